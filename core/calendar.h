@@ -1,0 +1,31 @@
+// Calendar and clock: Julian Days (Universal Time) to and from calendar
+// date and time, the computer's clock, and splitting date-time texts.
+//
+// The calendar is Gregorian for every date. Local time is taken to be 9 hours
+// ahead of Universal Time whatever the computer's time zone: with
+// local_flag = 1 the conversions apply that offset; any other value means UT.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+// Julian Day of the given instant (Meeus's rule with Int the floor).
+// With local_flag = 1 the instant is local time and the result is 0.375 day
+// smaller.
+double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute,
+              int16_t second, int16_t local_flag);
+
+// Calendar date and time of a Julian Day. Hours and minutes are truncated,
+// seconds rounded, with no carry: second 60 can come back.
+void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day,
+            int16_t &hour, int16_t &minute, int16_t &second);
+
+// Sets SimClock.date and SimClock.time from the clock (see core/clock.h).
+void DT_set();
+
+// Splits text at "/", "-", " " and ":" into count (3..6) numbers stored in
+// parts[1..count]; parts_highest is the highest valid index of parts.
+// error = 0 when exactly count numbers were found, 1 otherwise (also for a
+// part that is not a number or does not fit a 16-bit integer).
+void DT_split(int16_t count, const QString &text, int16_t *parts, int parts_highest,
+              int16_t &error);

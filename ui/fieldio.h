@@ -1,0 +1,75 @@
+// Sequential text files of comma- or line-separated fields, Shift_JIS
+// (code page 932) with CR LF line ends.
+//
+// The reader takes the next field whatever the line structure: a field ends
+// at a comma or a line end; a field that starts with a double quote runs to
+// its closing quote (commas inside are kept) and then to the next comma or
+// line end. Blanks before a field and blank lines are skipped. Reading past
+// the end of the file is an error (the read returns false); atEnd() is true
+// once only blanks and line ends remain.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringDecoder>
+#include <QStringList>
+
+class FieldReader {
+public:
+    FieldReader() = default;
+    FieldReader(const FieldReader &) = delete;
+    FieldReader &operator=(const FieldReader &) = delete;
+
+    // Opens and reads the whole file; false when it cannot be opened.
+    bool open(const QString &path);
+    // Reads from bytes already in memory.
+    void openBytes(QByteArray bytes);
+    void close();
+
+    bool atEnd();
+    // Next field as text (decoded from CP932). False when past the end.
+    bool readText(QString &out);
+    // Next field as a number: the numeric prefix of the field after blanks,
+    // 0 when it does not read as a number. False when past the end.
+    bool readNumber(double &out);
+    // Skips a field. False when past the end.
+    bool skipField();
+
+    QString errorString() const { return m_error; }
+
+private:
+    // Finds the next field's content as [begin, end) in m_data.
+    bool nextField(qsizetype &begin, qsizetype &end);
+
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    QString m_error;
+    QStringDecoder m_decoder;
+};
+
+// Collects lines of quoted items and writes them in one piece: to a
+// temporary file in the target's folder, then renamed over the target, so a
+// failed save never leaves a half-written file nor destroys an older one.
+class FieldWriter {
+public:
+    // One line: every item enclosed in double quotes, separated by commas,
+    // ended by CR LF.
+    void writeQuotedLine(const QStringList &items);
+    // One line of raw text ended by CR LF.
+    void writeRawLine(const QString &line);
+    // Encodes the collected text as CP932 and writes it to path atomically.
+    // On failure returns false and sets errorText (Japanese, for the user).
+    bool commit(const QString &path, QString &errorText);
+    QByteArray bytes() const;
+
+private:
+    QString m_text;
+};
+
+// Encodes text as CP932; decodes CP932 bytes.
+QByteArray EncodeCp932(const QString &text);
+QString DecodeCp932(const QByteArray &bytes);
+
+// The last-modification local date and time of a file as "yyyy/MM/dd HH:mm:ss";
+// empty when the file does not exist or its date cannot be read.
+QString FileDateTimeText(const QString &path);

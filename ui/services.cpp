@@ -1,0 +1,106 @@
+#include "ui/services.h"
+
+#include "version.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cstdlib>
+
+#ifndef PLAVORIA_SITE_URL
+#define PLAVORIA_SITE_URL "https://plavoria.example.org/"
+#endif
+
+namespace {
+bool g_recordMessages = false;
+std::vector<RecordedMessage> g_messages;
+bool g_recordLaunches = false;
+bool g_launchResult = true;
+std::vector<RecordedLaunch> g_launches;
+bool g_recordEnd = false;
+int g_endRequests = 0;
+}  // namespace
+
+void MsgBox(const QString &text, int style, const QString &title)
+{
+    if (g_recordMessages) {
+        g_messages.push_back({text, style, title});
+        return;
+    }
+    QMessageBox box(style == MB_ERROR ? QMessageBox::Critical : QMessageBox::Information, title,
+                    text, QMessageBox::Ok);
+    box.exec();
+}
+
+void StartRecordingMessages()
+{
+    g_recordMessages = true;
+    g_messages.clear();
+}
+void StopRecordingMessages() { g_recordMessages = false; }
+std::vector<RecordedMessage> &RecordedMessages() { return g_messages; }
+
+bool LaunchCommand(const QString &program, const QStringList &arguments, WindowStyle style)
+{
+    if (g_recordLaunches) {
+        g_launches.push_back({program, arguments, style});
+        return g_launchResult;
+    }
+    QString path = program;
+    if (QFileInfo(program).isRelative() && !program.contains(QLatin1Char('/'))) {
+        const QString beside =
+            QDir(QCoreApplication::applicationDirPath()).filePath(program);
+        const QString inWork = QDir::current().filePath(program);
+        if (QFileInfo(inWork).isExecutable())
+            path = inWork;
+        else if (QFileInfo(beside).isExecutable())
+            path = beside;
+        else
+            path = QStandardPaths::findExecutable(program);
+        if (path.isEmpty()) return false;
+    }
+    // Linux has no notion of starting a window minimised from here; the
+    // companion tools have no window, so both styles start the same way.
+    Q_UNUSED(style);
+    return QProcess::startDetached(path, arguments, QDir::currentPath());
+}
+
+void StartRecordingLaunches(bool result)
+{
+    g_recordLaunches = true;
+    g_launchResult = result;
+    g_launches.clear();
+}
+void StopRecordingLaunches() { g_recordLaunches = false; }
+std::vector<RecordedLaunch> &RecordedLaunches() { return g_launches; }
+
+void EndProgram(int exitCode)
+{
+    if (g_recordEnd) {
+        ++g_endRequests;
+        return;
+    }
+    // At once: no further handler runs, nothing is asked or saved.
+    std::_Exit(exitCode);
+}
+void StartRecordingEnd()
+{
+    g_recordEnd = true;
+    g_endRequests = 0;
+}
+void StopRecordingEnd() { g_recordEnd = false; }
+int EndRequests() { return g_endRequests; }
+
+QString AppTitle() { return QStringLiteral("Plavoria"); }
+int AppMajor() { return PLAVORIA_VERSION_MAJOR; }
+int AppMinor() { return PLAVORIA_VERSION_MINOR; }
+int AppRevision() { return PLAVORIA_VERSION_PATCH; }
+QString AppExeName() { return QStringLiteral("plavorix"); }
+
+QString WorkPath(const QString &name) { return QDir::current().filePath(name); }
+QString MakerSiteUrl() { return QStringLiteral(PLAVORIA_SITE_URL); }
