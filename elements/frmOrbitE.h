@@ -1,0 +1,49 @@
+// The element editor: browse and search the catalogue, or type elements,
+// and put a small body into the user slot edit_slot.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+class frmOrbitE : public FormWindow, public Form<frmOrbitE> {
+    Q_OBJECT
+public:
+    frmOrbitE();
+
+    QComboBox *cmbOrbitE;
+    std::array<ClickLabel *, 3> lblCB;          // ↑, ↓, position
+    QLineEdit *txtSearch;
+    QPushButton *cmdSearch;
+    std::array<QLabel *, 9> lblItem;            // [1..8]
+    std::array<QLineEdit *, 9> txtItem;         // [1..8]
+    std::array<QLabel *, 9> lblComment;         // [0..8]
+    QPushButton *cmdClear;
+    QPushButton *cmdCancel;
+    QPushButton *cmdOK;
+
+    // Editor state while open.
+    int32_t page_size = 5000;
+    int32_t page_index = 0;
+    int32_t search_from = 1;
+
+    void Form_Load();
+    void ElementItemSet(int32_t position);
+    void cmbOrbitE_Click(int index);
+    void lblCB_Click(int index);
+    void cmdSearch_Click();
+    void txtSearch_DblClick();
+    void cmdClear_Click();
+    void cmdCancel_Click();
+    void cmdOK_Click();
+
+protected:
+    // Closing through the frame acts as cancel, so the main window is never
+    // left disabled.
+    void unloadSelf() override;
+};

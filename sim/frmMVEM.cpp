@@ -1,0 +1,42 @@
+// The inner-planets window's design.
+#include "sim/frmMVEM.h"
+
+#include "sim/frmTrace.h"
+
+frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地球・火星"))
+{
+    setFixedSize(281 + 16, 281 + 16);
+    move(TwipsToPx(10125), TwipsToPx(930));
+    picMVEM = new PictureBox(281, 281, this);
+    picMVEM->setObjectName(QStringLiteral("picMVEM"));
+    picMVEM->move(8, 8);
+    picMVEM->Cls();
+    static const char *const captions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
+                                             "天王星", "海王星", "？", "？", "？"};
+    for (int i = 0; i < 11; ++i) {
+        shaPlanets[i] = new ShapeCtl(picMVEM);
+        shaPlanets[i]->setObjectName(ArrayName("shaPlanets", i));
+        lblP[i] = new ClickLabel(QString::fromUtf8(captions[i]), picMVEM);
+        lblP[i]->setObjectName(ArrayName("lblP", i));
+        QFont f = lblP[i]->font();
+        f.setPointSizeF(8.25);
+        lblP[i]->setFont(f);
+        lblP[i]->setForeColor(Qt::white);
+        lblP[i]->adjustSize();
+        lblP[i]->hide();
+    }
+    linDistance = new LineCtl(picMVEM);
+    linDistance->setObjectName(QStringLiteral("linDistance"));
+    linDistance->setColor(QColor(128, 128, 255));
+    linActive = new LineCtl(picMVEM);
+    linActive->setObjectName(QStringLiteral("linActive"));
+    linActive->setColor(QColor(255, 0, 0));
+    connect(picMVEM, &PictureBox::mouseMoved, this, [this](int x, int y) { picMVEM_MouseMove(x, y); });
+}
+
+void frmMVEM::unloadSelf()
+{
+    // Unticking the switch runs its handling, which hides this window.
+    frmTrace::get()->chkMVEM->setChecked(false);
+    hide();
+}

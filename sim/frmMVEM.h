@@ -1,0 +1,26 @@
+// The inner-planets window: the main view at a larger fixed scale.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <array>
+
+class frmMVEM : public FormWindow, public Form<frmMVEM> {
+    Q_OBJECT
+public:
+    frmMVEM();
+
+    PictureBox *picMVEM;
+    std::array<ShapeCtl *, 11> shaPlanets;
+    std::array<ClickLabel *, 11> lblP;
+    LineCtl *linDistance;
+    LineCtl *linActive;
+
+    void picMVEM_MouseMove(int x, int y);
+
+protected:
+    // Closing through the frame unticks the main window's switch, which hides
+    // the window; the picture is kept.
+    void unloadSelf() override;
+};

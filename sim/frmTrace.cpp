@@ -1,0 +1,245 @@
+// The main window's design: every control with its caption, tool tip,
+// colours and initial state, and the wiring of its events to the handlers.
+// The handlers themselves live in the files named after what they do.
+#include "sim/frmTrace.h"
+
+#include "core/state.h"
+#include "ui/palette.h"
+
+namespace {
+
+const char *const kPlanetCaptions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
+                                         "天王星", "海王星", "天体？", "天体？", "天体？"};
+const char *const kPanelCaptions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
+                                        "天王星", "海王星", "?", "?", "?"};
+const char *const kLabelCaptions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
+                                        "天王星", "海王星", "？", "？", "？"};
+
+template <class W, class... Args>
+W *make(const QString &name, Args &&...args)
+{
+    W *w = new W(std::forward<Args>(args)...);
+    w->setObjectName(name);
+    return w;
+}
+
+}  // namespace
+
+frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
+{
+    const int x0 = 520;  // left edge of the control column
+    setFixedSize(888, 576);
+    move(TwipsToPx(285), TwipsToPx(630));
+
+    // ---- Orbit picture --------------------------------------------------
+    picTrace = make<PictureBox>(QStringLiteral("picTrace"), 505, 505, this);
+    picTrace->move(8, 8);
+    picTrace->setBackColor(Qt::black);
+    picTrace->Cls();
+    picTrace->setToolTip(QString());
+    for (int i = 0; i < 11; ++i) {
+        shaPlanets[i] = make<ShapeCtl>(ArrayName("shaPlanets", i), picTrace);
+        lblP[i] = make<ClickLabel>(ArrayName("lblP", i), QString::fromUtf8(kLabelCaptions[i]), picTrace);
+        QFont f = lblP[i]->font();
+        f.setPointSizeF(8.25);
+        lblP[i]->setFont(f);
+        lblP[i]->setForeColor(Qt::white);
+        lblP[i]->setAttribute(Qt::WA_TranslucentBackground);
+        lblP[i]->adjustSize();
+        lblP[i]->hide();
+    }
+    linDistance = make<LineCtl>(QStringLiteral("linDistance"), picTrace);
+    linDistance->setColor(QColor(128, 128, 255));
+    linActive = make<LineCtl>(QStringLiteral("linActive"), picTrace);
+    linActive->setColor(QColor(255, 0, 0));
+    lblYRotate = make<ClickLabel>(QStringLiteral("lblYRotate"), QStringLiteral("0"), picTrace);
+    lblYRotate->setForeColor(Qt::white);
+    lblYRotate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblYRotate->setToolTip(QStringLiteral("黄道回転角：マウスクリックで0度"));
+    lblYRotate->setGeometry(505 - 2 - 40, 4, 36, 16);
+
+    lblDT = make<QLabel>(QStringLiteral("lblDT"), this);
+    lblDT->setGeometry(8, 516, 505, 20);
+
+    // ---- Bodies ---------------------------------------------------------
+    fraPlanets = make<ClickFrame>(QStringLiteral("fraPlanets"), QStringLiteral("惑星"), this);
+    fraPlanets->setGeometry(x0, 4, 140, 252);
+    fraPlanets->setToolTip(QStringLiteral(
+        "□公転運動と軌道の表示、○自転運動と諸元の表示：マウスクリックで初期化"));
+    fraDistance = make<QGroupBox>(QStringLiteral("fraDistance"), QStringLiteral("最接近(日付・距離)"), this);
+    fraDistance->setGeometry(x0 + 144, 4, 216, 252);
+    fraDistance->setToolTip(QStringLiteral(
+        "チェックされた2天体の最接近日付と距離を表示(1天体の場合は太陽との最接近)"));
+    for (int i = 0; i < 11; ++i) {
+        const int y = 20 + i * 21;
+        chkPlanets[i] = make<QCheckBox>(ArrayName("chkPlanets", i), QString::fromUtf8(kPlanetCaptions[i]), fraPlanets);
+        chkPlanets[i]->setGeometry(8, y, 90, 20);
+        optPlanets[i] = make<QRadioButton>(ArrayName("optPlanets", i), fraPlanets);
+        optPlanets[i]->setGeometry(108, y, 22, 20);
+        chkDistance[i] = make<QCheckBox>(ArrayName("chkDistance", i), fraDistance);
+        chkDistance[i]->setGeometry(8, y, 20, 20);
+        chkDistance[i]->setVisible(i == 2);
+    }
+    const int distanceColors[3][3] = {{0, 0, 255}, {0, 0, 255}, {128, 128, 255}};
+    for (int i = 0; i < 3; ++i) {
+        lblDistance[i] = make<QLabel>(ArrayName("lblDistance", i), fraDistance);
+        lblDistance[i]->setGeometry(32, 80 + i * 30, 178, 22);
+        lblDistance[i]->setAlignment((i == 0 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
+        SetForeColor(lblDistance[i], QColor(distanceColors[i][0], distanceColors[i][1], distanceColors[i][2]));
+    }
+
+    // ---- Speed modes ----------------------------------------------------
+    fraMode = make<QGroupBox>(QStringLiteral("fraMode"), QStringLiteral("自転運動・公転速度"), this);
+    fraMode->setGeometry(x0, 260, 360, 46);
+    fraMode->setStyleSheet(QStringLiteral("QGroupBox#fraMode { color: red; }"));
+    const char *const modeCaptions[5] = {"real", "1秒", "5秒", "1分", "5分"};
+    const char *const modeTips[5] = {"実時間", "1日を1秒に短縮(1秒=24時間)", "1日を5秒に短縮(1秒=4.8時間)",
+                                     "1日を1分に短縮(1秒=24分)", "1日を5分に短縮(1秒=4.8分)"};
+    for (int i = 0; i < 5; ++i) {
+        optMode[i] = make<QRadioButton>(ArrayName("optMode", i), QString::fromUtf8(modeCaptions[i]), fraMode);
+        optMode[i]->setToolTip(QString::fromUtf8(modeTips[i]));
+        optMode[i]->setGeometry(8 + i * 70, 20, 66, 20);
+    }
+    optMode[0]->setChecked(true);
+
+    // ---- Dates ----------------------------------------------------------
+    fraDate = make<QGroupBox>(QStringLiteral("fraDate"), QStringLiteral("日付"), this);
+    fraDate->setGeometry(x0, 310, 170, 64);
+    lblDate0 = make<ClickLabel>(QStringLiteral("lblDate0"), QString(), fraDate);
+    lblDate0->setGeometry(6, 18, 158, 20);
+    lblDate0->setAlignment(Qt::AlignCenter);
+    lblDate0->setForeColor(QColor(0, 0, 255));
+    lblDate0->setToolTip(QStringLiteral("公転運動の開始日付(クリック→日付変更)"));
+    lblDate0->setEnabled(false);
+    lblDate1 = make<ClickLabel>(QStringLiteral("lblDate1"), QString(), fraDate);
+    lblDate1->setGeometry(6, 40, 158, 20);
+    lblDate1->setAlignment(Qt::AlignCenter);
+    lblDate1->setForeColor(QColor(255, 0, 0));
+    lblDate1->setToolTip(QStringLiteral("公転運動の一時停止日付(クリック→日付指定)"));
+    lblDate1->setCursor(Qt::PointingHandCursor);
+
+    // ---- Tilt -----------------------------------------------------------
+    fraXRotate = make<QGroupBox>(QStringLiteral("fraXRotate"), QStringLiteral("黄道傾斜角"), this);
+    fraXRotate->setGeometry(x0 + 174, 310, 186, 64);
+    fraXRotate->setToolTip(QStringLiteral("黄道面の傾斜角"));
+    scrXRotate = make<QScrollBar>(QStringLiteral("scrXRotate"), Qt::Horizontal, fraXRotate);
+    scrXRotate->setGeometry(8, 24, 130, 18);
+    scrXRotate->setRange(0, 90);
+    scrXRotate->setSingleStep(5);
+    scrXRotate->setPageStep(10);
+    scrXRotate->setValue(15);
+    scrXRotate->setTracking(false);
+    lblXRotate = make<QLabel>(QStringLiteral("lblXRotate"), fraXRotate);
+    lblXRotate->setGeometry(142, 24, 38, 18);
+    lblXRotate->setAlignment(Qt::AlignCenter);
+
+    // ---- Scale ----------------------------------------------------------
+    fraSS = make<QGroupBox>(QStringLiteral("fraSS"), QStringLiteral("縮 ＜ 空間伸縮 ＞ 伸"), this);
+    fraSS->setGeometry(x0, 378, 170, 82);
+    fraSS->setToolTip(QStringLiteral("1～450px/AU"));
+    scrSS = make<QScrollBar>(QStringLiteral("scrSS"), Qt::Horizontal, fraSS);
+    scrSS->setGeometry(8, 26, 154, 18);
+    scrSS->setRange(1, 450);
+    scrSS->setSingleStep(1);
+    scrSS->setPageStep(10);
+    scrSS->setValue(120);
+    scrSS->setTracking(false);
+    lblSS = make<QLabel>(QStringLiteral("lblSS"), fraSS);
+    lblSS->setGeometry(8, 50, 154, 20);
+    lblSS->setAlignment(Qt::AlignCenter);
+    fraSS->hide();
+
+    // ---- Active-body panel ----------------------------------------------
+    fraActive = make<QGroupBox>(QStringLiteral("fraActive"), QStringLiteral("速度・動径・画像"), this);
+    fraActive->setGeometry(x0 + 174, 378, 186, 82);
+    fraActive->setToolTip(QStringLiteral("惑星名をクリックすると位置と画像および動径と速度を表示"));
+    for (int i = 0; i < 11; ++i) {
+        lblPlanets[i] = make<ClickLabel>(ArrayName("lblPlanets", i), QString::fromUtf8(kPanelCaptions[i]), fraActive);
+        lblPlanets[i]->setVertical(true);
+        lblPlanets[i]->setBackColor(Qt::white);
+        lblPlanets[i]->setGeometry(6 + i * 16, 18, 15, 58);
+        lblPlanets[i]->setCursor(Qt::PointingHandCursor);
+        lblPlanets[i]->hide();
+    }
+    fraActive->hide();
+
+    // ---- Switches -------------------------------------------------------
+    chkTrace = make<QCheckBox>(QStringLiteral("chkTrace"), QStringLiteral("軌跡"), this);
+    chkTrace->setToolTip(QStringLiteral("惑星の軌道表示"));
+    chkTrace->setGeometry(x0, 464, 64, 20);
+    chkP = make<QCheckBox>(QStringLiteral("chkP"), QStringLiteral("惑星名"), this);
+    chkP->setToolTip(QStringLiteral("惑星名の表示"));
+    chkP->setGeometry(x0 + 66, 464, 76, 20);
+    chkShade = make<QCheckBox>(QStringLiteral("chkShade"), QStringLiteral("陰影"), this);
+    chkShade->setToolTip(QStringLiteral("惑星の陰影表示"));
+    chkShade->setGeometry(x0 + 146, 464, 64, 20);
+    chkMVEM = make<QCheckBox>(QStringLiteral("chkMVEM"), QStringLiteral("水～火"), this);
+    chkMVEM->setToolTip(QStringLiteral("水星・金星・地球・火星の別画面表示"));
+    chkMVEM->setGeometry(x0 + 214, 464, 80, 20);
+    chkVRSS = make<QCheckBox>(QStringLiteral("chkVRSS"), QStringLiteral("空間伸縮の自動設定"), this);
+    chkVRSS->setToolTip(QStringLiteral("公転運動開始時の自動設定選択(ﾁｪｯｸ→自動設定、未ﾁｪｯｸ→設定しない)"));
+    chkVRSS->setGeometry(x0, 486, 170, 20);
+    chkVRSS->setChecked(true);
+    chkMonSize = make<QCheckBox>(QStringLiteral("chkMonSize"), QStringLiteral("SXGA (1280x1024)"), this);
+    chkMonSize->setToolTip(QStringLiteral("SXGA対応の画面配置"));
+    chkMonSize->setGeometry(x0 + 174, 486, 186, 20);
+
+    // ---- Commands -------------------------------------------------------
+    auto button = [this](const char *name, const char *caption, int col, int row) {
+        QPushButton *b = make<QPushButton>(QLatin1String(name), QString::fromUtf8(caption), this);
+        b->setGeometry(520 + col * 92, 512 + row * 30, 84, 26);
+        b->setAutoDefault(false);
+        return b;
+    };
+    cmdStart = button("cmdStart", "start", 0, 0);
+    cmdStart->setDefault(true);
+    cmdWait = button("cmdWait", "stop", 1, 0);
+    cmdWait->setEnabled(false);
+    cmdStop = button("cmdStop", "end", 2, 0);
+    cmdOrbit = button("cmdOrbit", "orbit", 3, 0);
+    cmdOrbit->setToolTip(QStringLiteral("惑星の位置座標・動径・速度一覧の表示"));
+    cmdAbout = button("cmdAbout", "version", 0, 1);
+    cmdHelp = button("cmdHelp", "help", 1, 1);
+    cmdExplan = button("cmdExplan", "explan", 2, 1);
+    cmdEnd = button("cmdEnd", "quit", 3, 1);
+
+    // ---- Timers ---------------------------------------------------------
+    tmrTrace = new QTimer(this);
+    tmrTrace->setObjectName(QStringLiteral("tmrTrace"));
+    tmrTrace->setInterval(1000);
+    tmrActive = new QTimer(this);
+    tmrActive->setObjectName(QStringLiteral("tmrActive"));
+    tmrActive->setInterval(10);
+
+    // Earth is the one body ticked at start (set before the wiring, so no
+    // handler runs for the design state).
+    chkPlanets[2]->setChecked(true);
+
+    // ---- Wiring ---------------------------------------------------------
+    connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+    connect(tmrTrace, &QTimer::timeout, this, [this] { tmrTrace_Timer(); });
+    connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });
+    connect(cmdWait, &QPushButton::clicked, this, [this] { cmdWait_Click(); });
+    connect(lblDate1, &ClickLabel::clicked, this, [this] {
+        if (lblDate1->isEnabled()) lblDate1_Click();
+    });
+    connect(scrXRotate, &QScrollBar::valueChanged, this, [this] { scrXRotate_Change(); });
+    connect(scrSS, &QScrollBar::valueChanged, this, [this] { scrSS_Change(); });
+    connect(picTrace, &PictureBox::clicked, this, [this] { picTrace_Click(); });
+    connect(picTrace, &PictureBox::mouseMoved, this, [this](int x, int y) { picTrace_MouseMove(x, y); });
+    connect(lblYRotate, &ClickLabel::clicked, this, [this] { lblYRotate_Click(); });
+    connect(chkTrace, &QCheckBox::toggled, this, [this] { chkTrace_Click(); });
+    connect(fraPlanets, &ClickFrame::clicked, this, [this] { fraPlanets_Click(); });
+    for (int i = 0; i < 11; ++i) {
+        connect(chkPlanets[i], &QCheckBox::toggled, this, [this, i] { chkPlanets_Click(i); });
+        connect(lblPlanets[i], &ClickLabel::clicked, this, [this, i] { lblPlanets_Click(i); });
+    }
+    connect(chkMonSize, &QCheckBox::toggled, this, [this] { chkMonSize_Click(); });
+    connect(cmdOrbit, &QPushButton::clicked, this, [this] { cmdOrbit_Click(); });
+    connect(chkMVEM, &QCheckBox::toggled, this, [this] { chkMVEM_Click(); });
+    connect(tmrActive, &QTimer::timeout, this, [this] { tmrActive_Timer(); });
+    connect(cmdAbout, &QPushButton::clicked, this, [this] { cmdAbout_Click(); });
+    connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
+    connect(cmdExplan, &QPushButton::clicked, this, [this] { cmdExplan_Click(); });
+    connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+}

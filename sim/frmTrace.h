@@ -1,0 +1,127 @@
+// The main window: the orbit picture, the body selection, the run controls,
+// the view controls, the closest-approach figures and the active-body panel.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <array>
+
+class frmTrace : public FormWindow, public Form<frmTrace> {
+    Q_OBJECT
+public:
+    frmTrace();
+
+    // Orbit picture and what lies on it.
+    PictureBox *picTrace;
+    std::array<ShapeCtl *, 11> shaPlanets;   // index BodyId − 1
+    std::array<ClickLabel *, 11> lblP;
+    LineCtl *linDistance;
+    LineCtl *linActive;
+    ClickLabel *lblYRotate;
+
+    // Bodies.
+    ClickFrame *fraPlanets;
+    std::array<QCheckBox *, 11> chkPlanets;
+    std::array<QRadioButton *, 11> optPlanets;
+
+    // Closest approach.
+    QGroupBox *fraDistance;
+    std::array<QCheckBox *, 11> chkDistance;
+    std::array<QLabel *, 3> lblDistance;
+
+    // Speed modes.
+    QGroupBox *fraMode;
+    std::array<QRadioButton *, 5> optMode;
+
+    // Dates.
+    QGroupBox *fraDate;
+    ClickLabel *lblDate0;
+    ClickLabel *lblDate1;
+    QLabel *lblDT;
+
+    // Tilt and scale.
+    QGroupBox *fraXRotate;
+    QScrollBar *scrXRotate;
+    QLabel *lblXRotate;
+    QGroupBox *fraSS;
+    QScrollBar *scrSS;
+    QLabel *lblSS;
+
+    // Active-body panel.
+    QGroupBox *fraActive;
+    std::array<ClickLabel *, 11> lblPlanets;
+
+    // Switches.
+    QCheckBox *chkTrace;
+    QCheckBox *chkP;
+    QCheckBox *chkShade;
+    QCheckBox *chkVRSS;
+    QCheckBox *chkMVEM;
+    QCheckBox *chkMonSize;
+
+    // Commands.
+    QPushButton *cmdStart;
+    QPushButton *cmdWait;
+    QPushButton *cmdStop;
+    QPushButton *cmdOrbit;
+    QPushButton *cmdAbout;
+    QPushButton *cmdHelp;
+    QPushButton *cmdExplan;
+    QPushButton *cmdEnd;
+
+    QTimer *tmrTrace;
+    QTimer *tmrActive;
+
+    // ---- Handlers -------------------------------------------------------
+    // Run start, tick, stop and pause.
+    void cmdStart_Click();
+    void tmrTrace_Timer();
+    void cmdStop_Click();
+    void cmdWait_Click();
+    void lblDate1_Click();
+    // View controls.
+    void scrXRotate_Change();
+    void scrSS_Change();
+    void picTrace_Click();
+    void lblYRotate_Click();
+    void chkTrace_Click();
+    void fraPlanets_Click();
+    void chkPlanets_Click(int index);
+    void picTrace_MouseMove(int x, int y);
+    void chkMonSize_Click();
+    void cmdOrbit_Click();
+    void chkMVEM_Click();
+    // Active-body panel.
+    void lblPlanets_Click(int index);
+    void tmrActive_Timer();
+    // About, help, explanation, quit.
+    void cmdAbout_Click();
+    void cmdHelp_Click();
+    void cmdExplan_Click();
+    void cmdEnd_Click();
+
+    // A run is going while the simulation timer is enabled.
+    bool running() const { return tmrTrace->isActive(); }
+
+    // Values private to the tick, kept between ticks.
+    int16_t shown_date[4] = {0, 0, 0, 0};
+    int16_t shown_time[4] = {0, 0, 0, 0};
+    double lookahead_jd = 0;
+    double pair_distance_au = 0;
+    double viewer_mean_deg = 0, viewer_ecc_deg = 0;
+    double viewer_next_xyz[3] = {0, 0, 0};
+    double viewer_xyz[3] = {0, 0, 0};
+    double target_xyz[3] = {0, 0, 0};
+    double viewer_motion[3] = {0, 0, 0};
+
+protected:
+    // Closing the main window through its frame quits the program.
+    void unloadSelf() override { cmdEnd_Click(); }
+};

@@ -1,0 +1,31 @@
+// The orbit data table: positions, distances and speeds of the ticked
+// bodies, with export to a CSV file.
+#pragma once
+
+#include "ui/forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <array>
+
+class frmOrbitData : public FormWindow, public Form<frmOrbitData> {
+    Q_OBJECT
+    PLAVORIA_FORM(frmOrbitData)
+public:
+    frmOrbitData();
+
+    std::array<QLabel *, 11> lblRitem;     // row labels, index BodyId − 1
+    std::array<QLabel *, 5> lblCitem;      // column heads
+    std::array<QLineEdit *, 55> txtItem;   // cell of column c, body k: c·11 + k − 1
+    std::array<QLabel *, 2> lblDT;
+    QPushButton *cmdSave;
+    QPushButton *cmdClose;
+
+    void cmdSave_Click();
+    void cmdClose_Click();
+};
+
+// Fills the table from the positions the tick left (does nothing unless a
+// run is going).
+void OrbitDataset();

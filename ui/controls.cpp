@@ -1,0 +1,372 @@
+#include "ui/controls.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+#include <algorithm>
+#include <cmath>
+
+// ---------------------------------------------------------------- PictureBox
+
+PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)
+    : QWidget(parent),
+      m_image(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder, QImage::Format_RGB32)
+{
+    setFixedSize(outerWidth, outerHeight);
+    setMouseTracking(true);
+    m_image.fill(m_back);
+}
+
+PictureBox::~PictureBox()
+{
+    endPainter();
+}
+
+void PictureBox::endPainter()
+{
+    if (m_painter.isActive()) m_painter.end();
+}
+
+QPainter &PictureBox::painter()
+{
+    if (!m_painter.isActive()) {
+        m_painter.begin(&m_image);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+    }
+    update();
+    return m_painter;
+}
+
+const QImage &PictureBox::image()
+{
+    endPainter();
+    return m_image;
+}
+
+QImage &PictureBox::imageForWriting()
+{
+    endPainter();
+    update();
+    return m_image;
+}
+
+void PictureBox::setBackColor(const QColor &c)
+{
+    m_back = c;
+}
+
+void PictureBox::Cls()
+{
+    endPainter();
+    m_image.fill(m_back);
+    update();
+}
+
+void PictureBox::Circle(double x, double y, double r, const QColor &border)
+{
+    QPainter &p = painter();
+    p.setPen(QPen(border, 0));
+    p.setBrush(m_fill);
+    p.drawEllipse(QRectF(x - r, y - r, 2 * r, 2 * r));
+}
+
+void PictureBox::PSet(double x, double y, const QColor &c)
+{
+    const int ix = static_cast<int>(std::lround(x));
+    const int iy = static_cast<int>(std::lround(y));
+    if (ix < 0 || iy < 0 || ix >= m_image.width() || iy >= m_image.height()) return;
+    endPainter();
+    reinterpret_cast<QRgb *>(m_image.scanLine(iy))[ix] = c.rgb();
+    update();
+}
+
+void PictureBox::Line(double x1, double y1, double x2, double y2, const QColor &c)
+{
+    QPainter &p = painter();
+    p.setPen(QPen(c, 0));
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+    p.drawPoint(QPointF(x2, y2));
+}
+
+void PictureBox::FilledBox(double x1, double y1, double x2, double y2, const QColor &c)
+{
+    QPainter &p = painter();
+    const QRectF rect = QRectF(QPointF(x1, y1), QPointF(x2, y2)).normalized();
+    p.fillRect(rect, c);
+}
+
+bool PictureBox::LoadPicture(const QString &path)
+{
+    QImage picture;
+    if (!picture.load(path)) return false;
+    painter().drawImage(0, 0, picture);
+    return true;
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    endPainter();
+    QPainter p(this);
+    // Sunken 2-pixel border: dark grey and black above/left, light below/right.
+    const int w = width(), h = height();
+    p.fillRect(0, 0, w, h, QColor(240, 240, 240));
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(0, 0, w - 2, 0);
+    p.drawLine(0, 0, 0, h - 2);
+    p.setPen(QColor(64, 64, 64));
+    p.drawLine(1, 1, w - 3, 1);
+    p.drawLine(1, 1, 1, h - 3);
+    p.setPen(Qt::white);
+    p.drawLine(0, h - 1, w - 1, h - 1);
+    p.drawLine(w - 1, 0, w - 1, h - 1);
+    p.setPen(QColor(227, 227, 227));
+    p.drawLine(1, h - 2, w - 2, h - 2);
+    p.drawLine(w - 2, 1, w - 2, h - 2);
+    // The persistent image is blitted, never redrawn.
+    const QRect target = event->rect().intersected(QRect(kBorder, kBorder, m_image.width(), m_image.height()));
+    if (!target.isEmpty())
+        p.drawImage(target, m_image, target.translated(-kBorder, -kBorder));
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) m_pressed = true;
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_pressed && rect().contains(event->position().toPoint()))
+        emit clicked();
+    m_pressed = false;
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(p.x() - kBorder, p.y() - kBorder);
+}
+
+// ------------------------------------------------------------------ ShapeCtl
+
+ShapeCtl::ShapeCtl(PictureBox *picture) : QWidget(picture)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+    place();
+}
+
+void ShapeCtl::place()
+{
+    setGeometry(static_cast<int>(std::floor(m_left)) + PictureBox::kBorder,
+                static_cast<int>(std::floor(m_top)) + PictureBox::kBorder,
+                std::max(1, static_cast<int>(std::lround(m_w))),
+                std::max(1, static_cast<int>(std::lround(m_h))));
+}
+
+void ShapeCtl::setBounds(double left, double top, double width, double height)
+{
+    m_left = left;
+    m_top = top;
+    m_w = width;
+    m_h = height;
+    place();
+}
+
+void ShapeCtl::moveTo(double left, double top)
+{
+    m_left = left;
+    m_top = top;
+    place();
+}
+
+void ShapeCtl::setBorderColor(const QColor &c)
+{
+    m_border = c;
+    update();
+}
+
+void ShapeCtl::setFillColor(const QColor &c)
+{
+    m_fillColor = c;
+    update();
+}
+
+void ShapeCtl::setFillSolid(bool solid)
+{
+    m_solid = solid;
+    update();
+}
+
+void ShapeCtl::setBorderWidth(int w)
+{
+    m_borderWidth = std::max(1, w);
+    update();
+}
+
+void ShapeCtl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing, width() > 8);
+    const double half = m_borderWidth / 2.0;
+    QRectF r(half, half, width() - m_borderWidth, height() - m_borderWidth);
+    if (width() <= 2 || height() <= 2) {
+        p.fillRect(rect(), m_solid ? m_fillColor : m_border);
+        return;
+    }
+    p.setPen(QPen(m_border, m_borderWidth));
+    p.setBrush(m_solid ? QBrush(m_fillColor) : Qt::NoBrush);
+    p.drawEllipse(r);
+}
+
+// ------------------------------------------------------------------- LineCtl
+
+LineCtl::LineCtl(PictureBox *picture) : QWidget(picture)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    hide();
+}
+
+void LineCtl::setLine(double x1, double y1, double x2, double y2)
+{
+    m_x1 = x1;
+    m_y1 = y1;
+    m_x2 = x2;
+    m_y2 = y2;
+    // Keep the widget inside a sane range: a far-away end point is clipped by
+    // the picture anyway.
+    auto clampc = [](double v) { return std::clamp(v, -4000.0, 4000.0); };
+    const int left = static_cast<int>(std::floor(std::min(clampc(x1), clampc(x2))));
+    const int top = static_cast<int>(std::floor(std::min(clampc(y1), clampc(y2))));
+    const int right = static_cast<int>(std::ceil(std::max(clampc(x1), clampc(x2))));
+    const int bottom = static_cast<int>(std::ceil(std::max(clampc(y1), clampc(y2))));
+    setGeometry(left + PictureBox::kBorder, top + PictureBox::kBorder, right - left + 1, bottom - top + 1);
+    update();
+}
+
+void LineCtl::setColor(const QColor &c)
+{
+    m_color = c;
+    update();
+}
+
+void LineCtl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setPen(QPen(m_color, 0));
+    const QPointF origin(x() - PictureBox::kBorder, y() - PictureBox::kBorder);
+    p.drawLine(QPointF(m_x1, m_y1) - origin, QPointF(m_x2, m_y2) - origin);
+}
+
+// ---------------------------------------------------------------- ClickLabel
+
+ClickLabel::ClickLabel(const QString &text, QWidget *parent) : QLabel(text, parent) {}
+
+void ClickLabel::setVertical(bool v)
+{
+    m_vertical = v;
+    updateGeometry();
+    update();
+}
+
+void ClickLabel::moveOnPicture(double left, double top)
+{
+    move(static_cast<int>(std::lround(left)) + PictureBox::kBorder,
+         static_cast<int>(std::lround(top)) + PictureBox::kBorder);
+}
+
+void ClickLabel::setForeColor(const QColor &c)
+{
+    SetForeColor(this, c);
+}
+
+void ClickLabel::setBackColor(const QColor &c)
+{
+    if (!c.isValid()) {
+        setAutoFillBackground(false);
+        return;
+    }
+    SetBackColor(this, c);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+void ClickLabel::paintEvent(QPaintEvent *event)
+{
+    if (!m_vertical) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    if (autoFillBackground()) p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics fm(font());
+    int y = fm.ascent() + 2;
+    for (const QChar ch : text()) {
+        const int w = fm.horizontalAdvance(ch);
+        p.drawText((width() - w) / 2, y, QString(ch));
+        y += fm.height();
+    }
+}
+
+QSize ClickLabel::sizeHint() const
+{
+    if (!m_vertical) return QLabel::sizeHint();
+    const QFontMetrics fm(font());
+    return QSize(fm.horizontalAdvance(QChar(0x6C34)) + 4, fm.height() * static_cast<int>(text().size()) + 4);
+}
+
+// ---------------------------------------------------------------- ClickFrame
+
+ClickFrame::ClickFrame(const QString &title, QWidget *parent) : QGroupBox(title, parent) {}
+
+void ClickFrame::mouseReleaseEvent(QMouseEvent *event)
+{
+    QGroupBox::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && isEnabled() && rect().contains(event->position().toPoint()))
+        emit clicked();
+}
+
+// ------------------------------------------------------------------- helpers
+
+void SetForeColor(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, c);
+    pal.setColor(QPalette::Text, c);
+    pal.setColor(QPalette::ButtonText, c);
+    w->setPalette(pal);
+}
+
+void SetBackColor(QWidget *w, const QColor &c)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, c);
+    pal.setColor(QPalette::Base, c);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+void ClearOption(QRadioButton *option)
+{
+    if (!option->isChecked()) return;
+    const bool exclusive = option->autoExclusive();
+    option->setAutoExclusive(false);
+    option->setChecked(false);
+    option->setAutoExclusive(exclusive);
+}
+
+QString ArrayName(const char *name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}

@@ -1,0 +1,190 @@
+// The controls the windows are built from, on top of Qt's widgets:
+//
+// - PictureBox: a picture surface with a persistent image (drawings stay
+//   until cleared) and a 2-pixel sunken border; pixel coordinates inside the
+//   border, origin top-left, y down.
+// - ShapeCtl and LineCtl: circle and line controls laid over a picture. They
+//   move without touching the picture's image and let the mouse through.
+// - ClickLabel: a label that reports clicks (and can show vertical text).
+// - ClickFrame: a frame (group box) that reports clicks outside its children.
+//
+// Window positions elsewhere are in window units of 1/1440 inch (15 per pixel
+// at 96 dots per inch); see TwipsToPx.
+#pragma once
+
+#include <QCheckBox>
+#include <QColor>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QWidget>
+
+#include <memory>
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    // outerWidth/outerHeight include the 2-pixel border on each side.
+    PictureBox(int outerWidth, int outerHeight, QWidget *parent);
+    ~PictureBox() override;
+
+    static constexpr int kBorder = 2;
+    int innerWidth() const { return m_image.width(); }
+    int innerHeight() const { return m_image.height(); }
+
+    void setBackColor(const QColor &c);
+    QColor backColor() const { return m_back; }
+    // Colour that fills circles and boxes drawn with Circle (solid fill).
+    void setFillColor(const QColor &c) { m_fill = c; }
+    QColor fillColor() const { return m_fill; }
+
+    // Clears the image to the back colour.
+    void Cls();
+    // Circle centred at (x, y) with radius r: outline in border colour,
+    // inside filled with the fill colour.
+    void Circle(double x, double y, double r, const QColor &border);
+    // One pixel; outside the image nothing happens.
+    void PSet(double x, double y, const QColor &c);
+    // Straight line including both end points.
+    void Line(double x1, double y1, double x2, double y2, const QColor &c);
+    // Filled box with corners (x1, y1) and (x2, y2).
+    void FilledBox(double x1, double y1, double x2, double y2, const QColor &c);
+    // Draws an image file at its own size from the top-left corner; false
+    // (and nothing drawn) when it is missing or unreadable.
+    bool LoadPicture(const QString &path);
+
+    // The persistent image, for tests and for code that draws many pixels
+    // at once. Call update() after writing to it directly.
+    const QImage &image();
+    QImage &imageForWriting();
+    // A painter on the image for many primitives in a row; it is ended
+    // before the picture is shown or read.
+    QPainter &painter();
+
+signals:
+    void clicked();
+    void mouseMoved(int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void mousePressEvent(QMouseEvent *) override;
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseMoveEvent(QMouseEvent *) override;
+
+private:
+    void endPainter();
+
+    QImage m_image;
+    QColor m_back = Qt::black;
+    QColor m_fill = Qt::black;
+    QPainter m_painter;
+    bool m_pressed = false;
+};
+
+// A circle (or square) control over a picture. Left/top/width/height are in
+// the picture's pixel coordinates (inside its border).
+class ShapeCtl : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShapeCtl(PictureBox *picture);
+    void setBounds(double left, double top, double width, double height);
+    void moveTo(double left, double top);
+    double left() const { return m_left; }
+    double top() const { return m_top; }
+    double shapeWidth() const { return m_w; }
+    double shapeHeight() const { return m_h; }
+    void setBorderColor(const QColor &c);
+    void setFillColor(const QColor &c);
+    void setFillSolid(bool solid);
+    void setBorderWidth(int w);
+    QColor borderColor() const { return m_border; }
+    QColor fillColor() const { return m_fillColor; }
+    bool fillSolid() const { return m_solid; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    void place();
+    double m_left = 0, m_top = 0, m_w = 1, m_h = 1;
+    QColor m_border = Qt::white, m_fillColor = Qt::white;
+    bool m_solid = true;
+    int m_borderWidth = 1;
+};
+
+// A straight-line control over a picture, end points in picture pixels.
+class LineCtl : public QWidget {
+    Q_OBJECT
+public:
+    explicit LineCtl(PictureBox *picture);
+    void setLine(double x1, double y1, double x2, double y2);
+    void setColor(const QColor &c);
+    double x1() const { return m_x1; }
+    double y1() const { return m_y1; }
+    double x2() const { return m_x2; }
+    double y2() const { return m_y2; }
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    double m_x1 = 0, m_y1 = 0, m_x2 = 0, m_y2 = 0;
+    QColor m_color = Qt::red;
+};
+
+// A label that reports clicks and double clicks. In vertical mode the
+// caption is drawn one character below the other.
+class ClickLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ClickLabel(const QString &text, QWidget *parent);
+    void setVertical(bool v);
+    // Places the label in picture pixel coordinates when it lies on a picture.
+    void moveOnPicture(double left, double top);
+    void setForeColor(const QColor &c);
+    void setBackColor(const QColor &c);  // invalid colour: transparent
+
+signals:
+    void clicked();
+    void doubleClicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override;
+    void mouseDoubleClickEvent(QMouseEvent *) override;
+    void paintEvent(QPaintEvent *) override;
+    QSize sizeHint() const override;
+
+private:
+    bool m_vertical = false;
+};
+
+// A frame that reports clicks on itself (not on its children).
+class ClickFrame : public QGroupBox {
+    Q_OBJECT
+public:
+    ClickFrame(const QString &title, QWidget *parent);
+
+signals:
+    void clicked();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *) override;
+};
+
+// ---- Small helpers ---------------------------------------------------------
+
+// Window units (1/1440 inch) to pixels at 96 dpi and back.
+inline int TwipsToPx(double twips) { return static_cast<int>(twips / 15.0 + (twips >= 0 ? 0.5 : -0.5)); }
+inline double PxToTwips(int px) { return px * 15.0; }
+
+// Sets a widget's text colour.
+void SetForeColor(QWidget *w, const QColor &c);
+// Sets a widget's background colour (and makes it paint it).
+void SetBackColor(QWidget *w, const QColor &c);
+// Clears an option button even when it belongs to an exclusive group.
+void ClearOption(QRadioButton *option);
+// Object name of a control-array element: "chkPlanets(2)".
+QString ArrayName(const char *name, int index);

@@ -1,0 +1,63 @@
+// Window lifetime. A window is created, hidden, the first time it is touched
+// (Form<T>::get()); unloading destroys it, and the next touch builds it afresh
+// from its design. Closing a window through its frame unloads it unless the
+// window handles the close itself (override closeEvent).
+#pragma once
+
+#include <QCloseEvent>
+#include <QWidget>
+
+template <class T>
+class Form {
+public:
+    // The window, created hidden on first use.
+    static T *get()
+    {
+        if (!s_instance) s_instance = new T();
+        return s_instance;
+    }
+    static bool loaded() { return s_instance != nullptr; }
+    // Hides and destroys the window; the next get() builds a fresh one.
+    static void unload()
+    {
+        if (!s_instance) return;
+        T *w = s_instance;
+        s_instance = nullptr;
+        w->hide();
+        w->deleteLater();
+    }
+    // Shows the window without blocking and brings it forward.
+    static void showForm()
+    {
+        T *w = get();
+        w->show();
+        w->raise();
+    }
+
+protected:
+    Form() = default;
+    ~Form()
+    {
+        if (s_instance == static_cast<T *>(this)) s_instance = nullptr;
+    }
+
+private:
+    static inline T *s_instance = nullptr;
+};
+
+// Base of every window: a top-level widget whose frame close unloads it.
+class FormWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit FormWindow(const char *name, const QString &caption);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    // Called when the frame's close box is used; default: unload the window.
+    virtual void unloadSelf() = 0;
+};
+
+// Declares the unloadSelf of a window class T.
+#define PLAVORIA_FORM(T) \
+protected:               \
+    void unloadSelf() override { Form<T>::unload(); }

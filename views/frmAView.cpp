@@ -1,0 +1,54 @@
+// The view-from-a-body window's design.
+#include "views/frmAView.h"
+
+frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺め"))
+{
+    setFixedSize(420, 225);
+    move(TwipsToPx(5700), TwipsToPx(5295));
+    picAView = new PictureBox(209, 209, this);
+    picAView->setObjectName(QStringLiteral("picAView"));
+    picAView->move(8, 8);
+    picAView->Cls();
+    shaAV = new ShapeCtl(picAView);
+    shaAV->setObjectName(QStringLiteral("shaAV"));
+    shaAV->setBorderColor(Qt::white);
+    shaAV->setFillColor(Qt::white);
+    lblP = new ClickLabel(QStringLiteral("惑星"), picAView);
+    lblP->setObjectName(QStringLiteral("lblP"));
+    QFont small = lblP->font();
+    small.setPixelSize(9);
+    lblP->setFont(small);
+    lblP->setForeColor(Qt::white);
+    lblP->adjustSize();
+    lblP->hide();
+
+    QFont fixed(QStringLiteral("Noto Sans Mono CJK JP"));
+    fixed.setStyleHint(QFont::TypeWriter);
+    auto figure = [this, &fixed](const char *name, const char *text, int y, const QColor &back) {
+        QLabel *l = new QLabel(QString::fromUtf8(text), this);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(fixed);
+        l->setFrameShape(QFrame::Box);
+        l->setGeometry(226, y, 186, 24);
+        SetBackColor(l, back);
+        return l;
+    };
+    lblAngle[0] = figure("lblAngle(0)", " 視野角(度) =", 12, QColor(255, 192, 203));
+    lblAngle[1] = figure("lblAngle(1)", " 方位角(度) =", 42, QColor(224, 255, 255));
+    lblDistance = figure("lblDistance", " 距　離(AU) =", 72, QColor(255, 255, 224));
+
+    fraViewPoint = new QGroupBox(QStringLiteral("視点"), this);
+    fraViewPoint->setObjectName(QStringLiteral("fraViewPoint"));
+    fraViewPoint->setGeometry(226, 102, 186, 76);
+    for (int i = 0; i < 2; ++i) {
+        optViewPoint[i] = new QRadioButton(i == 0 ? QStringLiteral("天体1") : QStringLiteral("天体2"), fraViewPoint);
+        optViewPoint[i]->setObjectName(ArrayName("optViewPoint", i));
+        optViewPoint[i]->setGeometry(8, 20 + i * 26, 172, 22);
+    }
+    optViewPoint[0]->setChecked(true);
+    cmdClose = new QPushButton(QStringLiteral("close"), this);
+    cmdClose->setObjectName(QStringLiteral("cmdClose"));
+    cmdClose->setGeometry(332, 188, 80, 28);
+    cmdClose->setDefault(true);
+    connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}

@@ -1,0 +1,34 @@
+// One body seen from the other, looking along the observer's motion.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+class frmAView : public FormWindow, public Form<frmAView> {
+    Q_OBJECT
+    PLAVORIA_FORM(frmAView)
+public:
+    frmAView();
+
+    PictureBox *picAView;
+    ShapeCtl *shaAV;
+    ClickLabel *lblP;
+    std::array<QLabel *, 2> lblAngle;
+    QLabel *lblDistance;
+    QGroupBox *fraViewPoint;
+    std::array<QRadioButton *, 2> optViewPoint;
+    QPushButton *cmdClose;
+
+    // The display rules after a view computation: colour and name of the
+    // observed body (from the observer choice), the disc, its name and the
+    // three figures, from view_angle_deg, view_azimuth_deg and the distance
+    // of the two bodies in AU.
+    void DisplayRules(double distance_au);
+    void cmdClose_Click();
+};

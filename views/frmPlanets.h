@@ -1,0 +1,43 @@
+// The rotation view: the chosen body as a sunlit turning globe, with the
+// data of Earth and of the body.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+class frmPlanets : public FormWindow, public Form<frmPlanets> {
+    Q_OBJECT
+    PLAVORIA_FORM(frmPlanets)
+public:
+    frmPlanets();
+
+    PictureBox *picPlanets;
+    QTimer *tmrPlanets;
+    QLabel *lblDT;
+    QLabel *lblOA;
+    QLineEdit *txtOA;
+    QLabel *lblSA;
+    QLineEdit *txtSA;
+    QLabel *lblDistance;
+    QLineEdit *txtDistance;
+    PictureBox *picDistance;
+    QGroupBox *fraPlanets1;
+    QGroupBox *fraPlanets2;
+    std::array<QLabel *, 14> lblRow;   // the fourteen row labels
+    // Data texts: ...1 Earth, ...2 the chosen body.
+    QLineEdit *txtRR1, *txtRR2, *txtM1, *txtM2, *txtD1, *txtD2, *txtAR1, *txtAR2, *txtBR1,
+        *txtBR2, *txtEA1, *txtEA2, *txtSC1, *txtSC2, *txtOC1, *txtOC2, *txtOS1, *txtOS2, *txtAX1,
+        *txtAX2, *txtOG1, *txtOG2, *txtE1, *txtE2, *txtBOG1, *txtBOG2, *txtSOG1, *txtSOG2;
+    QPushButton *cmdClose;
+
+    void tmrPlanets_Timer();
+    void cmdClose_Click();
+    void picPlanets_Click();
+};

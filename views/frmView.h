@@ -1,0 +1,30 @@
+// The sky view: a zenith chart above the chosen place.
+#pragma once
+
+#include "ui/controls.h"
+#include "ui/forms.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <array>
+
+class frmView : public FormWindow, public Form<frmView> {
+    Q_OBJECT
+    PLAVORIA_FORM(frmView)
+public:
+    frmView();
+
+    PictureBox *picView;
+    ShapeCtl *shaView;                        // the horizon circle
+    std::array<ShapeCtl *, 11> shaPlanets;
+    std::array<ClickLabel *, 12> lblP;        // 0..10 bodies, 11 the Sun
+    QTimer *tmrView;
+    QLabel *lblLoc1;
+    QLabel *lblLoc2;
+    QLabel *lblLoc3;
+    QPushButton *cmdClose;
+
+    void tmrView_Timer();
+    void cmdClose_Click();
+};

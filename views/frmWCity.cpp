@@ -1,0 +1,65 @@
+// The city dialog's design.
+#include "views/frmWCity.h"
+
+#include "ui/controls.h"
+
+frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
+{
+    setFixedSize(372, 270);
+    chkWCity = new QCheckBox(QStringLiteral("主要都市の表示"), this);
+    chkWCity->setObjectName(QStringLiteral("chkWCity"));
+    chkWCity->setGeometry(10, 6, 160, 22);
+    chkWCity->setChecked(true);
+    chkDistance = new QCheckBox(QStringLiteral("大気層幅の表示"), this);
+    chkDistance->setObjectName(QStringLiteral("chkDistance"));
+    chkDistance->setGeometry(180, 6, 160, 22);
+    chkDistance->setChecked(true);
+
+    fraWCity = new QGroupBox(QStringLiteral("主要都市"), this);
+    fraWCity->setObjectName(QStringLiteral("fraWCity"));
+    fraWCity->setToolTip(QStringLiteral("地球上に表示する都市"));
+    fraWCity->setGeometry(6, 32, 360, 196);
+    static const char *const captions[14] = {"ニューヨーク", "ワシントン", "ロンドン", "ローマ", "ニューデリー",
+                                             "シドニー", "オタワ", "ベルリン", "ﾘｵﾃﾞｼﾞｬﾈｲﾛ", "パリ",
+                                             "モスクワ", "北京", "東京", "その他"};
+    for (int i = 0; i < 14; ++i) {
+        optWCity[i] = new QRadioButton(QString::fromUtf8(captions[i]), fraWCity);
+        optWCity[i]->setObjectName(ArrayName("optWCity", i));
+        int row, col;
+        if (i < 12) {
+            row = i / 3;
+            col = i % 3;
+        } else {
+            row = i - 8;  // "東京" and "その他" on rows of their own
+            col = 0;
+        }
+        optWCity[i]->setGeometry(8 + col * 116, 20 + row * 24, 112, 22);
+    }
+    optWCity[13]->setChecked(true);
+    lblLatitude = new QLabel(QStringLiteral("緯度："), fraWCity);
+    lblLatitude->setObjectName(QStringLiteral("lblLatitude"));
+    lblLatitude->setGeometry(8, 166, 44, 22);
+    txtLatitude = new QLineEdit(QStringLiteral("35"), fraWCity);
+    txtLatitude->setObjectName(QStringLiteral("txtLatitude"));
+    txtLatitude->setToolTip(QStringLiteral("-90～90度"));
+    txtLatitude->setAlignment(Qt::AlignCenter);
+    txtLatitude->setGeometry(54, 166, 100, 22);
+    lblLongitude = new QLabel(QStringLiteral("経度："), fraWCity);
+    lblLongitude->setObjectName(QStringLiteral("lblLongitude"));
+    lblLongitude->setGeometry(180, 166, 44, 22);
+    txtLongitude = new QLineEdit(QStringLiteral("137"), fraWCity);
+    txtLongitude->setObjectName(QStringLiteral("txtLongitude"));
+    txtLongitude->setToolTip(QStringLiteral("-180～180度"));
+    txtLongitude->setAlignment(Qt::AlignCenter);
+    txtLongitude->setGeometry(226, 166, 100, 22);
+
+    cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(286, 234, 80, 28);
+    cmdOK->setDefault(true);
+
+    for (int i = 0; i < 14; ++i)
+        connect(optWCity[i], &QRadioButton::clicked, this, [this, i] { optWCity_Click(i); });
+    connect(chkWCity, &QCheckBox::toggled, this, [this] { chkWCity_Click(); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+}

@@ -1,0 +1,4 @@
+// The picture popup's timer.
+#include "views/frmImage.h"
+
+void frmImage::tmrImage_Timer() {}
