@@ -1,0 +1,64 @@
+// Cost of the per-tick core work against one std::sin call measured in the
+// same run: Kepler's equation (30 Newton steps), a position from elements,
+// and one display pattern.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "core/numfmt.h"
+#include "core/orbit.h"
+
+namespace {
+
+void BM_Baseline_Sin(benchmark::State &state)
+{
+    double x = 0.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        double r = std::sin(x);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_Baseline_Sin);
+
+void BM_M2E_set(benchmark::State &state)
+{
+    double M0 = 239.735;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(M0);
+        double M = M0;
+        double E = M2E_set(M, 0.0934);
+        benchmark::DoNotOptimize(E);
+    }
+}
+BENCHMARK(BM_M2E_set);
+
+void BM_OrbitSet(benchmark::State &state)
+{
+    double E = 251.3;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(E);
+        double x, y, z;
+        OrbitSet(1.849, 49.527, 286.58, 0.0934, 1.5237, E, x, y, z);
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+        benchmark::DoNotOptimize(z);
+    }
+}
+BENCHMARK(BM_OrbitSet);
+
+void BM_format_number(benchmark::State &state)
+{
+    const QString pattern = QStringLiteral("##0.000");
+    double v = 1.523712345;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(v);
+        QString s = format_number(v, pattern);
+        benchmark::DoNotOptimize(s);
+    }
+}
+BENCHMARK(BM_format_number);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,188 @@
+// Julian Day conversions, the clock reading and date-time splitting.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "core/calendar.h"
+#include "core/clock.h"
+#include "core/state.h"
+
+namespace {
+
+struct Instant {
+    int16_t year, month, day, hour, minute, second;
+};
+
+struct JdCase {
+    Instant at;
+    int16_t flag;
+    double jd;
+};
+
+TEST(GD2JD2, WorkedValues)
+{
+    const JdCase cases[] = {
+        {{2010, 7, 23, 0, 0, 0}, 0, 2455400.5},
+        {{2010, 7, 23, 9, 0, 0}, 1, 2455400.5},     // local time, 9 h ahead
+        {{2000, 1, 1, 12, 0, 0}, 0, 2451545.0},
+        {{2014, 3, 21, 1, 57, 0}, 1, 2456737.20625},
+        {{1582, 10, 15, 0, 0, 0}, 0, 2299160.5},   // Gregorian throughout:
+        {{1582, 10, 4, 0, 0, 0}, 0, 2299149.5},    // no Julian-calendar switch
+        {{2024, 2, 29, 0, 0, 0}, 0, 2460369.5},
+        {{2024, 1, 31, 0, 0, 0}, 0, 2460340.5},    // January as month 13
+        {{2010, 7, 23, 0, 0, 0}, 2, 2455400.5},    // any flag but 1 means UT
+        {{2010, 7, 23, 0, 0, 0}, -1, 2455400.5},
+    };
+    for (const JdCase &c : cases) {
+        const Instant &t = c.at;
+        EXPECT_NEAR(GD2JD2(t.year, t.month, t.day, t.hour, t.minute, t.second, c.flag), c.jd, 1e-9)
+            << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute
+            << ":" << t.second << " flag " << c.flag;
+    }
+}
+
+Instant ToDate(double jd, int16_t flag)
+{
+    Instant t{-1, -1, -1, -1, -1, -1};
+    JD2GD2(jd, flag, t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return t;
+}
+
+void ExpectInstant(const Instant &got, const Instant &want, const char *what)
+{
+    EXPECT_EQ(got.year, want.year) << what;
+    EXPECT_EQ(got.month, want.month) << what;
+    EXPECT_EQ(got.day, want.day) << what;
+    EXPECT_EQ(got.hour, want.hour) << what;
+    EXPECT_EQ(got.minute, want.minute) << what;
+    EXPECT_EQ(got.second, want.second) << what;
+}
+
+TEST(JD2GD2, WorkedValues)
+{
+    ExpectInstant(ToDate(2455400.5, 0), {2010, 7, 23, 0, 0, 0}, "epoch UT");
+    ExpectInstant(ToDate(2455400.5, 1), {2010, 7, 23, 9, 0, 0}, "epoch local");
+    ExpectInstant(ToDate(2455400.5, 2), {2010, 7, 23, 0, 0, 0}, "flag 2 is UT");
+    ExpectInstant(ToDate(2460369.5, 0), {2024, 2, 29, 0, 0, 0}, "leap day");
+    ExpectInstant(ToDate(2299160.5, 0), {1582, 10, 15, 0, 0, 0}, "1582-10-15");
+    ExpectInstant(ToDate(2451544.5, 1), {2000, 1, 1, 9, 0, 0}, "new year local");
+    ExpectInstant(ToDate(2451544.25, 1), {2000, 1, 1, 3, 0, 0}, "local crosses midnight");
+}
+
+TEST(JD2GD2, SecondsRoundWithoutCarry)
+{
+    // 59.7 s past noon rounds to second 60; the minute is not carried.
+    ExpectInstant(ToDate(2451545.0 + 59.7 / 86400, 0), {2000, 1, 1, 12, 0, 60}, "12:00:60");
+    // A whole minute that the arithmetic puts a hair below comes back as
+    // the previous minute with second 60.
+    const double jd = GD2JD2(1899, 9, 22, 8, 27, 0, 0);
+    ExpectInstant(ToDate(jd, 0), {1899, 9, 22, 8, 26, 60}, "8:26:60");
+}
+
+TEST(JD2GD2, RoundTripKeepsDateAndTime)
+{
+    // Over four centuries: the date always comes back; the time comes back
+    // either unchanged or as the previous minute with second 60.
+    for (double jd0 = GD2JD2(1800, 1, 1, 0, 0, 0, 0); jd0 < 2488070; jd0 += 97.3) {
+        const Instant d = ToDate(jd0, 0);
+        for (const Instant &hm : {Instant{0, 0, 0, 0, 0, 0}, Instant{0, 0, 0, 8, 27, 0},
+                                  Instant{0, 0, 0, 13, 5, 31}, Instant{0, 0, 0, 23, 59, 59}}) {
+            for (int16_t flag : {0, 1}) {
+                const double jd = GD2JD2(d.year, d.month, d.day, hm.hour, hm.minute, hm.second, flag);
+                const Instant back = ToDate(jd, flag);
+                ASSERT_EQ(back.year, d.year);
+                ASSERT_EQ(back.month, d.month);
+                ASSERT_EQ(back.day, d.day);
+                ASSERT_EQ(back.hour, hm.hour);
+                const bool same = back.minute == hm.minute && back.second == hm.second;
+                const bool borrowed = hm.second == 0 && back.minute == hm.minute - 1 && back.second == 60;
+                ASSERT_TRUE(same || borrowed) << d.year << "-" << d.month << "-" << d.day << " "
+                                              << back.hour << ":" << back.minute << ":" << back.second;
+            }
+        }
+    }
+}
+
+class DTSetTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetState(); }
+    void TearDown() override { SetClockSource({}); }
+};
+
+TEST_F(DTSetTest, ReadsLocalDateAndTimeFromTheClock)
+{
+    SetClockSource([] { return QDateTime(QDate(2021, 9, 14), QTime(11, 51, 5)); });
+    DT_set();
+    EXPECT_EQ(SimClock.date[1], 2021);
+    EXPECT_EQ(SimClock.date[2], 9);
+    EXPECT_EQ(SimClock.date[3], 14);
+    EXPECT_EQ(SimClock.time[1], 11);
+    EXPECT_EQ(SimClock.time[2], 51);
+    EXPECT_EQ(SimClock.time[3], 5);
+
+    SetClockSource([] { return QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0)); });
+    DT_set();
+    EXPECT_EQ(SimClock.date[1], 1999);
+    EXPECT_EQ(SimClock.date[2], 12);
+    EXPECT_EQ(SimClock.date[3], 31);
+    EXPECT_EQ(SimClock.time[1], 0);
+    EXPECT_EQ(SimClock.time[2], 0);
+    EXPECT_EQ(SimClock.time[3], 0);
+}
+
+TEST_F(DTSetTest, EmptySourceRestoresTheSystemClock)
+{
+    SetClockSource([] { return QDateTime(QDate(2021, 9, 14), QTime(11, 51, 5)); });
+    SetClockSource({});
+    const QDateTime now = ClockNow();
+    ASSERT_TRUE(now.isValid());
+    EXPECT_LE(std::llabs(now.secsTo(QDateTime::currentDateTime())), 5);
+}
+
+struct SplitCase {
+    const char *text;
+    int16_t count;
+    int16_t error;
+    std::vector<int16_t> parts;  // parts[1..]; -99 marks an element left alone
+};
+
+TEST(DT_split, Cases)
+{
+    const SplitCase cases[] = {
+        {"2021/09/14 11:51:05", 6, 0, {2021, 9, 14, 11, 51, 5}},
+        {"2021/09/14 11:51:05", 3, 0, {2021, 9, 14, -99, -99, -99}},
+        {"2021/09/14 11:51:05 xyz", 6, 0, {2021, 9, 14, 11, 51, 5}},  // rest not looked at
+        {"2021//9 3", 3, 0, {2021, 9, 3, -99}},                        // doubled separator
+        {"2021-9-3", 3, 0, {2021, 9, 3, -99}},
+        {"  2021/9/3  ", 3, 0, {2021, 9, 3, -99}},
+        {"1.5/2.5/3", 3, 0, {2, 2, 3, -99}},                          // halves to even
+        {"2021/9", 3, 1, {2021, 9, -99, -99}},                        // too few numbers
+        {"2021/ab/3", 3, 1, {2021, -99, -99, -99}},                   // not a number
+        {"2021/9a/3", 3, 1, {2021, -99, -99, -99}},
+        {"70000/1/1", 3, 1, {-99, -99, -99, -99}},                    // beyond 16 bits
+        {"2021/9/3", 2, 1, {-99, -99, -99}},                          // count out of range:
+        {"2021/9/3 1:2:3 4", 7, 1, {-99, -99, -99, -99, -99, -99, -99}},  // text unread
+        {"", 3, 1, {-99, -99, -99}},
+        {"///", 3, 1, {-99, -99, -99}},
+    };
+    for (const SplitCase &c : cases) {
+        int16_t parts[8];
+        std::fill(std::begin(parts), std::end(parts), int16_t(-99));
+        int16_t error = -1;
+        DT_split(c.count, QString::fromUtf8(c.text), parts, 7, error);
+        EXPECT_EQ(error, c.error) << c.text << " count " << c.count;
+        for (size_t k = 0; k < c.parts.size(); ++k)
+            EXPECT_EQ(parts[k + 1], c.parts[k]) << c.text << " part " << k + 1;
+    }
+}
+
+TEST(DT_split, PartsArrayTooShortFails)
+{
+    int16_t parts[4] = {-99, -99, -99, -99};
+    int16_t error = 0;
+    DT_split(4, QStringLiteral("2021/9/3 1"), parts, 3, error);
+    EXPECT_EQ(error, 1);
+    EXPECT_EQ(parts[1], -99);
+}
+
+}  // namespace
