@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Plavoria with its tests and runs every
+# test through ctest, headless: first the Release build, then the same suite
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+export QT_QPA_PLATFORM=offscreen
+jobs="$(nproc)"
+
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=ON >/dev/null
+cmake --build build -j"$jobs"
+(cd build && ctest --output-on-failure -j"$jobs")
+
+if [ "${PLAVORIA_SKIP_SANITIZERS:-0}" != 1 ]; then
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLAVORIA_SANITIZE=ON -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=OFF >/dev/null
+  cmake --build build-asan -j"$jobs"
+  # Qt's own allocations live until exit; leaks are checked by the tests'
+  # own teardown, not by the end-of-process sweep.
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+fi
