@@ -1,0 +1,104 @@
+// Picture surfaces, overlay controls and window lifetime.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+
+#include "sim/frmTrace.h"
+#include "testutil.h"
+#include "ui/controls.h"
+#include "ui/palette.h"
+
+TEST(Palette, SixteenColours)
+{
+    EXPECT_EQ(PaletteColor(0), QColor(0, 0, 0));
+    EXPECT_EQ(PaletteColor(8), QColor(128, 128, 128));
+    EXPECT_EQ(PaletteColor(12), QColor(255, 0, 0));
+    EXPECT_EQ(PaletteColor(15), QColor(255, 255, 255));
+}
+
+TEST(PictureBox, InnerSizeAndFilledCircle)
+{
+    QWidget host;
+    PictureBox pic(505, 505, &host);
+    EXPECT_EQ(pic.innerWidth(), 501);
+    pic.Cls();
+    pic.setFillColor(PaletteColor(12));
+    pic.Circle(250, 250, 5, PaletteColor(12));
+    const QImage &img = pic.image();
+    // The disc is 11 pixels across and filled.
+    int across = 0;
+    for (int x = 240; x <= 260; ++x)
+        if (img.pixelColor(x, 250) == PaletteColor(12)) ++across;
+    EXPECT_EQ(across, 11);
+    EXPECT_EQ(img.pixelColor(250, 250), PaletteColor(12));
+    EXPECT_EQ(img.pixelColor(250, 244), PaletteColor(0));
+}
+
+TEST(PictureBox, PixelsLinesAndBoxesPersistUntilCleared)
+{
+    QWidget host;
+    PictureBox pic(20, 20, &host);
+    pic.PSet(3, 4, Qt::white);
+    pic.PSet(-1, 100, Qt::white);  // outside: nothing happens
+    pic.Line(0, 10, 15, 10, PaletteColor(9));
+    pic.FilledBox(0, 0, 2, 2, PaletteColor(13));
+    const QImage &img = pic.image();
+    EXPECT_EQ(img.pixelColor(3, 4), QColor(Qt::white));
+    EXPECT_EQ(img.pixelColor(0, 10), PaletteColor(9));
+    EXPECT_EQ(img.pixelColor(15, 10), PaletteColor(9));
+    EXPECT_EQ(img.pixelColor(1, 1), PaletteColor(13));
+    pic.Cls();
+    EXPECT_EQ(pic.image().pixelColor(3, 4), QColor(Qt::black));
+}
+
+TEST(PictureBox, MissingPictureFileDrawsNothing)
+{
+    QWidget host;
+    PictureBox pic(109, 109, &host);
+    pic.Cls();
+    EXPECT_FALSE(pic.LoadPicture(QStringLiteral("/nonexistent/1.jpg")));
+    EXPECT_EQ(pic.image().pixelColor(50, 50), QColor(Qt::black));
+}
+
+TEST(Overlays, ShapesMoveWithoutTouchingTheImage)
+{
+    QWidget host;
+    PictureBox pic(100, 100, &host);
+    pic.PSet(10, 10, Qt::white);
+    ShapeCtl shape(&pic);
+    shape.setBounds(8, 8, 5, 5);
+    shape.show();
+    shape.moveTo(50, 50);
+    EXPECT_EQ(shape.left(), 50);
+    EXPECT_EQ(shape.geometry().topLeft(), QPoint(52, 52));  // inside the 2-pixel border
+    EXPECT_EQ(pic.image().pixelColor(10, 10), QColor(Qt::white));
+}
+
+TEST(Forms, UnloadBuildsAFreshWindowOnNextTouch)
+{
+    frmTrace *first = frmTrace::get();
+    QPointer<frmTrace> guard(first);
+    first->lblDT->setText(QStringLiteral("changed"));
+    EXPECT_EQ(first->objectName(), QStringLiteral("frmTrace"));
+    EXPECT_FALSE(first->isVisible());
+    frmTrace::unload();
+    EXPECT_FALSE(frmTrace::loaded());
+    FlushEvents();
+    EXPECT_TRUE(guard.isNull());
+    frmTrace *second = frmTrace::get();
+    EXPECT_TRUE(second->lblDT->text().isEmpty());
+    frmTrace::unload();
+    FlushEvents();
+}
+
+TEST(Forms, ControlsCarryTheirNames)
+{
+    frmTrace *w = frmTrace::get();
+    EXPECT_NE(w->findChild<QCheckBox *>(QStringLiteral("chkPlanets(2)")), nullptr);
+    EXPECT_NE(w->findChild<QRadioButton *>(QStringLiteral("optMode(4)")), nullptr);
+    EXPECT_NE(w->findChild<QTimer *>(QStringLiteral("tmrTrace")), nullptr);
+    EXPECT_TRUE(w->chkPlanets[2]->isChecked());
+    EXPECT_FALSE(w->cmdWait->isEnabled());
+    frmTrace::unload();
+    FlushEvents();
+}
