@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xauth
+  xvfb xauth xdotool imagemagick x11-utils
   ca-certificates
 )
 if [ "${PLAVORIA_WITH_FUZZ:-0}" = 1 ]; then
