@@ -261,10 +261,16 @@ void frmTrace::tmrTrace_Timer()
         if (SimClock.ticks_per_day != 0) {
             lookahead_jd = SimClock.current_jd + 1 / SimClock.ticks_per_day;
         } else {
+            // The second is added to a copy: the shared date and time stay a
+            // real instant (a carried day could otherwise read "32").
             DT_set();
-            AddOneSecond(SimClock.date, SimClock.time);
-            lookahead_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
-                                  SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
+            int16_t date[4], time[4];
+            for (int n = 0; n < 4; ++n) {
+                date[n] = SimClock.date[n];
+                time[n] = SimClock.time[n];
+            }
+            AddOneSecond(date, time);
+            lookahead_jd = GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
         }
         const int p1 = pair_body[1], p2 = pair_body[2];
         const double dx = BodyTable.helio_au[1][p1] - BodyTable.helio_au[1][p2];

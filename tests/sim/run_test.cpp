@@ -304,6 +304,10 @@ TEST_F(SimTest, RealTimeLookAheadIsOneSecondOnWithCarry)
     StartRun(0);
     t->tmrTrace_Timer();
     EXPECT_DOUBLE_EQ(t->lookahead_jd, GD2JD2(2022, 1, 1, 0, 0, 0, 1));
+    // The shared date stays the instant read, so a later date dialog opens
+    // with a valid day.
+    EXPECT_EQ(SimClock.date[3], 31);
+    EXPECT_EQ(SimClock.time[3], 59);
 }
 
 TEST_F(SimTest, PauseDateFiresAtTheTickThatReachesIt)
