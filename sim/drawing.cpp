@@ -1,7 +1,193 @@
+// Drawing the bodies and the orbit outlines on the main picture and on the
+// inner-planets picture.
+//
+// Only the Sun, the outlines and the trace dots go into the pictures'
+// persistent images; the bodies are marker controls laid over them, so a
+// tick moves controls and writes at most one pixel per body and picture.
 #include "sim/drawing.h"
 
+#include "core/calendar.h"
+#include "core/numfmt.h"
+#include "core/orbit.h"
+#include "core/state.h"
+#include "core/view.h"
+#include "sim/frmMVEM.h"
+#include "sim/frmTrace.h"
 #include "ui/controls.h"
+#include "ui/palette.h"
 
-void ResetView(PictureBox *, double) {}
-void OrbitDraw() {}
-void DrawOrbit() {}
+#include <cmath>
+
+namespace {
+
+// Palette colours of trace and outline dots.
+constexpr int kPlanetDotColor = 8;
+constexpr int kSlotDotColor = 4;
+
+// One dot straight into an image, rounded as PSet rounds; outside the image
+// nothing happens.
+inline void Dot(QImage &img, double x, double y, QRgb c)
+{
+    const long ix = std::lround(x);
+    const long iy = std::lround(y);
+    if (ix < 0 || iy < 0 || ix >= img.width() || iy >= img.height()) return;
+    reinterpret_cast<QRgb *>(img.scanLine(static_cast<int>(iy)))[ix] = c;
+}
+
+// Places a marker with its centre on (px, py) and its name label above and
+// right of it (when names are on), or hides both.
+void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, double px, double py)
+{
+    if (!visible) {
+        marker->hide();
+        label->hide();
+        return;
+    }
+    const double W = marker->shapeWidth();
+    const double H = marker->shapeHeight();
+    marker->moveTo(px - (W - 1) / 2, py - (H - 1) / 2);
+    marker->show();
+    if (names) {
+        label->moveOnPicture(px + W / 2 + 3, py - H / 2 - label->height() - 3);
+        label->show();
+    } else {
+        label->hide();
+    }
+}
+
+// The closest-approach text of a distance in km: AU and km.
+QString DistanceText(double distance_km)
+{
+    return format_number(distance_km / AU_KM, QStringLiteral("##0.000 AU ( "))
+           + format_number(distance_km, QStringLiteral("###,###,###,###,##0 km)"));
+}
+
+}  // namespace
+
+void ResetView(PictureBox *surface, double centre)
+{
+    const QColor sun = PaletteColor(BodyTable.color_index[0]);
+    surface->Cls();
+    surface->setFillColor(sun);
+    surface->Circle(centre, centre, BodyTable.marker_radius_px[0], sun);
+}
+
+void OrbitDraw()
+{
+    frmTrace *t = frmTrace::get();
+    frmMVEM *m = frmMVEM::get();
+    const bool trace = t->chkTrace->isChecked();
+    const bool names = t->chkP->isChecked();
+    const double c = ViewSettings.trace_center_px;
+    const double s = ViewSettings.scale_px_per_au;
+    const double ci = ViewSettings.inner_center_px;
+    const double si = ViewSettings.inner_scale_px_per_au;
+    const double sunR = BodyTable.marker_radius_px[0];
+    const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
+
+    // The images are reached once per call, so each picture is repainted once.
+    QImage *mainImg = trace ? &t->picTrace->imageForWriting() : nullptr;
+    QImage *innerImg = trace ? &m->picMVEM->imageForWriting() : nullptr;
+
+    for (int i = 1; i <= 11; ++i) {
+        if (!t->chkPlanets[i - 1]->isChecked()) continue;
+        double plane[3];
+        double st[6][3];
+        BodyStages(OrbitTurnsOf(i), view, BodyTable.ecc_anomaly[i], plane, st);
+        const double x5 = st[5][0], y5 = st[5][1], z5 = st[5][2];
+        const bool mainHidden = behind_sun(x5, y5, z5, s, sunR);
+        const bool innerHidden = behind_sun(x5, y5, z5, si, sunR);
+        const double px = PixelX(c, x5, s), py = PixelY(c, y5, s);
+        const double qx = PixelX(ci, x5, si), qy = PixelY(ci, y5, si);
+
+        if (trace) {
+            const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
+            if (!mainHidden) Dot(*mainImg, px, py, dot);
+            if (!innerHidden) Dot(*innerImg, qx, qy, dot);
+        }
+        PlaceMarker(t->shaPlanets[i - 1], t->lblP[i - 1], !mainHidden, names, px, py);
+        PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy);
+
+        for (int r = 0; r < 3; ++r) {
+            BodyTable.screen_xyz[r + 1][i] = st[5][r];
+            BodyTable.helio_au[r + 1][i] = st[3][r];
+        }
+    }
+
+    int16_t now_year, now_month, now_day, now_hour, now_minute, now_second;
+    JD2GD2(SimClock.current_jd, 1, now_year, now_month, now_day, now_hour, now_minute, now_second);
+
+    if (pair_count != 1 && pair_count != 2) return;
+    const int p1 = pair_body[1];
+    double distance_km;
+    if (pair_count == 1) {
+        distance_km = std::sqrt(BodyTable.helio_au[1][p1] * BodyTable.helio_au[1][p1]
+                                + BodyTable.helio_au[2][p1] * BodyTable.helio_au[2][p1]
+                                + BodyTable.helio_au[3][p1] * BodyTable.helio_au[3][p1])
+                      * AU_KM;
+    } else {
+        const int p2 = pair_body[2];
+        t->linDistance->setLine(PixelX(c, BodyTable.screen_xyz[1][p1], s),
+                                PixelY(c, BodyTable.screen_xyz[2][p1], s),
+                                PixelX(c, BodyTable.screen_xyz[1][p2], s),
+                                PixelY(c, BodyTable.screen_xyz[2][p2], s));
+        t->linDistance->show();
+        const double dx = BodyTable.helio_au[1][p1] - BodyTable.helio_au[1][p2];
+        const double dy = BodyTable.helio_au[2][p1] - BodyTable.helio_au[2][p2];
+        const double dz = BodyTable.helio_au[3][p1] - BodyTable.helio_au[3][p2];
+        distance_km = std::sqrt(dx * dx + dy * dy + dz * dz) * AU_KM;
+    }
+
+    t->lblDistance[2]->setText(DistanceText(distance_km));
+    if (distance_km <= closest_km) {
+        closest_km = distance_km;
+        t->lblDistance[0]->setText(integer_text(now_year) + u'/' + integer_text(now_month) + u'/'
+                                   + integer_text(now_day));
+        t->lblDistance[1]->setText(DistanceText(closest_km));
+    }
+    if (pair_count == 2) {
+        const int p2 = pair_body[2];
+        m->linDistance->setLine(PixelX(ci, BodyTable.screen_xyz[1][p1], si),
+                                PixelY(ci, BodyTable.screen_xyz[2][p1], si),
+                                PixelX(ci, BodyTable.screen_xyz[1][p2], si),
+                                PixelY(ci, BodyTable.screen_xyz[2][p2], si));
+        m->linDistance->show();
+    }
+}
+
+void DrawOrbit()
+{
+    frmTrace *t = frmTrace::get();
+    // The samples only make dots: with traces off there is nothing to draw.
+    if (!t->chkTrace->isChecked()) return;
+    frmMVEM *m = frmMVEM::get();
+    const double c = ViewSettings.trace_center_px;
+    const double s = ViewSettings.scale_px_per_au;
+    const double ci = ViewSettings.inner_center_px;
+    const double si = ViewSettings.inner_scale_px_per_au;
+    const double sunR = BodyTable.marker_radius_px[0];
+    const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
+    QImage &mainImg = t->picTrace->imageForWriting();
+    QImage &innerImg = m->picMVEM->imageForWriting();
+
+    for (int i = 1; i <= 11; ++i) {
+        if (!t->chkPlanets[i - 1]->isChecked()) continue;
+        const OrbitTurns orbit = OrbitTurnsOf(i);
+        const double e = BodyTable.eccentricity[i];
+        const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
+        const double outline_mean_deg = MeanAnomalyAt(i, SimClock.current_jd);
+        // Equal steps of mean anomaly, that is of time, once around from
+        // the body's present place in its direction of motion.
+        ForEachOutlineOffset([&](double offset) {
+            double sample_mean_deg = ReduceTrunc360(outline_mean_deg + offset);
+            const double E = M2E_set(sample_mean_deg, e);
+            double h[3], v[3];
+            HelioPosition(orbit, E, h);
+            view_transform(view, h, v);
+            if (!behind_sun(v[0], v[1], v[2], s, sunR))
+                Dot(mainImg, PixelX(c, v[0], s), PixelY(c, v[1], s), dot);
+            if (!behind_sun(v[0], v[1], v[2], si, sunR))
+                Dot(innerImg, PixelX(ci, v[0], si), PixelY(ci, v[1], si), dot);
+        });
+    }
+}

@@ -1,11 +1,402 @@
 // Run start, the simulation tick, stop, pause and the pause date.
+#include "core/calendar.h"
+#include "core/numfmt.h"
+#include "core/orbit.h"
+#include "core/state.h"
+#include "core/view.h"
+#include "core/viewazimuth.h"
+#include "elements/frmOrbitE.h"
+#include "sim/drawing.h"
 #include "sim/frmDate.h"
+#include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
+#include "table/frmOrbitData.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "views/frmAView.h"
+#include "views/frmPlanets.h"
+#include "views/frmView.h"
+#include "views/frmWCity.h"
 
-void frmTrace::cmdStart_Click() {}
-void frmTrace::tmrTrace_Timer() {}
-void frmTrace::cmdStop_Click() {}
-void frmTrace::cmdWait_Click() {}
-void frmTrace::lblDate1_Click() {}
-void frmDate::cmdOK_Click() {}
-void frmDate::cmdCancel_Click() {}
+#include <cmath>
+
+namespace {
+
+// "year/month/day" with plain integers.
+QString DateText(const int16_t d[4])
+{
+    return integer_text(d[1]) + u'/' + integer_text(d[2]) + u'/' + integer_text(d[3]);
+}
+
+// "year/month/day hour:minute:second" with plain integers.
+QString DateTimeText(const int16_t d[4], const int16_t t[4])
+{
+    return DateText(d) + u' ' + integer_text(t[1]) + u':' + integer_text(t[2]) + u':'
+           + integer_text(t[3]);
+}
+
+// The name of a body as the main window knows it: a planet's panel caption,
+// a user slot's panel tool tip (its whole name, set at run start).
+QString BodyName(frmTrace *t, int body)
+{
+    return body >= FIRST_USER_SLOT ? t->lblPlanets[body - 1]->toolTip()
+                                   : t->lblPlanets[body - 1]->text();
+}
+
+// Fills one data column of the rotation view with body k.
+void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdit *ar, QLineEdit *br,
+                      QLineEdit *ea, QLineEdit *sc, QLineEdit *oc, QLineEdit *os, QLineEdit *ax,
+                      QLineEdit *og, QLineEdit *e, QLineEdit *bog, QLineEdit *sog)
+{
+    rr->setText(number_text(BodyTable.diameter_km[k]));
+    m->setText(number_text(BodyTable.mass_kg[k]));
+    d->setText(number_text(BodyTable.density_kg_m3[k]));
+    ar->setText(number_text(BodyTable.semi_major_au[k]));
+    br->setText(format_number(BodyTable.semi_minor_au[k], QStringLiteral("#0.0000")));
+    ea->setText(format_number(BodyTable.focus_offset_au[k], QStringLiteral("#0.0000")));
+    sc->setText(number_text(BodyTable.rotation_days[k]));
+    oc->setText(number_text(BodyTable.period_years[k]));
+    os->setText(number_text(BodyTable.speed_ratio[k]));
+    ax->setText(number_text(BodyTable.axial_tilt_deg[k]));
+    og->setText(number_text(BodyTable.inclination_deg[k]));
+    e->setText(number_text(BodyTable.eccentricity[k]));
+    bog->setText(number_text(BodyTable.node_deg[k]));
+    sog->setText(number_text(BodyTable.peri_arg_deg[k]));
+}
+
+}  // namespace
+
+void frmTrace::cmdStart_Click()
+{
+    // 1. The closest-approach pair: bodies with both boxes ticked.
+    pair_count = 0;
+    for (int i = 1; i <= 11; ++i) {
+        if (chkPlanets[i - 1]->isChecked() && chkDistance[i - 1]->isChecked()) {
+            ++pair_count;
+            if (pair_count > 2) {
+                MsgBox(QStringLiteral("天体数が不正(3以上)です。"), MB_ERROR, QStringLiteral("Retry"));
+                return;
+            }
+            pair_body[pair_count] = static_cast<int16_t>(i);
+        }
+        shaPlanets[i - 1]->hide();
+        lblP[i - 1]->hide();
+    }
+    // 2. The inner picture's markers and names.
+    frmMVEM *mvem = frmMVEM::get();
+    for (int i = 1; i <= 11; ++i) {
+        mvem->shaPlanets[i - 1]->hide();
+        mvem->lblP[i - 1]->hide();
+    }
+    // 3.
+    closest_km = 1e15;
+
+    // 4. The outermost ticked planet decides the automatic scale.
+    bool ticked[12] = {};
+    for (int i = 1; i <= 11; ++i) ticked[i] = chkPlanets[i - 1]->isChecked();
+    const int outermost = OutermostPlanet(ticked);
+    if (outermost == 0) {
+        MsgBox(QStringLiteral("軌道を表示する惑星がありません。"), MB_ERROR, QStringLiteral("retry"));
+        return;
+    }
+
+    // 5. Automatic scale. A picture larger than designed can ask for more
+    // than the scale bar offers; the bar's bounds then hold the scale too.
+    if (chkVRSS->isChecked()) {
+        const double scale = AutoScale(ViewSettings.trace_center_px, outermost);
+        const int bar = ScaleBarValue(scale);
+        ViewSettings.scale_px_per_au = (scale > SCALE_MAX || scale < SCALE_MIN) ? bar : scale;
+        scrSS->setValue(bar);
+    }
+
+    // 6. The start instant: now.
+    DT_set();
+    lblDate0->setText(DateText(SimClock.date));
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
+
+    // 7.
+    planet_epoch_jd = 2455400.5;
+    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
+                               SimClock.time[2], SimClock.time[3], 1);
+
+    // 8. The planets' start anomalies; 9. the user slots keep those computed
+    // when their elements were accepted.
+    PlanetStartAnomalies(SimClock.start_jd);
+
+    // 10.
+    SimClock.current_jd = SimClock.start_jd;
+    for (int i = 1; i <= 11; ++i) {
+        BodyTable.mean_anomaly_deg[i] = BodyTable.mean_anomaly_start_deg[i];
+        BodyTable.ecc_anomaly[i] = BodyTable.ecc_anomaly_start[i];
+        if (!ticked[i]) continue;
+        lblPlanets[i - 1]->show();
+        if (i >= FIRST_USER_SLOT) {
+            const QString &name = BodyTable.user_name[i - 8];
+            lblPlanets[i - 1]->setToolTip(name);
+            frmOrbitData::get()->lblRitem[i - 1]->setText(name.left(15));
+        }
+    }
+
+    // 11. Controls for the run.
+    fraActive->show();
+    fraSS->show();
+    fraPlanets->setEnabled(false);
+    cmdStart->setEnabled(false);
+    lblDate1->setEnabled(false);
+    fraDistance->setEnabled(false);
+    cmdWait->setText(QStringLiteral("stop"));
+    cmdWait->setEnabled(true);
+
+    // 12. The first frame.
+    ResetView(picTrace, ViewSettings.trace_center_px);
+    for (QLabel *l : lblDistance) l->setText(QString());
+    ResetView(mvem->picMVEM, ViewSettings.inner_center_px);
+    chkMonSize_Click();
+    DrawOrbit();
+    OrbitDraw();
+
+    // 13. Speed.
+    int mode = 0;
+    for (int i = 0; i < 5; ++i)
+        if (optMode[i]->isChecked()) mode = i;
+    SimClock.ticks_per_day = TicksPerDay(mode, tmrTrace->interval());
+    tmrTrace->start();
+
+    // 14. View from a body.
+    if (pair_count == 2) {
+        frmAView *av = frmAView::get();
+        for (int n = 0; n < 2; ++n) {
+            const int body = pair_body[n + 1];
+            SetForeColor(av->optViewPoint[n], PaletteColor(BodyTable.color_index[body]));
+            av->optViewPoint[n]->setText(BodyName(this, body).left(24));
+        }
+        frmAView::showForm();
+    }
+
+    // 15. The rotation-view body.
+    rotation_body = 11;
+    while (rotation_body >= 1 && !optPlanets[rotation_body - 1]->isChecked()) --rotation_body;
+    if (rotation_body == 0) return;
+    if (!chkPlanets[rotation_body - 1]->isChecked()) {
+        MsgBox(QStringLiteral("自転運動を表示する惑星がありません。"), MB_ERROR, QStringLiteral("retry"));
+        cmdStop_Click();
+        return;
+    }
+
+    // 16. Data of Earth and of the chosen body.
+    frmPlanets *p = frmPlanets::get();
+    FillPlanetColumn(3, p->txtRR1, p->txtM1, p->txtD1, p->txtAR1, p->txtBR1, p->txtEA1, p->txtSC1,
+                     p->txtOC1, p->txtOS1, p->txtAX1, p->txtOG1, p->txtE1, p->txtBOG1, p->txtSOG1);
+    if (rotation_body == 3) {
+        p->fraPlanets2->hide();
+    } else {
+        const QString caption = chkPlanets[rotation_body - 1]->text();
+        p->setWindowTitle(caption);
+        p->fraPlanets2->setTitle(caption);
+        if (rotation_body >= FIRST_USER_SLOT) {
+            const QString &name = BodyTable.user_name[rotation_body - 8];
+            p->setWindowTitle(name);
+            p->fraPlanets2->setTitle(name.left(10));
+        }
+        FillPlanetColumn(rotation_body, p->txtRR2, p->txtM2, p->txtD2, p->txtAR2, p->txtBR2, p->txtEA2,
+                         p->txtSC2, p->txtOC2, p->txtOS2, p->txtAX2, p->txtOG2, p->txtE2, p->txtBOG2,
+                         p->txtSOG2);
+    }
+
+    // 17.
+    p->txtOA->setText(QStringLiteral("0.0 °"));
+    p->txtSA->setText(QStringLiteral("0.0 °"));
+    CityTable.sel_lat_deg = 0;
+    CityTable.sel_lon_deg = 0;
+
+    // 18. Earth goes through the city dialog; any other body turns at once.
+    if (rotation_body == 3) {
+        frmWCity *w = frmWCity::get();
+        w->chkWCity->setChecked(true);
+        w->chkDistance->setChecked(true);
+        w->fraWCity->setEnabled(true);
+        frmWCity::showForm();
+    } else {
+        spin_angle_deg = 0;
+        p->lblDistance->hide();
+        p->picDistance->hide();
+        p->txtDistance->hide();
+        p->picPlanets->Cls();
+        frmPlanets::showForm();
+        p->tmrPlanets->start();
+    }
+}
+
+void frmTrace::tmrTrace_Timer()
+{
+    // 1. Advance the clock.
+    if (SimClock.ticks_per_day != 0) {
+        SimClock.current_jd += 1 / SimClock.ticks_per_day;
+        JD2GD2(SimClock.current_jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3],
+               SimClock.time[1], SimClock.time[2], SimClock.time[3]);
+    } else {
+        DT_set();
+        SimClock.current_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
+                                     SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
+    }
+    // 2, 3. The instant shown.
+    JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1],
+           shown_time[2], shown_time[3]);
+    const QString stamp = DateTimeText(shown_date, shown_time);
+    lblDate1->setText(DateText(shown_date));
+    lblDT->setText(QStringLiteral("日時： ") + stamp);
+    frmOrbitData::get()->lblDT[1]->setText(stamp);
+
+    // 4..6. Anomalies: every planet, and the ticked user slots.
+    bool slotTicked[12] = {};
+    for (int i = FIRST_USER_SLOT; i <= 11; ++i) slotTicked[i] = chkPlanets[i - 1]->isChecked();
+    TickAnomalies(SimClock.current_jd, slotTicked);
+
+    // 7, 8.
+    OrbitDraw();
+    OrbitDataset();
+
+    // 9. One body seen from the other.
+    if (pair_count == 2) {
+        if (SimClock.ticks_per_day != 0) {
+            lookahead_jd = SimClock.current_jd + 1 / SimClock.ticks_per_day;
+        } else {
+            // The second is added to a copy: the shared date and time stay a
+            // real instant (a carried day could otherwise read "32").
+            DT_set();
+            int16_t date[4], time[4];
+            for (int n = 0; n < 4; ++n) {
+                date[n] = SimClock.date[n];
+                time[n] = SimClock.time[n];
+            }
+            AddOneSecond(date, time);
+            lookahead_jd = GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
+        }
+        const int p1 = pair_body[1], p2 = pair_body[2];
+        const double dx = BodyTable.helio_au[1][p1] - BodyTable.helio_au[1][p2];
+        const double dy = BodyTable.helio_au[2][p1] - BodyTable.helio_au[2][p2];
+        const double dz = BodyTable.helio_au[3][p1] - BodyTable.helio_au[3][p2];
+        pair_distance_au = std::sqrt(dx * dx + dy * dy + dz * dz);
+
+        frmAView *av = frmAView::get();
+        const bool first = av->optViewPoint[0]->isChecked();
+        const int viewer = first ? p1 : p2;
+        const int target = first ? p2 : p1;
+        viewer_mean_deg = MeanAnomalyAt(viewer, lookahead_jd);
+        viewer_ecc_deg = M2E_set(viewer_mean_deg, BodyTable.eccentricity[viewer]);
+        OrbitSet(BodyTable.inclination_deg[viewer], BodyTable.node_deg[viewer],
+                 BodyTable.peri_arg_deg[viewer], BodyTable.eccentricity[viewer],
+                 BodyTable.semi_major_au[viewer], viewer_ecc_deg, viewer_next_xyz[0], viewer_next_xyz[1],
+                 viewer_next_xyz[2]);
+        for (int r = 0; r < 3; ++r) {
+            viewer_xyz[r] = BodyTable.helio_au[r + 1][viewer];
+            target_xyz[r] = BodyTable.helio_au[r + 1][target];
+            viewer_motion[r] = viewer_next_xyz[r] - viewer_xyz[r];
+        }
+        viewazimuthset(viewer_xyz, target_xyz, viewer_motion, view_angle_deg, view_azimuth_deg);
+        av->DisplayRules(pair_distance_au);
+    }
+
+    // 10. The pause date, after this instant has been drawn.
+    if (SimClock.pause_set == 1 && SimClock.current_jd >= SimClock.pause_jd) {
+        SimClock.pause_set = 0;
+        cmdWait_Click();
+    }
+}
+
+void frmTrace::cmdStop_Click()
+{
+    tmrTrace->stop();
+    if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
+    fraPlanets->setEnabled(true);
+    cmdStart->setEnabled(true);
+    cmdWait->setEnabled(false);
+    cmdWait->setText(QStringLiteral("stop"));
+    lblDate1->setEnabled(true);
+    SimClock.pause_set = 0;
+    lblDate1->setText(QString());
+    fraDistance->setEnabled(true);
+    for (int i = 1; i <= 11; ++i)
+        if (chkPlanets[i - 1]->isChecked()) lblPlanets[i - 1]->hide();
+    fraActive->hide();
+    fraSS->hide();
+    linDistance->hide();
+    // The secondary windows close; each is built afresh when next opened.
+    // A window that was never opened is left unbuilt.
+    if (frmWCity::loaded()) frmWCity::unload();
+    if (frmPlanets::loaded()) frmPlanets::unload();
+    if (frmView::loaded()) frmView::unload();
+    if (frmDate::loaded()) frmDate::unload();
+    if (frmOrbitE::loaded()) frmOrbitE::unload();
+    if (frmAView::loaded()) frmAView::unload();
+    if (frmOrbitData::loaded()) frmOrbitData::unload();
+}
+
+void frmTrace::cmdWait_Click()
+{
+    if (tmrTrace->isActive()) {
+        tmrTrace->stop();
+        cmdWait->setText(QStringLiteral("resume"));
+    } else {
+        cmdWait->setText(QStringLiteral("stop"));
+        tmrTrace->start();
+        DrawOrbit();
+    }
+}
+
+void frmTrace::lblDate1_Click()
+{
+    cmdStart->setEnabled(false);
+    frmDate *d = frmDate::get();
+    d->txtYY->setText(integer_text(SimClock.date[1]));
+    d->txtMM->setText(integer_text(SimClock.date[2]));
+    d->txtDD->setText(integer_text(SimClock.date[3]));
+    SimClock.pause_set = 1;
+    frmDate::showForm();
+}
+
+namespace {
+
+// A date field: a number that rounds (halves to even) to a 16-bit integer
+// within lo..hi. A number too large for 16 bits is refused like one out of
+// range.
+bool DateField(const QLineEdit *box, int lo, int hi, int16_t &value)
+{
+    const QString text = box->text();
+    if (!is_number(text)) return false;
+    if (!round_to_int16(to_number(text), value)) return false;
+    return value >= lo && value <= hi;
+}
+
+}  // namespace
+
+void frmDate::cmdOK_Click()
+{
+    int16_t year = 0, month = 0, day = 0;
+    if (!DateField(txtYY, 0, 5000, year)) {
+        MsgBox(QStringLiteral("西暦年が不正です。"), MB_ERROR, QStringLiteral("Retry"));
+        return;
+    }
+    if (!DateField(txtMM, 1, 12, month)) {
+        MsgBox(QStringLiteral("月が不正です。"), MB_ERROR, QStringLiteral("Retry"));
+        return;
+    }
+    if (!DateField(txtDD, 1, 31, day)) {
+        MsgBox(QStringLiteral("日が不正です。"), MB_ERROR, QStringLiteral("Retry"));
+        return;
+    }
+    frmTrace *t = frmTrace::get();
+    t->lblDate1->setText(integer_text(year) + u'/' + integer_text(month) + u'/' + integer_text(day));
+    SimClock.pause_jd = GD2JD2(year, month, day, 0, 0, 0, 1);
+    t->cmdStart->setEnabled(true);
+    frmDate::unload();
+}
+
+void frmDate::cmdCancel_Click()
+{
+    frmTrace *t = frmTrace::get();
+    t->cmdStart->setEnabled(true);
+    SimClock.pause_set = 0;
+    t->lblDate1->setText(QString());
+    frmDate::unload();
+}

@@ -1,16 +1,225 @@
 // The main window's view controls and the inner-planets window switch.
+#include "core/numfmt.h"
+#include "core/state.h"
+#include "core/view.h"
+#include "elements/frmOrbitE.h"
+#include "sim/drawing.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
+#include "table/frmOrbitData.h"
+#include "views/frmAView.h"
+#include "views/frmPlanets.h"
+#include "views/frmView.h"
 
-void frmTrace::scrXRotate_Change() {}
-void frmTrace::scrSS_Change() {}
-void frmTrace::picTrace_Click() {}
-void frmTrace::lblYRotate_Click() {}
-void frmTrace::chkTrace_Click() {}
-void frmTrace::fraPlanets_Click() {}
-void frmTrace::chkPlanets_Click(int) {}
-void frmTrace::picTrace_MouseMove(int, int) {}
-void frmTrace::chkMonSize_Click() {}
-void frmTrace::cmdOrbit_Click() {}
-void frmTrace::chkMVEM_Click() {}
-void frmMVEM::picMVEM_MouseMove(int, int) {}
+#include <QToolTip>
+
+namespace {
+
+// Runs a view change with the simulation timer held for its length, so the
+// next tick comes a full interval later, then redraws the outlines when a
+// run is going.
+template <class Change>
+void GuardedChange(frmTrace *t, Change change)
+{
+    const bool going = t->running();
+    if (going) t->tmrTrace->stop();
+    change();
+    if (going) {
+        t->tmrTrace->start();
+        DrawOrbit();
+    }
+}
+
+void ResetBothPictures()
+{
+    ResetView(frmTrace::get()->picTrace, ViewSettings.trace_center_px);
+    ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
+}
+
+// The hover hint over a picture: the fixed text when no run is going,
+// otherwise the body (lower BodyId first) or the Sun under (x, y), else
+// nothing. markers are the picture's own marker controls.
+QString HoverHint(frmTrace *t, const std::array<ShapeCtl *, 11> &markers, double c, double s, int x,
+                  int y, const QString &idleText)
+{
+    if (!t->running()) return idleText;
+    bool ticked[12] = {};
+    double w[12] = {}, h[12] = {};
+    for (int b = 1; b <= 11; ++b) {
+        ticked[b] = t->chkPlanets[b - 1]->isChecked();
+        w[b] = markers[b - 1]->shapeWidth();
+        h[b] = markers[b - 1]->shapeHeight();
+    }
+    const int hit = HoverBody(x, y, c, s, ticked, w, h, BodyTable.marker_radius_px[0]);
+    if (hit < 0) return QString();
+    if (hit == 0) return QStringLiteral("太陽");
+    return hit >= FIRST_USER_SLOT ? t->lblPlanets[hit - 1]->toolTip() : t->chkPlanets[hit - 1]->text();
+}
+
+// Sets a picture's tool tip and shows a non-empty one at once.
+void ShowHint(QWidget *picture, int x, int y, const QString &tip)
+{
+    picture->setToolTip(tip);
+    if (!tip.isEmpty())
+        QToolTip::showText(picture->mapToGlobal(QPoint(x, y)), tip, picture);
+    else
+        QToolTip::hideText();
+}
+
+// Moves a top-level window to (left, top) in window units unless it is
+// minimised or maximised.
+void MoveIfNormal(QWidget *w, double left, double top)
+{
+    if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    w->move(TwipsToPx(left), TwipsToPx(top));
+}
+
+}  // namespace
+
+void frmTrace::scrXRotate_Change()
+{
+    GuardedChange(this, [this] {
+        ViewSettings.tilt_deg = scrXRotate->value();
+        lblXRotate->setText(format_number(ViewSettings.tilt_deg, QStringLiteral("#0")));
+        ResetBothPictures();
+    });
+}
+
+void frmTrace::scrSS_Change()
+{
+    GuardedChange(this, [this] {
+        ViewSettings.scale_px_per_au = scrSS->value();
+        lblSS->setText(format_number(ViewSettings.scale_px_per_au, QStringLiteral("##0")));
+        // The inner picture has its own fixed scale and is left alone.
+        ResetView(picTrace, ViewSettings.trace_center_px);
+    });
+}
+
+void frmTrace::picTrace_Click()
+{
+    GuardedChange(this, [this] {
+        ViewSettings.y_rotate_deg += 15;
+        if (ViewSettings.y_rotate_deg >= 360) ViewSettings.y_rotate_deg = 0;
+        lblYRotate->setText(format_number(ViewSettings.y_rotate_deg, QStringLiteral("##0")));
+        ResetBothPictures();
+    });
+}
+
+void frmTrace::lblYRotate_Click()
+{
+    GuardedChange(this, [this] {
+        ViewSettings.y_rotate_deg = 0;
+        lblYRotate->setText(format_number(ViewSettings.y_rotate_deg, QStringLiteral("##0")));
+        ResetBothPictures();
+    });
+}
+
+void frmTrace::chkTrace_Click()
+{
+    if (!chkTrace->isChecked())
+        ResetBothPictures();
+    else if (running())
+        DrawOrbit();
+}
+
+void frmTrace::fraPlanets_Click()
+{
+    // Back to the design's choice: Earth alone, no rotation body. Only boxes
+    // whose state differs are changed, so a selection that already is the
+    // design's stays untouched and runs no handling.
+    bool changed = false;
+    for (int i = 0; i < 11; ++i) {
+        if (i != 2 && chkPlanets[i]->isChecked()) {
+            chkPlanets[i]->setChecked(false);
+            changed = true;
+        }
+        if (optPlanets[i]->isChecked()) {
+            ClearOption(optPlanets[i]);
+            changed = true;
+        }
+    }
+    if (!chkPlanets[2]->isChecked())
+        chkPlanets[2]->setChecked(true);
+    else if (changed)
+        chkPlanets_Click(2);  // Earth is the last body handled, as after a full reset
+}
+
+void frmTrace::chkPlanets_Click(int index)
+{
+    edit_slot = static_cast<int16_t>(index + 1);
+    const bool ticked = chkPlanets[index]->isChecked();
+    chkDistance[index]->setVisible(ticked);
+    if (edit_slot >= FIRST_USER_SLOT && ticked) {
+        fraPlanets->setEnabled(false);
+        cmdStart->setEnabled(false);
+        cmdStop->setEnabled(false);
+        frmOrbitE::showForm();
+    }
+}
+
+void frmTrace::picTrace_MouseMove(int x, int y)
+{
+    const QString tip = HoverHint(this, shaPlanets, ViewSettings.trace_center_px,
+                                  ViewSettings.scale_px_per_au, x, y,
+                                  QStringLiteral("公転運動と軌道：マウスクリックで黄道が15度づつ回転(y軸)"));
+    ShowHint(picTrace, x, y, tip);
+}
+
+void frmTrace::chkMonSize_Click()
+{
+    const double L0 = window_home[1][0];
+    const double T0 = window_home[2][0];
+    frmMVEM *mvem = frmMVEM::get();
+    frmPlanets *planets = frmPlanets::get();
+    frmView *view = frmView::get();
+    frmAView *aview = frmAView::get();
+    const double wTrace = PxToTwips(frameGeometry().width());
+    const double wView = PxToTwips(view->frameGeometry().width());
+    const double hPlanets = PxToTwips(planets->frameGeometry().height());
+
+    MoveIfNormal(this, L0, T0);
+    if (chkMonSize->isChecked()) {
+        MoveIfNormal(mvem, L0 + wTrace + 300, T0 + 300);
+        MoveIfNormal(planets, L0 + wTrace + 60, T0);
+        MoveIfNormal(view, L0 + wTrace + 60, T0 + hPlanets + 60);
+        MoveIfNormal(aview, L0 + wTrace + wView + 120, T0 + hPlanets + 60);
+    } else {
+        MoveIfNormal(mvem, window_home[1][1], window_home[2][1]);
+        MoveIfNormal(planets, window_home[1][2], window_home[2][2]);
+        MoveIfNormal(view, window_home[1][3], window_home[2][3]);
+        MoveIfNormal(aview, window_home[1][4], window_home[2][4]);
+    }
+    if (mvem->isVisible()) {
+        mvem->raise();
+        mvem->activateWindow();
+    }
+    if (aview->isVisible()) {
+        aview->raise();
+        aview->activateWindow();
+    }
+}
+
+void frmTrace::cmdOrbit_Click()
+{
+    frmOrbitData::showForm();
+}
+
+void frmTrace::chkMVEM_Click()
+{
+    frmMVEM *m = frmMVEM::get();
+    if (chkMVEM->isChecked()) {
+        ResetView(m->picMVEM, ViewSettings.inner_center_px);
+        if (running()) DrawOrbit();
+        frmMVEM::showForm();
+    } else {
+        m->hide();
+    }
+}
+
+void frmMVEM::picMVEM_MouseMove(int x, int y)
+{
+    const QString tip = HoverHint(frmTrace::get(), shaPlanets, ViewSettings.inner_center_px,
+                                  ViewSettings.inner_scale_px_per_au, x, y,
+                                  QStringLiteral("公転運動と軌道"));
+    ShowHint(picMVEM, x, y, tip);
+}

@@ -1,0 +1,148 @@
+// Cost of the orbit simulation's drawing against a baseline measured in the
+// same run (one solution of Kepler's equation, and a plain loop of 1200
+// additions): the outlines of all eleven bodies on both pictures, one tick
+// without painting, and one repaint of the main picture after a tick.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cmath>
+
+#include "core/clock.h"
+#include "core/orbit.h"
+#include "core/state.h"
+#include "sim/drawing.h"
+#include "sim/frmMVEM.h"
+#include "sim/frmTrace.h"
+#include "ui/palette.h"
+
+namespace {
+
+// The program's state after start-up, with all eleven bodies ticked (the
+// three user slots get made-up elements) and a pair of two.
+void SetUpProgram()
+{
+    ResetState();
+    FillPlanetConstants();
+    PI = 4 * std::atan(1.0);
+    AU_KM = 149597871;
+    YEAR_DAYS = 365.256363;
+    GRAV_CONST = 6.67384e-11;
+    planet_epoch_jd = 2455400.5;
+    frmTrace *t = frmTrace::get();
+    frmMVEM *m = frmMVEM::get();
+    ViewSettings.trace_center_px = std::floor(t->picTrace->innerWidth() / 2.0);
+    ViewSettings.inner_center_px = std::floor(m->picMVEM->innerWidth() / 2.0);
+    ViewSettings.inner_scale_px_per_au =
+        (ViewSettings.inner_center_px - 30) / (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
+    ViewSettings.tilt_deg = 15;
+    ViewSettings.scale_px_per_au = 120;
+    for (int k = 1; k <= 11; ++k) {
+        const double d = 2 * BodyTable.marker_radius_px[k] + 1;
+        for (ShapeCtl *s : {t->shaPlanets[k - 1], m->shaPlanets[k - 1]}) {
+            s->setBounds(0, 0, d, d);
+            s->setFillColor(PaletteColor(BodyTable.color_index[k]));
+        }
+    }
+    for (int k = 9; k <= 11; ++k) {
+        const double a = 2 + k, e = 0.1 * (k - 8);
+        BodyTable.semi_major_au[k] = a;
+        BodyTable.eccentricity[k] = e;
+        BodyTable.semi_minor_au[k] = a * std::sqrt(1 - e * e);
+        BodyTable.focus_offset_au[k] = a * e;
+        BodyTable.inclination_deg[k] = 10 * (k - 8);
+        BodyTable.node_deg[k] = 30 * k;
+        BodyTable.peri_arg_deg[k] = 20 * k;
+        BodyTable.period_ratio[k] = std::pow(a, 1.5);
+        BodyTable.user_epoch_jd[k - 8] = 2459000.5;
+        BodyTable.user_name[k - 8] = QStringLiteral("slot body");
+    }
+    for (int i = 0; i < 11; ++i) {
+        t->chkPlanets[i]->blockSignals(true);  // no element editor
+        t->chkPlanets[i]->setChecked(true);
+        t->chkPlanets[i]->blockSignals(false);
+    }
+    t->chkDistance[2]->setChecked(true);
+    t->chkDistance[3]->setChecked(true);
+    t->chkTrace->setChecked(true);
+    t->chkP->setChecked(true);
+    t->optMode[1]->setChecked(true);
+    SetClockSource([] { return QDateTime(QDate(2021, 9, 4), QTime(7, 5, 0)); });
+    t->cmdStart_Click();
+}
+
+void BM_Baseline_M2E_set(benchmark::State &state)
+{
+    double M0 = 239.735;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(M0);
+        double M = M0;
+        double E = M2E_set(M, 0.0934);
+        benchmark::DoNotOptimize(E);
+    }
+}
+BENCHMARK(BM_Baseline_M2E_set);
+
+void BM_Baseline_Loop1200(benchmark::State &state)
+{
+    for (auto _ : state) {
+        double s = 0;
+        for (int i = 0; i < 1200; ++i) {
+            s += 0.3;
+            benchmark::DoNotOptimize(s);
+        }
+    }
+}
+BENCHMARK(BM_Baseline_Loop1200);
+
+void BM_DrawOrbit_All11(benchmark::State &state)
+{
+    for (auto _ : state) DrawOrbit();
+}
+BENCHMARK(BM_DrawOrbit_All11)->Unit(benchmark::kMillisecond);
+
+void BM_Tick(benchmark::State &state)
+{
+    frmTrace *t = frmTrace::get();
+    for (auto _ : state) t->tmrTrace_Timer();
+}
+BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
+
+// One tick, then the main picture painted at once (the persistent image is
+// blitted; markers and labels painted over it).
+void BM_TickAndRepaint(benchmark::State &state)
+{
+    frmTrace *t = frmTrace::get();
+    t->show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        t->tmrTrace_Timer();
+        t->picTrace->repaint();
+    }
+    t->hide();
+}
+BENCHMARK(BM_TickAndRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_RepaintOnly(benchmark::State &state)
+{
+    frmTrace *t = frmTrace::get();
+    t->show();
+    QApplication::processEvents();
+    for (auto _ : state) t->picTrace->repaint();
+    t->hide();
+}
+BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetUpProgram();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    frmTrace::get()->tmrTrace->stop();
+    return 0;
+}

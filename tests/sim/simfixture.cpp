@@ -1,0 +1,125 @@
+#include "simfixture.h"
+
+#include "core/clock.h"
+#include "core/state.h"
+#include "elements/frmOrbitE.h"
+#include "sim/frmActive.h"
+#include "sim/frmDate.h"
+#include "sim/frmMVEM.h"
+#include "sim/frmTrace.h"
+#include "table/frmOrbitData.h"
+#include "testutil.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "views/frmAView.h"
+#include "views/frmPlanets.h"
+#include "views/frmView.h"
+#include "views/frmWCity.h"
+
+#include <QImage>
+#include <cmath>
+
+void SimTest::SetUp()
+{
+    ResetState();
+    FillPlanetConstants();
+    PI = 4 * std::atan(1.0);
+    AU_KM = 149597871;
+    YEAR_DAYS = 365.256363;
+    GRAV_CONST = 6.67384e-11;
+    planet_epoch_jd = 2455400.5;
+
+    t = frmTrace::get();
+    frmMVEM *m = frmMVEM::get();
+    ViewSettings.trace_center_px = std::floor(t->picTrace->innerWidth() / 2.0);
+    ViewSettings.inner_center_px = std::floor(m->picMVEM->innerWidth() / 2.0);
+    ViewSettings.inner_scale_px_per_au =
+        (ViewSettings.inner_center_px - 30) / (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
+    ViewSettings.planet_center_px = std::floor(frmPlanets::get()->picPlanets->innerWidth() / 2.0);
+    ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
+    ViewSettings.tilt_deg = t->scrXRotate->value();
+    ViewSettings.scale_px_per_au = t->scrSS->value();
+    ViewSettings.y_rotate_deg = 0;
+
+    for (int k = 1; k <= 11; ++k) {
+        const double d = 2 * BodyTable.marker_radius_px[k] + 1;
+        const QColor c = PaletteColor(BodyTable.color_index[k]);
+        for (ShapeCtl *s : {t->shaPlanets[k - 1], m->shaPlanets[k - 1]}) {
+            s->setBounds(0, 0, d, d);
+            s->setBorderColor(c);
+            s->setFillColor(c);
+        }
+        SetForeColor(t->chkPlanets[k - 1], c);
+        SetForeColor(t->lblPlanets[k - 1], c);
+        t->chkDistance[k - 1]->setToolTip(t->chkPlanets[k - 1]->text());
+    }
+    const QWidget *homes[5] = {t, m, frmPlanets::get(), frmView::get(), frmAView::get()};
+    for (int w = 0; w < 5; ++w) {
+        window_home[1][w] = static_cast<int16_t>(std::lround(PxToTwips(homes[w]->x())));
+        window_home[2][w] = static_cast<int16_t>(std::lround(PxToTwips(homes[w]->y())));
+    }
+    // The start-up windows are built fresh by the runs under test.
+    frmPlanets::unload();
+    frmView::unload();
+    frmAView::unload();
+    FlushEvents();
+
+    SetClock(QDateTime(QDate(2021, 9, 4), QTime(7, 5, 0)));
+    RecordedMessages().clear();
+}
+
+void SimTest::TearDown()
+{
+    if (frmTrace::loaded()) {
+        frmTrace::get()->tmrTrace->stop();
+        frmTrace::get()->tmrActive->stop();
+    }
+    if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
+    frmWCity::unload();
+    frmPlanets::unload();
+    frmView::unload();
+    frmDate::unload();
+    frmOrbitE::unload();
+    frmAView::unload();
+    frmOrbitData::unload();
+    frmActive::unload();
+    frmMVEM::unload();
+    frmTrace::unload();
+    FlushEvents();
+    SetClockSource({});
+    RecordedMessages().clear();
+}
+
+void SimTest::SetClock(const QDateTime &local)
+{
+    SetClockSource([local] { return local; });
+}
+
+void SimTest::Choose(std::initializer_list<int> bodies, std::initializer_list<int> pairBodies)
+{
+    frmTrace *t = frmTrace::get();
+    for (int i = 0; i < 11; ++i) {
+        t->chkPlanets[i]->setChecked(false);
+        t->chkDistance[i]->setChecked(false);
+    }
+    for (int b : bodies) t->chkPlanets[b - 1]->setChecked(true);
+    for (int b : pairBodies) t->chkDistance[b - 1]->setChecked(true);
+}
+
+void SimTest::StartRun(int mode, bool traces)
+{
+    frmTrace *t = frmTrace::get();
+    t->optMode[mode]->setChecked(true);
+    t->chkTrace->setChecked(traces);
+    t->cmdStart_Click();
+}
+
+int CountPixels(const QImage &img, const QColor &c)
+{
+    int n = 0;
+    const QRgb want = c.rgb();
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) == want) ++n;
+    return n;
+}

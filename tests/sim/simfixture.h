@@ -1,0 +1,29 @@
+// A fixture that sets the program up the way its entry procedure does for
+// the main window (constants, picture centres, markers, window home
+// positions), with a fixed clock, and unloads every window afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+class frmTrace;
+
+class SimTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Sets the clock the program reads.
+    static void SetClock(const QDateTime &local);
+    // Ticks exactly the given bodies (BodyIds 1..8) in the main window;
+    // closest-approach boxes of pairBodies are ticked too.
+    static void Choose(std::initializer_list<int> bodies, std::initializer_list<int> pairBodies = {});
+    // Starts a run in speed mode 0..4 with the traces switched as given.
+    static void StartRun(int mode, bool traces = false);
+
+    frmTrace *t = nullptr;
+};
+
+// The number of pixels of an image that have the given colour.
+int CountPixels(const class QImage &img, const class QColor &c);
