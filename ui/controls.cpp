@@ -204,6 +204,12 @@ void ShapeCtl::setBorderWidth(int w)
     update();
 }
 
+void ShapeCtl::setSquare(bool square)
+{
+    m_square = square;
+    update();
+}
+
 void ShapeCtl::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
@@ -216,7 +222,12 @@ void ShapeCtl::paintEvent(QPaintEvent *)
     }
     p.setPen(QPen(m_border, m_borderWidth));
     p.setBrush(m_solid ? QBrush(m_fillColor) : Qt::NoBrush);
-    p.drawEllipse(r);
+    if (m_square) {
+        p.setRenderHint(QPainter::Antialiasing, false);
+        p.drawRect(QRect(0, 0, width() - 1, height() - 1));
+    } else {
+        p.drawEllipse(r);
+    }
 }
 
 // ------------------------------------------------------------------- LineCtl

@@ -99,6 +99,9 @@ public:
     void setFillColor(const QColor &c);
     void setFillSolid(bool solid);
     void setBorderWidth(int w);
+    // Square (rectangle) instead of circle.
+    void setSquare(bool square);
+    bool square() const { return m_square; }
     QColor borderColor() const { return m_border; }
     QColor fillColor() const { return m_fillColor; }
     bool fillSolid() const { return m_solid; }
@@ -111,6 +114,7 @@ private:
     double m_left = 0, m_top = 0, m_w = 1, m_h = 1;
     QColor m_border = Qt::white, m_fillColor = Qt::white;
     bool m_solid = true;
+    bool m_square = false;
     int m_borderWidth = 1;
 };
 
