@@ -1,13 +1,204 @@
 // The element editor's behaviour: browsing, searching and accepting elements.
 #include "elements/frmOrbitE.h"
 
-void frmOrbitE::Form_Load() {}
-void frmOrbitE::ElementItemSet(int32_t) {}
-void frmOrbitE::cmbOrbitE_Click(int) {}
-void frmOrbitE::lblCB_Click(int) {}
-void frmOrbitE::cmdSearch_Click() {}
-void frmOrbitE::txtSearch_DblClick() {}
-void frmOrbitE::cmdClear_Click() {}
-void frmOrbitE::cmdCancel_Click() {}
-void frmOrbitE::cmdOK_Click() {}
+#include "core/elements.h"
+#include "core/numfmt.h"
+#include "core/state.h"
+#include "sim/frmMVEM.h"
+#include "sim/frmTrace.h"
+#include "ui/services.h"
+
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+namespace {
+
+bool IsUserSlot(int s) { return s >= FIRST_USER_SLOT && s <= 11; }
+
+// The main window's controls that stay disabled while the editor is open.
+void EnableMainWindow()
+{
+    frmTrace *t = frmTrace::get();
+    t->fraPlanets->setEnabled(true);
+    t->lblDate0->setEnabled(true);
+    t->cmdStart->setEnabled(true);
+    t->cmdStop->setEnabled(true);
+}
+
+}  // namespace
+
+void frmOrbitE::Form_Load()
+{
+    page_size = ELEMENT_PAGE_SIZE;
+    page_index = 0;
+    ElementCatalogue.cursor = 1;
+    search_from = 1;
+    lblCB[0]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) +
+                         QStringLiteral("件、後に戻す"));
+    lblCB[1]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) +
+                         QStringLiteral("件、前に進める"));
+    txtSearch->installEventFilter(this);
+    FillPage(0);
+}
+
+void frmOrbitE::ShowRecord(int32_t r)
+{
+    if (r < 1 || r > CatalogueCount()) return;
+    for (int row = 1; row <= 8; ++row)
+        txtItem[row]->setText(number_text(ElementCatalogue.values[ELEMENT_ROW_COLUMN[row]][r]));
+    lblComment[0]->setText(RecordDescription(r));
+    lblComment[1]->setText(EpochDateText(ElementCatalogue.values[1][r]));
+}
+
+void frmOrbitE::ElementItemSet(int32_t position)
+{
+    const int64_t r = RecordAt(page_index, position, page_size);
+    if (position < 1 || r > CatalogueCount()) return;
+    const QString shown = cmbOrbitE->currentText();
+    const QSignalBlocker block(cmbOrbitE);
+    cmbOrbitE->addItem(ElementCatalogue.name[r]);
+    if (position == ElementCatalogue.cursor) {
+        lblCB[2]->setText(integer_text(r));
+        cmbOrbitE->setCurrentIndex(cmbOrbitE->count() - 1);
+        cmbOrbitE->setEditText(ElementCatalogue.name[r]);
+        ShowRecord(static_cast<int32_t>(r));
+    } else if (cmbOrbitE->count() == 1) {
+        // The list selects its first item by itself; only the cursor's
+        // position may be selected, and the text line keeps what it showed.
+        cmbOrbitE->setCurrentIndex(-1);
+        cmbOrbitE->setEditText(shown);
+    }
+}
+
+void frmOrbitE::FillPage(int32_t page)
+{
+    // The same result as ElementItemSet for every position in turn, with
+    // the names added in one batch.
+    const QString shown = cmbOrbitE->currentText();
+    const QSignalBlocker block(cmbOrbitE);
+    cmbOrbitE->clear();
+    page_index = page;
+    cmbOrbitE->addItems(PageNames(page, page_size));
+    const int32_t k = ElementCatalogue.cursor;
+    if (k >= 1 && k <= cmbOrbitE->count()) {
+        const int64_t r = RecordAt(page_index, k, page_size);
+        lblCB[2]->setText(integer_text(r));
+        cmbOrbitE->setCurrentIndex(k - 1);
+        cmbOrbitE->setEditText(ElementCatalogue.name[r]);
+        ShowRecord(static_cast<int32_t>(r));
+    } else {
+        cmbOrbitE->setCurrentIndex(-1);
+        cmbOrbitE->setEditText(shown);
+    }
+}
+
+void frmOrbitE::cmbOrbitE_Click(int index)
+{
+    if (index < 0) return;
+    ElementCatalogue.cursor = index + 1;
+    const int64_t r = RecordAt(page_index, index + 1, page_size);
+    lblCB[2]->setText(integer_text(r));
+    ShowRecord(static_cast<int32_t>(r));
+}
+
+void frmOrbitE::lblCB_Click(int index)
+{
+    if (index == 0 && CanPageBack(page_index))
+        FillPage(page_index - 1);
+    else if (index == 1 && CanPageForward(page_index, CatalogueCount(), page_size))
+        FillPage(page_index + 1);
+    lblCB[2]->setText(integer_text(RecordAt(page_index, ElementCatalogue.cursor, page_size)));
+}
+
+void frmOrbitE::cmdSearch_Click()
+{
+    const SearchStep step = CatalogueSearchStep(txtSearch->text(), search_from, page_size);
+    switch (step.outcome) {
+    case SearchStep::BadText:
+        MsgBox(QStringLiteral("検索文字列が不正です。"), MB_ERROR, QStringLiteral("error"));
+        return;
+    case SearchStep::NotFound:
+        MsgBox(QStringLiteral("該当天体は見つかりません。"), MB_INFORMATION, QStringLiteral("information"));
+        search_from = 1;
+        return;
+    case SearchStep::Found:
+        ElementCatalogue.cursor = step.cursor;
+        search_from = step.next_from;
+        FillPage(step.page);
+        lblCB[2]->setText(integer_text(RecordAt(page_index, ElementCatalogue.cursor, page_size)));
+        return;
+    }
+}
+
+void frmOrbitE::txtSearch_DblClick()
+{
+    txtSearch->clear();
+    cmdOK->setDefault(false);
+    cmdSearch->setDefault(true);
+}
+
+void frmOrbitE::cmdClear_Click()
+{
+    for (int row = 1; row <= 8; ++row) txtItem[row]->clear();
+}
+
+void frmOrbitE::cmdCancel_Click()
+{
+    const int s = edit_slot;
+    if (IsUserSlot(s)) {
+        frmTrace *t = frmTrace::get();
+        t->chkPlanets[s - 1]->setChecked(false);
+        t->chkDistance[s - 1]->hide();
+    }
+    EnableMainWindow();
+    Form<frmOrbitE>::unload();
+}
+
+void frmOrbitE::cmdOK_Click()
+{
+    std::array<QString, 9> texts;
+    for (int row = 1; row <= 8; ++row) texts[row] = txtItem[row]->text();
+    ElementSet v;
+    const QString refusal = CheckElementFields(texts, v);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, MB_ERROR, QStringLiteral("Retry"));
+        return;
+    }
+    const int16_t s = edit_slot;
+    if (IsUserSlot(s)) {
+        const QString name = cmbOrbitE->currentText();
+        StoreElementSlot(s, v, name);
+        frmTrace *t = frmTrace::get();
+        t->chkDistance[s - 1]->setToolTip(name);
+        t->lblP[s - 1]->setText(name);
+        t->lblP[s - 1]->adjustSize();
+        frmMVEM *m = frmMVEM::get();
+        m->lblP[s - 1]->setText(name);
+        m->lblP[s - 1]->adjustSize();
+    }
+    EnableMainWindow();
+    Form<frmOrbitE>::unload();
+}
+
 void frmOrbitE::unloadSelf() { cmdCancel_Click(); }
+
+bool frmOrbitE::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtSearch && event->type() == QEvent::MouseButtonDblClick) {
+        txtSearch_DblClick();
+        return true;
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+void frmOrbitE::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (cmdSearch->isDefault())
+            cmdSearch_Click();
+        else if (cmdOK->isDefault())
+            cmdOK_Click();
+        return;
+    }
+    FormWindow::keyPressEvent(event);
+}

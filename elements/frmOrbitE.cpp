@@ -11,6 +11,11 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     cmbOrbitE->setEditable(true);
     cmbOrbitE->setInsertPolicy(QComboBox::NoInsert);
     cmbOrbitE->setMaxVisibleItems(20);
+    // A fixed width: the list never measures its thousands of names.
+    cmbOrbitE->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cmbOrbitE->setMinimumContentsLength(20);
+    // A typed name stays exactly as typed (no completion from the list).
+    cmbOrbitE->setCompleter(nullptr);
     cmbOrbitE->setGeometry(8, 8, 380, 24);
     cmbOrbitE->setToolTip(QStringLiteral("天体(準惑星・小惑星・彗星)を選択"));
     SetForeColor(cmbOrbitE, QColor(0, 0, 255));

@@ -42,7 +42,19 @@ public:
     void cmdCancel_Click();
     void cmdOK_Click();
 
+    // Shows record r in the eight fields and the two comment labels.
+    void ShowRecord(int32_t r);
+    // Empties the list and loads page p, selecting the cursor's position
+    // when the page reaches it.
+    void FillPage(int32_t page);
+
 protected:
+    // Double clicks on the search box.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    // Enter runs the window's default button (OK, or search after a double
+    // click on the search box).
+    void keyPressEvent(QKeyEvent *event) override;
+
     // Closing through the frame acts as cancel, so the main window is never
     // left disabled.
     void unloadSelf() override;

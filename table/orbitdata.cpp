@@ -1,6 +1,73 @@
 // The orbit data table's behaviour and its CSV export.
 #include "table/frmOrbitData.h"
 
-void OrbitDataset() {}
-void frmOrbitData::cmdSave_Click() {}
-void frmOrbitData::cmdClose_Click() {}
+#include "core/numfmt.h"
+#include "core/orbitdata.h"
+#include "core/state.h"
+#include "sim/frmTrace.h"
+#include "ui/fieldio.h"
+#include "ui/services.h"
+
+namespace {
+
+// Texts change on every tick for moving bodies only; unchanged cells are
+// left alone so the table does not repaint them.
+void SetCell(QLineEdit *cell, const QString &text)
+{
+    if (cell->text() != text) cell->setText(text);
+}
+
+void SetShown(QWidget *w, bool shown)
+{
+    if (w->isHidden() == shown) w->setVisible(shown);
+}
+
+}  // namespace
+
+void OrbitDataset()
+{
+    frmTrace *t = frmTrace::get();
+    if (!t->tmrTrace->isActive()) return;
+    frmOrbitData *w = frmOrbitData::get();
+    static const QString pattern = QStringLiteral("##0.000");
+    for (int k = 1; k <= 11; ++k) {
+        const bool ticked = t->chkPlanets[k - 1]->isChecked();
+        if (ticked) {
+            // Heliocentric position, AU.
+            const double x = BodyTable.helio_au[1][k];
+            const double y = BodyTable.helio_au[2][k];
+            const double z = BodyTable.helio_au[3][k];
+            const double r_km = SunDistanceKm(x, y, z);
+            const double cells[5] = {x, y, z, r_km / AU_KM, OrbitalSpeedKmS(r_km, BodyTable.semi_major_au[k])};
+            for (int c = 0; c < 5; ++c) SetCell(w->txtItem[c * 11 + k - 1], format_number(cells[c], pattern));
+        }
+        SetShown(w->lblRitem[k - 1], ticked);
+        for (int c = 0; c < 5; ++c) SetShown(w->txtItem[c * 11 + k - 1], ticked);
+    }
+}
+
+void frmOrbitData::cmdSave_Click()
+{
+    const QString fileName = OrbitDataFileName(SimClock.date, SimClock.time);
+    FieldWriter out;
+    out.writeQuotedLine({OrbitDataDateItem(SimClock.date, SimClock.time)});
+    out.writeQuotedLine({QString()});
+    QStringList heading{QString()};
+    for (QLabel *head : lblCitem) heading << head->text();
+    out.writeQuotedLine(heading);
+    frmTrace *t = frmTrace::get();
+    for (int k = 1; k <= 11; ++k) {
+        if (!t->chkPlanets[k - 1]->isChecked()) continue;
+        QStringList row{lblRitem[k - 1]->text()};
+        for (int c = 0; c < 5; ++c) row << txtItem[c * 11 + k - 1]->text();
+        out.writeQuotedLine(row);
+    }
+    // Written to a temporary file and renamed: a failed save leaves any
+    // older file of that name as it was and no partial file behind.
+    QString reason;
+    if (!out.commit(WorkPath(fileName), reason))
+        MsgBox(QStringLiteral("ファイル「") + fileName + QStringLiteral("」を保存できませんでした。\n") + reason,
+               MB_ERROR, QStringLiteral("error"));
+}
+
+void frmOrbitData::cmdClose_Click() { Form<frmOrbitData>::unload(); }

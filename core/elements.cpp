@@ -1,0 +1,219 @@
+#include "core/elements.h"
+
+#include "core/calendar.h"
+#include "core/numfmt.h"
+#include "core/orbit.h"
+#include "core/state.h"
+
+#include <QStringMatcher>
+#include <algorithm>
+#include <cmath>
+
+int32_t CatalogueCount()
+{
+    int64_t n = ElementCatalogue.count;
+    n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.name.size()) - 1);
+    for (int c = 1; c <= 11; ++c)
+        n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.values[c].size()) - 1);
+    return static_cast<int32_t>(std::max<int64_t>(n, 0));
+}
+
+// ---- Pages ----------------------------------------------------------------
+
+int32_t PageLength(int32_t page, int32_t count, int32_t page_size)
+{
+    const int64_t left = static_cast<int64_t>(count) - static_cast<int64_t>(page) * page_size;
+    return static_cast<int32_t>(std::clamp<int64_t>(left, 0, page_size));
+}
+
+bool CanPageBack(int32_t page) { return page > 0; }
+
+bool CanPageForward(int32_t page, int32_t count, int32_t page_size)
+{
+    return (static_cast<int64_t>(page) + 1) * page_size < count;
+}
+
+QStringList PageNames(int32_t page, int32_t page_size)
+{
+    const int32_t n = PageLength(page, CatalogueCount(), page_size);
+    QStringList names;
+    names.reserve(n);
+    const QString *first = ElementCatalogue.name.data() + RecordAt(page, 1, page_size);
+    for (int32_t k = 0; k < n; ++k) names.append(first[k]);
+    return names;
+}
+
+// ---- Search ---------------------------------------------------------------
+
+bool SearchTextValid(const QString &text)
+{
+    // Count characters: a surrogate pair is one character.
+    qsizetype chars = 0;
+    for (QChar c : text)
+        if (!c.isLowSurrogate()) ++chars;
+    return chars >= 1 && chars <= 20;
+}
+
+int32_t FindCatalogueName(const QString &text, int32_t from)
+{
+    const int32_t count = CatalogueCount();
+    from = std::max(from, 1);
+    // One matcher for the whole walk: its skip table is built once.
+    const QStringMatcher matcher(text, Qt::CaseSensitive);
+    const QString *names = ElementCatalogue.name.data();
+    const qsizetype need = text.size();
+    for (int32_t j = from; j <= count; ++j) {
+        const QString &name = names[j];
+        if (name.size() >= need && matcher.indexIn(name) >= 0) return j;
+    }
+    return 0;
+}
+
+SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_size)
+{
+    SearchStep step{SearchStep::BadText};
+    if (!SearchTextValid(text)) {
+        step.next_from = from;
+        return step;
+    }
+    const int32_t j = FindCatalogueName(text, from);
+    if (j == 0) {
+        step.outcome = SearchStep::NotFound;
+        step.next_from = 1;
+        return step;
+    }
+    step.outcome = SearchStep::Found;
+    step.record = j;
+    step.page = (j - 1) / page_size;
+    step.cursor = j - step.page * page_size;
+    step.next_from = j == CatalogueCount() ? 1 : j + 1;
+    return step;
+}
+
+// ---- Showing a record -----------------------------------------------------
+
+namespace {
+
+int16_t NearestInt16(double v)
+{
+    int16_t out = 0;
+    round_to_int16(v, out);
+    return out;
+}
+
+// Characters first..last (1-based, inclusive) of s; shorter when s ends.
+QString Chars(const QString &s, int first, int last) { return s.mid(first - 1, last - first + 1); }
+
+}  // namespace
+
+void PerihelionDate(double packed, int16_t &year, int16_t &month, int16_t &day)
+{
+    // The packed number's text with a blank in place of a plus sign, so the
+    // year always sits in characters 1..5, month 6..7, day 8..9 and the
+    // day's fraction from 10 on.
+    const QString s = packed >= 0 ? QStringLiteral(" ") + number_text(packed) : number_text(packed);
+    const int16_t y = NearestInt16(leading_number(Chars(s, 1, 5)));
+    const int16_t m = NearestInt16(leading_number(Chars(s, 6, 7)));
+    const int16_t d = NearestInt16(leading_number(Chars(s, 8, 9)));
+    const double f = leading_number(Chars(s, 10, 15));
+    const double hour = std::floor(f * 24);
+    const double minute = std::floor((f * 24 - hour) * 60);
+    const double jd = GD2JD2(y, m, d, NearestInt16(hour), NearestInt16(minute), 0, 0);
+    int16_t h, mi, se;
+    JD2GD2(jd, 1, year, month, day, h, mi, se);
+}
+
+QString RecordDescription(int32_t r)
+{
+    const QString &name = ElementCatalogue.name[r];
+    const double packed = ElementCatalogue.values[7][r];
+    if (packed != 0) {
+        int16_t y, m, d;
+        PerihelionDate(packed, y, m, d);
+        return QStringLiteral("彗星 ") + name + QStringLiteral(" 近日点通過日 ") + integer_text(y) +
+               u'/' + integer_text(m) + u'/' + integer_text(d);
+    }
+    return QStringLiteral("準惑星・小惑星 ") + name;
+}
+
+QString EpochDateText(double jd)
+{
+    int16_t y, m, d, h, mi, s;
+    JD2GD2(jd, 1, y, m, d, h, mi, s);
+    return integer_text(y) + u'/' + integer_text(m) + u'/' + integer_text(d);
+}
+
+// ---- Accepting elements ---------------------------------------------------
+
+QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out)
+{
+    struct Rule {
+        double low;
+        bool low_open;    // the low bound itself is refused
+        double high;      // NaN: no upper bound
+        bool high_open;   // the high bound itself is refused
+        const char16_t *message;
+    };
+    const double none = std::nan("");
+    static const Rule rules[9] = {
+        {0, false, 0, false, u""},
+        {0, true, none, false, u"元期が不正です。"},
+        {0, true, none, false, u"長半径が不正です。"},
+        {0, false, 1, true, u"軌道離心率が不正です。"},
+        {0, false, 180, false, u"軌道傾斜角が不正です。"},
+        {0, true, none, false, u"軌道周期が不正です。"},
+        {0, false, 360, false, u"昇交点黄経が不正です。"},
+        {0, false, 360, false, u"近日点離角が不正です。"},
+        {0, false, 360, false, u"平均近点離角が不正です。"},
+    };
+    double v[9] = {};
+    for (int f = 1; f <= 8; ++f) {
+        const Rule &rule = rules[f];
+        bool ok = is_number(texts[f]);
+        if (ok) {
+            v[f] = to_number(texts[f]);
+            if (rule.low_open ? v[f] <= rule.low : v[f] < rule.low) ok = false;
+            if (!std::isnan(rule.high) && (rule.high_open ? v[f] >= rule.high : v[f] > rule.high)) ok = false;
+        }
+        if (!ok) return QString::fromUtf16(rule.message);
+    }
+    out.epoch_jd = v[1];
+    out.a_au = v[2];
+    out.e = v[3];
+    out.i_deg = v[4];
+    out.period_years = v[5];
+    out.node_deg = v[6];
+    out.peri_deg = v[7];
+    out.M_deg = v[8];
+    return QString();
+}
+
+double StartMeanAnomaly(double M_deg, double period_ratio, double start_jd, double epoch_jd)
+{
+    const double x = M_deg + 360 / (YEAR_DAYS * period_ratio) * (start_jd - epoch_jd);
+    return ReduceTrunc360(x);
+}
+
+void StoreElementSlot(int16_t s, const ElementSet &v, const QString &name)
+{
+    const int u = s - 8;
+    BodyTable.semi_major_au[s] = v.a_au;
+    BodyTable.eccentricity[s] = v.e;
+    BodyTable.inclination_deg[s] = v.i_deg;
+    BodyTable.period_years[s] = v.period_years;
+    BodyTable.period_ratio[s] = v.period_years / BodyTable.period_years[3];
+    BodyTable.node_deg[s] = v.node_deg;
+    BodyTable.peri_arg_deg[s] = v.peri_deg;
+    BodyTable.mean_anomaly_epoch_deg[s] = v.M_deg;
+    BodyTable.semi_minor_au[s] = std::sqrt(v.a_au * v.a_au * (1 - v.e * v.e));
+    BodyTable.focus_offset_au[s] = v.e * v.a_au;
+    BodyTable.rotation_days[s] = 1;
+    BodyTable.axial_tilt_deg[s] = 0;
+    BodyTable.user_epoch_jd[u] = v.epoch_jd;
+
+    BodyTable.mean_anomaly_start_deg[s] =
+        StartMeanAnomaly(v.M_deg, BodyTable.period_ratio[s], SimClock.start_jd, BodyTable.user_epoch_jd[u]);
+    BodyTable.ecc_anomaly_start[s] = M2E_set(BodyTable.mean_anomaly_start_deg[s], BodyTable.eccentricity[s]);
+
+    BodyTable.user_name[u] = name;
+}
