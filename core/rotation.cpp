@@ -347,8 +347,9 @@ void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, doubl
         for (int k = 0; k < n; ++k) inside = inside && static_cast<size_t>(idx[k]) < view.size();
         if (!inside) continue;
         if (shade) {
-            const int ci = static_cast<int>(mesh.faces[f][7]);
-            const uint32_t color = palette[ci & 15];
+            const double shade_color = mesh.faces[f][7];
+            const int ci = shade_color >= 0 && shade_color <= 15 ? static_cast<int>(shade_color) : 15;
+            const uint32_t color = palette[ci];
             for (int i = 1; i <= n - 2; ++i)
                 FanTriangle(view[idx[0]], view[idx[i]], view[idx[i + 1]], centre, scale, color, target);
         }
