@@ -1,6 +1,113 @@
 // The city dialog's behaviour.
 #include "views/frmWCity.h"
 
-void frmWCity::optWCity_Click(int) {}
-void frmWCity::chkWCity_Click() {}
-void frmWCity::cmdOK_Click() {}
+#include "core/numfmt.h"
+#include "core/rotation.h"
+#include "core/state.h"
+#include "sim/frmTrace.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "views/frmPlanets.h"
+#include "views/frmView.h"
+
+void frmWCity::optWCity_Click(int index)
+{
+    if (index < 0 || index >= CITY_COUNT) return;
+    txtLatitude->setText(number_text(CityTable.lat_deg[index + 1]));
+    txtLongitude->setText(number_text(CityTable.lon_deg[index + 1]));
+}
+
+void frmWCity::chkWCity_Click()
+{
+    const bool on = chkWCity->isChecked();
+    fraWCity->setVisible(on);
+    chkDistance->setVisible(on);
+}
+
+void frmWCity::cmdOK_Click()
+{
+    // 1. The place: a fixed city, or the user's place from the entry boxes.
+    if (chkWCity->isChecked()) {
+        int row = 0;
+        for (int i = 0; i <= 12; ++i) {
+            if (optWCity[i]->isChecked()) {
+                row = i + 1;
+                break;
+            }
+        }
+        if (row != 0) {
+            CityTable.sel_lat_deg = CityTable.lat_deg[row];
+            CityTable.sel_lon_deg = CityTable.lon_deg[row];
+        } else {
+            const QString title = QStringLiteral("Retry");
+            // is_number refuses a number beyond a double's range, so only
+            // finite values are stored.
+            if (!is_number(txtLatitude->text())) {
+                MsgBox(QStringLiteral("緯度が不正です。"), MB_ERROR, title);
+                return;
+            }
+            // The value is kept before the range test, so a refused entry
+            // comes back with "その他".
+            CityTable.lat_deg[14] = to_number(txtLatitude->text());
+            CityTable.sel_lat_deg = CityTable.lat_deg[14];
+            if (CityTable.lat_deg[14] < -90 || CityTable.lat_deg[14] > 90) {
+                MsgBox(QStringLiteral("緯度が不正です。"), MB_ERROR, title);
+                return;
+            }
+            if (!is_number(txtLongitude->text())) {
+                MsgBox(QStringLiteral("経度が不正です。"), MB_ERROR, title);
+                return;
+            }
+            CityTable.lon_deg[14] = to_number(txtLongitude->text());
+            CityTable.sel_lon_deg = CityTable.lon_deg[14];
+            if (CityTable.lon_deg[14] < -180 || CityTable.lon_deg[14] > 180) {
+                MsgBox(QStringLiteral("経度が不正です。"), MB_ERROR, title);
+                return;
+            }
+        }
+    } else {
+        CityTable.sel_lat_deg = 0;
+        CityTable.sel_lon_deg = 0;
+    }
+
+    // 2. The place on the model globe.
+    const Vec3 place = CityPlaceModel(CityTable.sel_lat_deg, CityTable.sel_lon_deg);
+    observer_xyz.model[1] = place.x;
+    observer_xyz.model[2] = place.y;
+    observer_xyz.model[3] = place.z;
+
+    // 3. The rotation view starts from spin angle 0.
+    spin_angle_deg = 0;
+
+    // 4. Atmosphere controls of the rotation view.
+    frmPlanets *planets = frmPlanets::get();
+    const bool atmosphere = chkWCity->isChecked() && chkDistance->isChecked();
+    planets->lblDistance->setVisible(atmosphere);
+    planets->picDistance->setVisible(atmosphere);
+    planets->txtDistance->setVisible(atmosphere);
+
+    // 5. Open the rotation view; the dialog stays loaded, hidden.
+    planets->picPlanets->Cls();
+    frmPlanets::showForm();
+    planets->tmrPlanets->start();
+    hide();
+
+    // 6. The sky view, when Earth is shown and a place is chosen.
+    frmTrace *trace = frmTrace::get();
+    if (trace->chkPlanets[2]->isChecked() && chkWCity->isChecked()) {
+        frmView *sky = frmView::get();
+        for (int j = 1; j <= 11; ++j) {
+            ShapeCtl *marker = sky->shaPlanets[j - 1];
+            const double size = 2 * BodyTable.marker_radius_px[j] + 1;
+            marker->setBounds(marker->left(), marker->top(), size, size);
+            marker->setBorderColor(PaletteColor(BodyTable.color_index[j]));
+            marker->setFillColor(PaletteColor(BodyTable.color_index[j]));
+            ClickLabel *label = sky->lblP[j - 1];
+            label->setText(j <= 8 ? trace->chkPlanets[j - 1]->text() : trace->chkDistance[j - 1]->toolTip());
+            label->adjustSize();
+        }
+        frmView::showForm();
+        sky->tmrView->setInterval(2000);
+        sky->tmrView->start();
+    }
+}

@@ -1,4 +1,8 @@
 // The picture popup's timer.
 #include "views/frmImage.h"
 
-void frmImage::tmrImage_Timer() {}
+void frmImage::tmrImage_Timer()
+{
+    tmrImage->stop();
+    frmImage::unload();
+}

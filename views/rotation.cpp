@@ -1,6 +1,146 @@
 // The rotation view's tick, close and click.
 #include "views/frmPlanets.h"
 
-void frmPlanets::tmrPlanets_Timer() {}
-void frmPlanets::cmdClose_Click() {}
-void frmPlanets::picPlanets_Click() {}
+#include "core/numfmt.h"
+#include "core/orbit.h"
+#include "core/rotation.h"
+#include "core/state.h"
+#include "sim/frmTrace.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "views/frmImage.h"
+#include "views/frmView.h"
+#include "views/frmWCity.h"
+
+namespace {
+
+// Working vertices of the tick (rebuilt every second, nothing is cached).
+std::vector<Vec3> spun_vertices;
+std::vector<Vec3> view_vertices;
+
+QString DateTimeText()
+{
+    return QStringLiteral("日時： ") + integer_text(SimClock.date[1]) + QStringLiteral("/") +
+           integer_text(SimClock.date[2]) + QStringLiteral("/") + integer_text(SimClock.date[3]) +
+           QStringLiteral(" ") + integer_text(SimClock.time[1]) + QStringLiteral(":") +
+           integer_text(SimClock.time[2]) + QStringLiteral(":") + integer_text(SimClock.time[3]);
+}
+
+}  // namespace
+
+void frmPlanets::tmrPlanets_Timer()
+{
+    const int b = rotation_body;
+    if (b < 1 || b >= BODY_COUNT) return;
+
+    // 1. Date and time of the simulated instant.
+    lblDT->setText(DateTimeText());
+
+    // 2. Spin angle.
+    spin_angle_deg = SpinAngleDeg(SimClock.current_jd, BodyTable.rotation_days[b], spin_phase_ref, spin_ref_jd);
+
+    // 3. Direction of the Sun from the body.
+    const Vec3 P{BodyTable.helio_au[1][b], BodyTable.helio_au[2][b], BodyTable.helio_au[3][b]};
+    const Vec3 sun_dir = SunDirection(P);
+
+    // 4. Orbital angle.
+    const double orbit_angle_deg = OrbitAngleDeg(P);
+
+    // 5. Clear the picture.
+    picPlanets->Cls();
+
+    // 6.–8. Spin the globe and light its faces.
+    const Mat3 spin_matrix = SpinMatrix(spin_angle_deg, BodyTable.axial_tilt_deg[b]);
+    TransformVertices(GlobeMesh, spin_matrix, spun_vertices);
+    LightFaces(GlobeMesh, spun_vertices, sun_dir);
+
+    // 9. The place on the spun globe and the Sun's angle from its zenith.
+    const Vec3 model{observer_xyz.model[1], observer_xyz.model[2], observer_xyz.model[3]};
+    const Vec3 spun = Apply(spin_matrix, model);
+    observer_xyz.spun[1] = spun.x;
+    observer_xyz.spun[2] = spun.y;
+    observer_xyz.spun[3] = spun.z;
+    const double solar_zenith_deg = SolarZenithDeg(spun, sun_dir);
+
+    // 10.–12. Tilt for the viewer and hide the faces that look away.
+    const Mat3 view_matrix = ViewMatrix(ViewSettings.tilt_deg);
+    TransformVertices(spun_vertices, view_matrix, view_vertices);
+    HideFaces(GlobeMesh, view_vertices);
+
+    // 13. The place on the viewed globe.
+    const Vec3 view = Apply(view_matrix, spun);
+    observer_xyz.view[1] = view.x;
+    observer_xyz.view[2] = view.y;
+    observer_xyz.view[3] = view.z;
+    const bool place_visible = PlaceVisible(view);
+
+    // 14. The faces, straight into the picture's image.
+    const bool shade = frmTrace::get()->chkShade->isChecked();
+    const double c = ViewSettings.planet_center_px;
+    const double k = BodyTable.marker_radius_px[5] != 0
+                         ? BodyTable.marker_radius_px[b] / BodyTable.marker_radius_px[5]
+                         : 1;
+    uint32_t palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = PaletteColor(i).rgb();
+    {
+        QImage &image = picPlanets->imageForWriting();
+        RasterTarget target{reinterpret_cast<uint32_t *>(image.bits()), image.width(), image.height(),
+                            static_cast<int>(image.bytesPerLine() / 4)};
+        DrawGlobeFaces(GlobeMesh, view_vertices, c, k, shade, palette, target);
+    }
+
+    if (b == 3) {
+        frmWCity *city = frmWCity::get();
+        // 15. The place marker.
+        if (city->chkWCity->isChecked() && place_visible) {
+            picPlanets->setFillColor(PaletteColor(shade ? 12 : 0));
+            picPlanets->Circle(c + view.x * k, c - view.y * k, 2, PaletteColor(15));
+        }
+        // 16. The sunlight path through the atmosphere, as text and bar.
+        if (city->chkDistance->isChecked()) {
+            const double W = picDistance->innerWidth(), H = picDistance->innerHeight();
+            double path_km = 0;
+            picDistance->FilledBox(0, 0, W, H, PaletteColor(15));
+            if (AtmospherePathKm(solar_zenith_deg, atmosphere_top_km, path_km)) {
+                txtDistance->setText(format_number(path_km, QStringLiteral("#,###.0")) + QStringLiteral(" km"));
+                picDistance->FilledBox(0, 0, PathBarFraction(path_km) * W, H, PaletteColor(13));
+            } else {
+                txtDistance->setText(QStringLiteral("0.0 km"));
+            }
+        }
+    }
+
+    // 17. Orbital and spin angles.
+    txtOA->setText(format_number(orbit_angle_deg, QStringLiteral("##0.0")) + QStringLiteral(" °"));
+    txtSA->setText(format_number(spin_angle_deg, QStringLiteral("##0.0")) + QStringLiteral(" °"));
+}
+
+void frmPlanets::cmdClose_Click()
+{
+    tmrPlanets->stop();
+    frmWCity::unload();
+    frmPlanets::unload();
+    frmView::unload();
+}
+
+void frmPlanets::picPlanets_Click()
+{
+    const int b = rotation_body;
+    if (b < 1 || b >= BODY_COUNT) return;
+    frmImage *popup = frmImage::get();
+    popup->lblImage->setText(frmTrace::get()->chkPlanets[b - 1]->text());
+    QString file;
+    if (b >= FIRST_USER_SLOT) {
+        const QString &name = BodyTable.user_name[b - 8];
+        popup->lblImage->setText(name.left(15));
+        file = name == QStringLiteral("134340 Pluto") ? QStringLiteral("9.jpg") : QStringLiteral("Q.jpg");
+    } else {
+        file = integer_text(b) + QStringLiteral(".jpg");
+    }
+    // A missing or unreadable picture leaves the picture area empty; the
+    // window still shows the name.
+    popup->picImage->Cls();
+    popup->picImage->LoadPicture(WorkPath(QStringLiteral("images/") + file));
+    popup->tmrImage->start();
+    frmImage::showForm();
+}

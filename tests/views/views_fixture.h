@@ -1,0 +1,70 @@
+// Shared set-up of the view tests: the constants as the entry procedure
+// leaves them, the picture centres from the designs, and every window
+// unloaded afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <cmath>
+
+#include "core/calendar.h"
+#include "core/state.h"
+#include "sim/frmTrace.h"
+#include "testutil.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "views/frmAView.h"
+#include "views/frmImage.h"
+#include "views/frmPlanets.h"
+#include "views/frmView.h"
+#include "views/frmWCity.h"
+
+class ViewsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetState();
+        FillPlanetConstants();
+        PI = 4 * std::atan(1.0);
+        AU_KM = 149597871;
+        atmosphere_top_km = 6500;
+        spin_phase_ref = -0.79375;
+        spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
+        FillCityTable();
+        CityTable.lat_deg[14] = 35;
+        CityTable.lon_deg[14] = 137;
+        for (int k = 9; k <= 11; ++k) BodyTable.rotation_days[k] = 1;
+        ViewSettings.planet_center_px = std::floor(frmPlanets::get()->picPlanets->innerWidth() / 2);
+        ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
+        RecordedMessages().clear();
+    }
+
+    void TearDown() override
+    {
+        frmImage::unload();
+        frmView::unload();
+        frmWCity::unload();
+        frmPlanets::unload();
+        frmAView::unload();
+        frmTrace::unload();
+        FlushEvents();
+    }
+
+    // Ticks or unticks a main-window box without running its handler.
+    static void SetMainBox(QCheckBox *box, bool on)
+    {
+        const QSignalBlocker block(box);
+        box->setChecked(on);
+    }
+
+    static void SetHelio(int k, double x, double y, double z)
+    {
+        BodyTable.helio_au[1][k] = x;
+        BodyTable.helio_au[2][k] = y;
+        BodyTable.helio_au[3][k] = z;
+    }
+
+    static QRgb Pal(int i) { return PaletteColor(i).rgb(); }
+};
