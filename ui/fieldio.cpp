@@ -7,6 +7,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -15,18 +16,27 @@ inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
 
+namespace {
+
+// Size of the pieces in which a file is read. Fields are short, so a piece
+// holds thousands of records and a field rarely straddles two pieces.
+constexpr qsizetype kPieceBytes = 1 << 20;
+
+}  // namespace
+
 bool FieldReader::open(const QString &path)
 {
     close();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_error = m_file.errorString();
         return false;
     }
-    m_data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_error = file.errorString();
-        m_data.clear();
+    m_more = true;
+    refill();
+    if (m_file.error() != QFileDevice::NoError) {
+        m_error = m_file.errorString();
+        close();
         return false;
     }
     return true;
@@ -40,18 +50,44 @@ void FieldReader::openBytes(QByteArray bytes)
 
 void FieldReader::close()
 {
+    if (m_file.isOpen()) m_file.close();
+    m_more = false;
     m_data.clear();
     m_pos = 0;
     m_error.clear();
 }
 
+bool FieldReader::refill()
+{
+    if (!m_more) return false;
+    // Keep only the bytes not yet consumed, at the front of the buffer.
+    const qsizetype keep = m_data.size() - m_pos;
+    if (m_pos > 0) {
+        if (keep > 0) std::memmove(m_data.data(), m_data.constData() + m_pos, size_t(keep));
+        m_data.resize(keep);
+        m_pos = 0;
+    }
+    m_data.resize(keep + kPieceBytes);
+    const qint64 got = m_file.read(m_data.data() + keep, kPieceBytes);
+    m_data.resize(keep + (got > 0 ? got : 0));
+    if (got < 0) m_error = m_file.errorString();
+    if (got <= 0 || m_file.atEnd()) {
+        m_more = false;
+        m_file.close();
+    }
+    return got > 0;
+}
+
 bool FieldReader::atEnd()
 {
-    const qsizetype n = m_data.size();
-    const char *d = m_data.constData();
-    while (m_pos < n && (isBlank(d[m_pos]) || isLineEnd(d[m_pos]) || d[m_pos] == '\x1a'))
-        ++m_pos;
-    return m_pos >= n;
+    for (;;) {
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        while (m_pos < n && (isBlank(d[m_pos]) || isLineEnd(d[m_pos]) || d[m_pos] == '\x1a'))
+            ++m_pos;
+        if (m_pos < n) return false;
+        if (!refill()) return true;
+    }
 }
 
 bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
@@ -60,34 +96,46 @@ bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
         m_error = QStringLiteral("ファイルの終わりを越えて読もうとしました。");
         return false;
     }
-    const qsizetype n = m_data.size();
-    const char *d = m_data.constData();
-    qsizetype p = m_pos;
-    if (d[p] == '"') {
-        begin = ++p;
-        while (p < n && d[p] != '"') ++p;
-        end = p;
-        if (p < n) ++p;  // closing quote
-        while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
-    } else {
-        begin = p;
-        while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
-        end = p;
-        while (end > begin && isBlank(d[end - 1])) --end;
-    }
-    // Consume the delimiter: a comma, or one line end (CR LF counts as one).
-    if (p < n) {
-        if (d[p] == ',') {
-            ++p;
-        } else if (d[p] == '\r') {
-            ++p;
-            if (p < n && d[p] == '\n') ++p;
+    for (;;) {
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        qsizetype p = m_pos;
+        // A field is complete once its delimiter (and, after a CR, the byte
+        // that may be its LF) is in the buffer, or when the file has no more.
+        bool complete = true;
+        if (d[p] == '"') {
+            begin = ++p;
+            const void *q = std::memchr(d + p, '"', size_t(n - p));
+            p = q ? static_cast<const char *>(q) - d : n;
+            end = p;
+            if (p < n) ++p;  // closing quote
+            else complete = false;
+            while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
         } else {
-            ++p;
+            begin = p;
+            while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
+            end = p;
+            while (end > begin && isBlank(d[end - 1])) --end;
         }
+        if (p >= n || (d[p] == '\r' && p + 1 >= n)) complete = false;
+        if (!complete && m_more) {
+            refill();
+            continue;
+        }
+        // Consume the delimiter: a comma, or one line end (CR LF counts as one).
+        if (p < n) {
+            if (d[p] == ',') {
+                ++p;
+            } else if (d[p] == '\r') {
+                ++p;
+                if (p < n && d[p] == '\n') ++p;
+            } else {
+                ++p;
+            }
+        }
+        m_pos = p;
+        return true;
     }
-    m_pos = p;
-    return true;
 }
 
 bool FieldReader::readText(QString &out)
@@ -104,7 +152,15 @@ bool FieldReader::readText(QString &out)
         }
     }
     if (ascii) {
-        out = QString::fromLatin1(d, len);
+        if (out.isDetached() && out.capacity() >= len && len > 0) {
+            // Reuse the text's own storage: a field read again and again
+            // into the same variable costs no allocation.
+            out.resize(len);
+            QChar *dst = out.data();
+            for (qsizetype i = 0; i < len; ++i) dst[i] = QLatin1Char(d[i]);
+        } else {
+            out = QString::fromLatin1(d, len);
+        }
     } else {
         if (!m_decoder.isValid()) m_decoder = QStringDecoder("CP932");
         out = m_decoder.decode(QByteArrayView(d, len));
