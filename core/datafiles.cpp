@@ -9,6 +9,10 @@
 #include <cmath>
 #include <memory>
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace {
 
 QString FileLabel(const QString &path)
@@ -35,6 +39,22 @@ bool GlobeCount(double field, int16_t &count)
     if (!(rounded >= 0 && rounded <= GLOBE_CAPACITY)) return false;
     count = static_cast<int16_t>(rounded);
     return true;
+}
+
+// Asks the system to back a large, not yet touched block with huge pages:
+// a catalogue of a million records fills about 90 MB of columns, and taking
+// that in 2 MB pages instead of 4 kB ones saves most of the page faults.
+void PreferLargePages(const void *data, size_t bytes)
+{
+#ifdef __linux__
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
 }
 
 QString CountText(double v)
@@ -113,20 +133,28 @@ bool ReadElementCatalogue(const QString &path, QString &error)
     const qint64 size = QFileInfo(path).size();
     const qint64 expected = std::min<qint64>(CATALOGUE_CAPACITY, size / 100 + 16) + 1;
     cat.name.reserve(size_t(expected));
-    for (size_t c = 1; c <= 11; ++c) cat.values[c].reserve(size_t(expected));
+    for (size_t c = 1; c <= 11; ++c) {
+        cat.values[c].reserve(size_t(expected));
+        PreferLargePages(cat.values[c].data(), cat.values[c].capacity() * sizeof(double));
+    }
     cat.name.emplace_back();
     for (auto &column : cat.values) column.push_back(0.0);  // column 0 is never used
 
-    auto readRecord = [&](int32_t row, QString &nameOut) {
+    // Reads one record's 13 fields: field 1 into name[0], field 2 into
+    // nameOut, fields 3..13 into numbers[1..11].
+    double numbers[12] = {};
+    auto readRecord = [&](QString &nameOut) {
         if (!in.readText(cat.name[0])) return false;
         if (!in.readText(nameOut)) return false;
         for (int c = 1; c <= 11; ++c)
-            if (!in.readNumber(cat.values[size_t(c)][size_t(row)])) return false;
+            if (!in.readNumber(numbers[c])) return false;
         return true;
     };
 
     for (int h = 0; h < 2; ++h) {
-        if (!readRecord(0, cat.name[0])) {
+        const bool ok = readRecord(cat.name[0]);
+        for (size_t c = 1; c <= 11; ++c) cat.values[c][0] = numbers[c];
+        if (!ok) {
             error = QStringLiteral("%1 の見出し行が足りません。").arg(FileLabel(path));
             return false;
         }
@@ -141,14 +169,14 @@ bool ReadElementCatalogue(const QString &path, QString &error)
         }
         ++n;
         cat.name.emplace_back();
-        for (size_t c = 1; c <= 11; ++c) cat.values[c].push_back(0.0);
-        if (!readRecord(n, cat.name[size_t(n)])) {
+        if (!readRecord(cat.name.back())) {
             error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
                                    "（ファイルの終わりに達しました）")
                         .arg(FileLabel(path))
                         .arg(n);
             return false;
         }
+        for (size_t c = 1; c <= 11; ++c) cat.values[c].push_back(numbers[c]);
     }
     cat.count = n;
     ElementCatalogue = std::move(cat);

@@ -7,12 +7,82 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// Eight ASCII digits in a little-endian 64-bit word: the test and the value
+// (the well-known SWAR conversion: pairs, then quads, then the eight).
+inline bool isEightDigits(uint64_t v)
+{
+    return ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
+           0x3333333333333333;
+}
+
+inline uint64_t eightDigitsValue(uint64_t v)
+{
+    const uint64_t mask = 0x000000FF000000FF;
+    const uint64_t mul1 = 0x000F424000000064;  // 100 + (1000000 << 32)
+    const uint64_t mul2 = 0x0000271000000001;  // 1 + (10000 << 32)
+    v -= 0x3030303030303030;
+    v = (v * 10) + (v >> 8);
+    return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
+}
+
+// Reads a plain decimal number ("-12.5", ".07", "2459800") at p. When its
+// digits form an integer of at most 2^53 and at most 22 of them follow the
+// point, the value is that integer divided by a power of ten, both exact, so
+// the one division gives the correctly rounded result, the same as
+// std::from_chars. Returns the end of the number, or nullptr for anything
+// else (exponents, more digits), which the caller leaves to std::from_chars.
+const char *parsePlainDecimal(const char *p, const char *end, double &out)
+{
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    uint64_t mantissa = 0;
+    int digits = 0;
+    // Adds the run of digits at p to the mantissa, eight at a time where it
+    // can; the count of digits taken is added to counted.
+    auto takeDigits = [&](int &counted) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        while (end - p >= 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            if (!isEightDigits(chunk)) break;
+            mantissa = mantissa * 100000000 + eightDigitsValue(chunk);
+            p += 8;
+            counted += 8;
+        }
+#endif
+        while (p < end && unsigned(*p - '0') < 10) {
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+            ++p;
+            ++counted;
+        }
+    };
+    int whole = 0, fraction = 0;
+    takeDigits(whole);
+    if (p < end && *p == '.') {
+        ++p;
+        takeDigits(fraction);
+    }
+    digits = whole + fraction;
+    if (digits == 0 || digits > 19 || fraction > 22 || mantissa > (uint64_t(1) << 53)) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
+    const double v = double(mantissa) / kPow10[fraction];
+    out = negative ? -v : v;
+    return p;
+}
 
 }  // namespace
 
@@ -170,6 +240,34 @@ bool FieldReader::readText(QString &out)
 
 bool FieldReader::readNumber(double &out)
 {
+    // Fast path for the common field: a plain number right at the cursor,
+    // ended by a comma or a line end that is already in the buffer. The
+    // number is parsed once, in place; anything else takes the general path.
+    {
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        qsizetype p = m_pos;
+        if (p < n && d[p] == '+') ++p;
+        if (p < n && ((d[p] >= '0' && d[p] <= '9') || d[p] == '-' || d[p] == '.')) {
+            // A plain decimal cannot overflow, so only the general parse
+            // needs the check for a finite value (and the flow of control
+            // does not wait for the division).
+            double v = 0;
+            const char *q = parsePlainDecimal(d + p, d + n, v);
+            bool parsed = q != nullptr;
+            if (!parsed) {
+                const auto result = std::from_chars(d + p, d + n, v);
+                q = result.ptr;
+                parsed = result.ec == std::errc() && std::isfinite(v);
+            }
+            if (parsed && q < d + n - 1 && (*q == ',' || *q == '\n' || *q == '\r')) {
+                if (*q == '\r' && q[1] == '\n') ++q;
+                m_pos = (q + 1) - d;
+                out = v;
+                return true;
+            }
+        }
+    }
     qsizetype b, e;
     if (!nextField(b, e)) return false;
     const char *d = m_data.constData();
