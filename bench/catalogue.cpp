@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -112,4 +113,24 @@ BENCHMARK(BM_ReadElementCatalogue)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// "bench_catalogue --load-once" loads the catalogue once and ends, for
+// measuring the memory of a loaded catalogue (for example with
+// /usr/bin/time -v); otherwise the benchmarks run.
+int main(int argc, char **argv)
+{
+    if (argc == 2 && std::strcmp(argv[1], "--load-once") == 0) {
+        WriteCatalogueOnce();
+        ResetState();
+        QString error;
+        if (!ReadElementCatalogue(QString::fromLatin1(kPath), error)) {
+            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+            return 1;
+        }
+        std::printf("%d records\n", ElementCatalogue.count);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -42,8 +42,9 @@ bool GlobeCount(double field, int16_t &count)
 }
 
 // Asks the system to back a large, not yet touched block with huge pages:
-// a catalogue of a million records fills about 90 MB of columns, and taking
-// that in 2 MB pages instead of 4 kB ones saves most of the page faults.
+// a catalogue of a million records fills about 110 MB of columns and name
+// slots, and taking that in 2 MB pages instead of 4 kB ones saves most of
+// the page faults.
 void PreferLargePages(const void *data, size_t bytes)
 {
 #ifdef __linux__
@@ -133,6 +134,7 @@ bool ReadElementCatalogue(const QString &path, QString &error)
     const qint64 size = QFileInfo(path).size();
     const qint64 expected = std::min<qint64>(CATALOGUE_CAPACITY, size / 100 + 16) + 1;
     cat.name.reserve(size_t(expected));
+    PreferLargePages(cat.name.data(), cat.name.capacity() * sizeof(QString));
     for (size_t c = 1; c <= 11; ++c) {
         cat.values[c].reserve(size_t(expected));
         PreferLargePages(cat.values[c].data(), cat.values[c].capacity() * sizeof(double));

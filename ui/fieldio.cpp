@@ -15,23 +15,32 @@ namespace {
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// Eight ASCII digits in a little-endian 64-bit word: the test and the value
-// (the well-known SWAR conversion: pairs, then quads, then the eight).
-inline bool isEightDigits(uint64_t v)
+// Runs of digits, up to eight at a time, in a little-endian 64-bit word
+// (SWAR): how many of its bytes, from the first, are ASCII digits, and the
+// value of those digits. A byte x ^ '0' is a digit exactly when it is below
+// 10, that is when adding 0x76 leaves its high bit clear; a carry out of a
+// non-digit byte can only disturb the bytes after it, which do not count.
+inline int leadingDigitCount(uint64_t chunk)
 {
-    return ((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) ==
-           0x3333333333333333;
+    const uint64_t x = chunk ^ 0x3030303030303030;
+    const uint64_t nonDigit = (x | (x + 0x7676767676767676)) & 0x8080808080808080;
+    return nonDigit ? __builtin_ctzll(nonDigit) >> 3 : 8;
 }
 
-inline uint64_t eightDigitsValue(uint64_t v)
+// Value of the first count (1..8) digits of chunk.
+inline uint64_t leadingDigitsValue(uint64_t chunk, int count)
 {
+    // Move the digits to the top so that the vacated low bytes act as
+    // leading zeros, then combine pairs, quads and the eight.
+    uint64_t v = (chunk ^ 0x3030303030303030) << (8 * (8 - count));
     const uint64_t mask = 0x000000FF000000FF;
     const uint64_t mul1 = 0x000F424000000064;  // 100 + (1000000 << 32)
     const uint64_t mul2 = 0x0000271000000001;  // 1 + (10000 << 32)
-    v -= 0x3030303030303030;
     v = (v * 10) + (v >> 8);
     return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
 }
+
+constexpr uint64_t kIntPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // Reads a plain decimal number ("-12.5", ".07", "2459800") at p. When its
 // digits form an integer of at most 2^53 and at most 22 of them follow the
@@ -50,18 +59,19 @@ const char *parsePlainDecimal(const char *p, const char *end, double &out)
         ++p;
     }
     uint64_t mantissa = 0;
-    int digits = 0;
-    // Adds the run of digits at p to the mantissa, eight at a time where it
-    // can; the count of digits taken is added to counted.
+    // Adds the run of digits at p to the mantissa; the count of digits taken
+    // is added to counted. Eight bytes at a time where the buffer allows.
     auto takeDigits = [&](int &counted) {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
         while (end - p >= 8) {
             uint64_t chunk;
             std::memcpy(&chunk, p, 8);
-            if (!isEightDigits(chunk)) break;
-            mantissa = mantissa * 100000000 + eightDigitsValue(chunk);
-            p += 8;
-            counted += 8;
+            const int n = leadingDigitCount(chunk);
+            if (n == 0) return;
+            mantissa = mantissa * kIntPow10[n] + leadingDigitsValue(chunk, n);
+            p += n;
+            counted += n;
+            if (n < 8) return;
         }
 #endif
         while (p < end && unsigned(*p - '0') < 10) {
@@ -76,7 +86,7 @@ const char *parsePlainDecimal(const char *p, const char *end, double &out)
         ++p;
         takeDigits(fraction);
     }
-    digits = whole + fraction;
+    const int digits = whole + fraction;
     if (digits == 0 || digits > 19 || fraction > 22 || mantissa > (uint64_t(1) << 53)) return nullptr;
     if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
     const double v = double(mantissa) / kPow10[fraction];
