@@ -7,26 +7,116 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
 
+// Runs of digits, up to eight at a time, in a little-endian 64-bit word
+// (SWAR): how many of its bytes, from the first, are ASCII digits, and the
+// value of those digits. A byte x ^ '0' is a digit exactly when it is below
+// 10, that is when adding 0x76 leaves its high bit clear; a carry out of a
+// non-digit byte can only disturb the bytes after it, which do not count.
+inline int leadingDigitCount(uint64_t chunk)
+{
+    const uint64_t x = chunk ^ 0x3030303030303030;
+    const uint64_t nonDigit = (x | (x + 0x7676767676767676)) & 0x8080808080808080;
+    return nonDigit ? __builtin_ctzll(nonDigit) >> 3 : 8;
+}
+
+// Value of the first count (1..8) digits of chunk.
+inline uint64_t leadingDigitsValue(uint64_t chunk, int count)
+{
+    // Move the digits to the top so that the vacated low bytes act as
+    // leading zeros, then combine pairs, quads and the eight.
+    uint64_t v = (chunk ^ 0x3030303030303030) << (8 * (8 - count));
+    const uint64_t mask = 0x000000FF000000FF;
+    const uint64_t mul1 = 0x000F424000000064;  // 100 + (1000000 << 32)
+    const uint64_t mul2 = 0x0000271000000001;  // 1 + (10000 << 32)
+    v = (v * 10) + (v >> 8);
+    return (((v & mask) * mul1) + (((v >> 16) & mask) * mul2)) >> 32;
+}
+
+constexpr uint64_t kIntPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// Reads a plain decimal number ("-12.5", ".07", "2459800") at p. When its
+// digits form an integer of at most 2^53 and at most 22 of them follow the
+// point, the value is that integer divided by a power of ten, both exact, so
+// the one division gives the correctly rounded result, the same as
+// std::from_chars. Returns the end of the number, or nullptr for anything
+// else (exponents, more digits), which the caller leaves to std::from_chars.
+const char *parsePlainDecimal(const char *p, const char *end, double &out)
+{
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    bool negative = false;
+    if (p < end && *p == '-') {
+        negative = true;
+        ++p;
+    }
+    uint64_t mantissa = 0;
+    // Adds the run of digits at p to the mantissa; the count of digits taken
+    // is added to counted. Eight bytes at a time where the buffer allows.
+    auto takeDigits = [&](int &counted) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        while (end - p >= 8) {
+            uint64_t chunk;
+            std::memcpy(&chunk, p, 8);
+            const int n = leadingDigitCount(chunk);
+            if (n == 0) return;
+            mantissa = mantissa * kIntPow10[n] + leadingDigitsValue(chunk, n);
+            p += n;
+            counted += n;
+            if (n < 8) return;
+        }
+#endif
+        while (p < end && unsigned(*p - '0') < 10) {
+            mantissa = mantissa * 10 + unsigned(*p - '0');
+            ++p;
+            ++counted;
+        }
+    };
+    int whole = 0, fraction = 0;
+    takeDigits(whole);
+    if (p < end && *p == '.') {
+        ++p;
+        takeDigits(fraction);
+    }
+    const int digits = whole + fraction;
+    if (digits == 0 || digits > 19 || fraction > 22 || mantissa > (uint64_t(1) << 53)) return nullptr;
+    if (p < end && (*p == 'e' || *p == 'E')) return nullptr;
+    const double v = double(mantissa) / kPow10[fraction];
+    out = negative ? -v : v;
+    return p;
+}
+
+}  // namespace
+
+namespace {
+
+// Size of the pieces in which a file is read. Fields are short, so a piece
+// holds thousands of records and a field rarely straddles two pieces.
+constexpr qsizetype kPieceBytes = 1 << 20;
+
 }  // namespace
 
 bool FieldReader::open(const QString &path)
 {
     close();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_error = m_file.errorString();
         return false;
     }
-    m_data = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        m_error = file.errorString();
-        m_data.clear();
+    m_more = true;
+    refill();
+    if (m_file.error() != QFileDevice::NoError) {
+        m_error = m_file.errorString();
+        close();
         return false;
     }
     return true;
@@ -40,18 +130,44 @@ void FieldReader::openBytes(QByteArray bytes)
 
 void FieldReader::close()
 {
+    if (m_file.isOpen()) m_file.close();
+    m_more = false;
     m_data.clear();
     m_pos = 0;
     m_error.clear();
 }
 
+bool FieldReader::refill()
+{
+    if (!m_more) return false;
+    // Keep only the bytes not yet consumed, at the front of the buffer.
+    const qsizetype keep = m_data.size() - m_pos;
+    if (m_pos > 0) {
+        if (keep > 0) std::memmove(m_data.data(), m_data.constData() + m_pos, size_t(keep));
+        m_data.resize(keep);
+        m_pos = 0;
+    }
+    m_data.resize(keep + kPieceBytes);
+    const qint64 got = m_file.read(m_data.data() + keep, kPieceBytes);
+    m_data.resize(keep + (got > 0 ? got : 0));
+    if (got < 0) m_error = m_file.errorString();
+    if (got <= 0 || m_file.atEnd()) {
+        m_more = false;
+        m_file.close();
+    }
+    return got > 0;
+}
+
 bool FieldReader::atEnd()
 {
-    const qsizetype n = m_data.size();
-    const char *d = m_data.constData();
-    while (m_pos < n && (isBlank(d[m_pos]) || isLineEnd(d[m_pos]) || d[m_pos] == '\x1a'))
-        ++m_pos;
-    return m_pos >= n;
+    for (;;) {
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        while (m_pos < n && (isBlank(d[m_pos]) || isLineEnd(d[m_pos]) || d[m_pos] == '\x1a'))
+            ++m_pos;
+        if (m_pos < n) return false;
+        if (!refill()) return true;
+    }
 }
 
 bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
@@ -60,34 +176,46 @@ bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
         m_error = QStringLiteral("ファイルの終わりを越えて読もうとしました。");
         return false;
     }
-    const qsizetype n = m_data.size();
-    const char *d = m_data.constData();
-    qsizetype p = m_pos;
-    if (d[p] == '"') {
-        begin = ++p;
-        while (p < n && d[p] != '"') ++p;
-        end = p;
-        if (p < n) ++p;  // closing quote
-        while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
-    } else {
-        begin = p;
-        while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
-        end = p;
-        while (end > begin && isBlank(d[end - 1])) --end;
-    }
-    // Consume the delimiter: a comma, or one line end (CR LF counts as one).
-    if (p < n) {
-        if (d[p] == ',') {
-            ++p;
-        } else if (d[p] == '\r') {
-            ++p;
-            if (p < n && d[p] == '\n') ++p;
+    for (;;) {
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        qsizetype p = m_pos;
+        // A field is complete once its delimiter (and, after a CR, the byte
+        // that may be its LF) is in the buffer, or when the file has no more.
+        bool complete = true;
+        if (d[p] == '"') {
+            begin = ++p;
+            const void *q = std::memchr(d + p, '"', size_t(n - p));
+            p = q ? static_cast<const char *>(q) - d : n;
+            end = p;
+            if (p < n) ++p;  // closing quote
+            else complete = false;
+            while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
         } else {
-            ++p;
+            begin = p;
+            while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
+            end = p;
+            while (end > begin && isBlank(d[end - 1])) --end;
         }
+        if (p >= n || (d[p] == '\r' && p + 1 >= n)) complete = false;
+        if (!complete && m_more) {
+            refill();
+            continue;
+        }
+        // Consume the delimiter: a comma, or one line end (CR LF counts as one).
+        if (p < n) {
+            if (d[p] == ',') {
+                ++p;
+            } else if (d[p] == '\r') {
+                ++p;
+                if (p < n && d[p] == '\n') ++p;
+            } else {
+                ++p;
+            }
+        }
+        m_pos = p;
+        return true;
     }
-    m_pos = p;
-    return true;
 }
 
 bool FieldReader::readText(QString &out)
@@ -104,7 +232,15 @@ bool FieldReader::readText(QString &out)
         }
     }
     if (ascii) {
-        out = QString::fromLatin1(d, len);
+        if (out.isDetached() && out.capacity() >= len && len > 0) {
+            // Reuse the text's own storage: a field read again and again
+            // into the same variable costs no allocation.
+            out.resize(len);
+            QChar *dst = out.data();
+            for (qsizetype i = 0; i < len; ++i) dst[i] = QLatin1Char(d[i]);
+        } else {
+            out = QString::fromLatin1(d, len);
+        }
     } else {
         if (!m_decoder.isValid()) m_decoder = QStringDecoder("CP932");
         out = m_decoder.decode(QByteArrayView(d, len));
@@ -114,6 +250,34 @@ bool FieldReader::readText(QString &out)
 
 bool FieldReader::readNumber(double &out)
 {
+    // Fast path for the common field: a plain number right at the cursor,
+    // ended by a comma or a line end that is already in the buffer. The
+    // number is parsed once, in place; anything else takes the general path.
+    {
+        const qsizetype n = m_data.size();
+        const char *d = m_data.constData();
+        qsizetype p = m_pos;
+        if (p < n && d[p] == '+') ++p;
+        if (p < n && ((d[p] >= '0' && d[p] <= '9') || d[p] == '-' || d[p] == '.')) {
+            // A plain decimal cannot overflow, so only the general parse
+            // needs the check for a finite value (and the flow of control
+            // does not wait for the division).
+            double v = 0;
+            const char *q = parsePlainDecimal(d + p, d + n, v);
+            bool parsed = q != nullptr;
+            if (!parsed) {
+                const auto result = std::from_chars(d + p, d + n, v);
+                q = result.ptr;
+                parsed = result.ec == std::errc() && std::isfinite(v);
+            }
+            if (parsed && q < d + n - 1 && (*q == ',' || *q == '\n' || *q == '\r')) {
+                if (*q == '\r' && q[1] == '\n') ++q;
+                m_pos = (q + 1) - d;
+                out = v;
+                return true;
+            }
+        }
+    }
     qsizetype b, e;
     if (!nextField(b, e)) return false;
     const char *d = m_data.constData();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringDecoder>
 #include <QStringList>
@@ -20,7 +21,8 @@ public:
     FieldReader(const FieldReader &) = delete;
     FieldReader &operator=(const FieldReader &) = delete;
 
-    // Opens and reads the whole file; false when it cannot be opened.
+    // Opens the file; false when it cannot be opened. Large files are read
+    // in pieces as the fields are taken, so memory stays small.
     bool open(const QString &path);
     // Reads from bytes already in memory.
     void openBytes(QByteArray bytes);
@@ -40,9 +42,14 @@ public:
 private:
     // Finds the next field's content as [begin, end) in m_data.
     bool nextField(qsizetype &begin, qsizetype &end);
+    // Drops the consumed bytes and appends the next piece of the file.
+    // False when nothing more could be read.
+    bool refill();
 
-    QByteArray m_data;
+    QByteArray m_data;   // the part of the file not yet consumed starts at m_pos
     qsizetype m_pos = 0;
+    QFile m_file;        // open while more of the file remains to be read
+    bool m_more = false; // the file has bytes beyond m_data
     QString m_error;
     QStringDecoder m_decoder;
 };

@@ -1,0 +1,355 @@
+#include "core/sbdb_convert.h"
+
+#include "ui/fieldio.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QRegularExpression>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+namespace {
+
+constexpr double kMjdOffset = 2400000.5;  // JD = MJD + 2400000.5
+constexpr double kDaysPerYear = 365.25;
+
+// Shortest text that reads back as the same double.
+QString Num(double v)
+{
+    if (v == 0) return QStringLiteral("0");
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, int(r.ptr - buf));
+}
+
+// A text field: quoted; a double quote inside would end the field early, and
+// a line end would split the record, so both are replaced.
+QString Quoted(QString text)
+{
+    text.replace(QLatin1Char('"'), QLatin1Char('\''));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+bool IsCometDesignation(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d+[PCDXI](-[A-Z]+)?/|[PCDXI]/)"));
+    return re.match(name).hasMatch();
+}
+
+// Reads a JSON value as a number: numbers, or strings holding a number.
+// Nothing for null, an empty or a non-numeric value.
+std::optional<double> NumberOf(const QJsonValue &v)
+{
+    if (v.isDouble()) return v.toDouble();
+    if (!v.isString()) return std::nullopt;
+    const QByteArray text = v.toString().trimmed().toLatin1();
+    if (text.isEmpty()) return std::nullopt;
+    const char *b = text.constData(), *e = b + text.size();
+    if (*b == '+') ++b;
+    double d = 0;
+    const auto r = std::from_chars(b, e, d);
+    if (r.ec != std::errc() || r.ptr != e || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+double Reduce360(double deg)
+{
+    double r = std::fmod(deg, 360.0);
+    if (r < 0) r += 360.0;
+    if (r >= 360.0) r = 0;
+    return r;
+}
+
+// Checks a ready catalogue: two header records and whole records of 13
+// fields whose fields 3..13 are numbers.
+bool CheckReadyCatalogue(const QByteArray &input, int &records, QString &error)
+{
+    FieldReader in;
+    in.openBytes(input);
+    QString text;
+    records = -2;
+    while (!in.atEnd()) {
+        for (int f = 1; f <= 13; ++f) {
+            if (!in.readText(text)) {
+                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。")
+                            .arg(records + 3);
+                return false;
+            }
+            if (f >= 3 && records >= 0) {
+                const QByteArray t = text.trimmed().toLatin1();
+                double d;
+                const char *b = t.constData() + (t.startsWith('+') ? 1 : 0);
+                const auto r = std::from_chars(b, t.constData() + t.size(), d);
+                if (r.ec != std::errc() || r.ptr != t.constData() + t.size()) {
+                    error = QStringLiteral("軌道要素データ (CSV) の %1 行目の %2 番目の項目が"
+                                           "数値ではありません。")
+                                .arg(records + 3)
+                                .arg(f);
+                    return false;
+                }
+            }
+        }
+        ++records;
+    }
+    if (records < 0) {
+        error = QStringLiteral("軌道要素データ (CSV) の見出し行が足りません。");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString CatalogueName(const QString &fullName)
+{
+    const QString name = fullName.simplified();
+    if (IsCometDesignation(name)) return name;
+    static const QRegularExpression onlyProvisional(QStringLiteral("^\\(([^()]*)\\)$"));
+    static const QRegularExpression named(QStringLiteral("^(\\d+)\\s+([^()]*\\S)\\s*\\([^()]*\\)$"));
+    if (auto m = onlyProvisional.match(name); m.hasMatch()) return m.captured(1).trimmed();
+    if (auto m = named.match(name); m.hasMatch()) return m.captured(1) + QLatin1Char(' ') + m.captured(2);
+    return name;
+}
+
+QString PerihelionDateText(double jd)
+{
+    // Whole days and the fraction in units of 1e-5 day, rounded first so
+    // that a fraction rounding up to a whole day moves on to the next date.
+    double z = std::floor(jd + 0.5);
+    long long fraction = std::llround((jd + 0.5 - z) * 100000.0);
+    if (fraction >= 100000) {
+        z += 1;
+        fraction -= 100000;
+    }
+    // Gregorian calendar throughout (Meeus's conversion without the switch
+    // to the Julian calendar).
+    const double alpha = std::floor((z - 1867216.25) / 36524.25);
+    const double a = z + 1 + alpha - std::floor(alpha / 4);
+    const double b = a + 1524;
+    const double c = std::floor((b - 122.1) / 365.25);
+    const double d = std::floor(365.25 * c);
+    const double e = std::floor((b - d) / 30.6001);
+    const int day = int(b - d - std::floor(30.6001 * e));
+    const int month = int(e < 14 ? e - 1 : e - 13);
+    const int year = int(month > 2 ? c - 4716 : c - 4715);
+    return QStringLiteral("%1%2%3%4.%5")
+        .arg(year < 0 ? QStringLiteral("-") : QString())
+        .arg(std::abs(year), 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(fraction, 5, 10, QLatin1Char('0'));
+}
+
+bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, bool skipIncomplete)
+{
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) {
+        error = QStringLiteral("軌道要素データ (JSON) が壊れています（位置 %1：%2）。")
+                    .arg(parseError.offset)
+                    .arg(parseError.errorString());
+        return false;
+    }
+    if (!doc.isObject()) {
+        error = QStringLiteral("軌道要素データ (JSON) の形式が不明です。");
+        return false;
+    }
+    const QJsonObject root = doc.object();
+    if (!root.value(QLatin1String("fields")).isArray() || !root.value(QLatin1String("data")).isArray()) {
+        error = QStringLiteral("軌道要素データ (JSON) に \"fields\" または \"data\" がありません。");
+        return false;
+    }
+    const QJsonArray fields = root.value(QLatin1String("fields")).toArray();
+    const QJsonArray data = root.value(QLatin1String("data")).toArray();
+    if (root.contains(QLatin1String("count"))) {
+        const auto count = NumberOf(root.value(QLatin1String("count")));
+        if (!count || *count != data.size()) {
+            error = QStringLiteral("軌道要素データ (JSON) の件数 (count) と実際の件数 (%1) が"
+                                   "一致しません。")
+                        .arg(data.size());
+            return false;
+        }
+    }
+
+    auto column = [&](std::initializer_list<const char *> names) {
+        for (const char *n : names)
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].toString() == QLatin1String(n)) return i;
+        return -1;
+    };
+    const int cName = column({"full_name"});
+    const int cEpochJd = column({"epoch"});
+    const int cEpochMjd = column({"epoch.mjd", "epoch_mjd"});
+    const int cE = column({"e"});
+    const int cA = column({"a"});
+    const int cQ = column({"q"});
+    const int cI = column({"i"});
+    const int cOm = column({"om"});
+    const int cW = column({"w"});
+    const int cMa = column({"ma"});
+    const int cTp = column({"tp"});
+    const int cPerY = column({"per.y", "per_y"});
+    const int cPerD = column({"per"});
+    const int cClass = column({"class"});
+
+    QString missing;
+    if (cName < 0) missing = QStringLiteral("full_name");
+    else if (cEpochJd < 0 && cEpochMjd < 0) missing = QStringLiteral("epoch");
+    else if (cE < 0) missing = QStringLiteral("e");
+    else if (cI < 0) missing = QStringLiteral("i");
+    else if (cOm < 0) missing = QStringLiteral("om");
+    else if (cW < 0) missing = QStringLiteral("w");
+    else if (cA < 0 && cQ < 0) missing = QStringLiteral("a");
+    else if (cMa < 0 && cTp < 0) missing = QStringLiteral("ma");
+    if (!missing.isEmpty()) {
+        error = QStringLiteral("軌道要素データ (JSON) に必要な項目 \"%1\" がありません。").arg(missing);
+        return false;
+    }
+
+    SbdbRecords result;
+    for (int r = 0; r < data.size(); ++r) {
+        const QJsonArray row = data[r].toArray();
+        if (!data[r].isArray() || row.size() != fields.size()) {
+            error = QStringLiteral("軌道要素データ (JSON) の %1 件目の項目数が \"fields\" と"
+                                   "一致しません。")
+                        .arg(r + 1);
+            return false;
+        }
+        const QJsonValue nameValue = row[cName];
+        if (!nameValue.isString() || nameValue.toString().trimmed().isEmpty()) {
+            error = QStringLiteral("軌道要素データ (JSON) の %1 件目の名前 \"full_name\" が"
+                                   "空です。")
+                        .arg(r + 1);
+            return false;
+        }
+        const QString name = CatalogueName(nameValue.toString());
+
+        // A missing value in a required field: an error, or the body is left
+        // out when that is allowed.
+        QString bad;
+        bool nonNumeric = false;
+        auto need = [&](int c) -> double {
+            if (!bad.isEmpty()) return 0;
+            const auto v = NumberOf(row[c]);
+            if (!v) {
+                bad = fields[c].toString();
+                nonNumeric = !row[c].isNull();
+                return 0;
+            }
+            return *v;
+        };
+        auto maybe = [&](int c) -> std::optional<double> {
+            return c >= 0 ? NumberOf(row[c]) : std::nullopt;
+        };
+
+        double epoch;  // Julian Day
+        if (const auto jd = maybe(cEpochJd)) epoch = *jd;
+        else if (cEpochMjd >= 0) epoch = need(cEpochMjd) + kMjdOffset;
+        else epoch = need(cEpochJd);
+        const double e = need(cE);
+        const double i = need(cI);
+        const double om = need(cOm);
+        const double w = need(cW);
+        std::optional<double> a = maybe(cA);
+        std::optional<double> q = maybe(cQ);
+        if (!a && !q) need(cQ >= 0 ? cQ : cA);
+        const std::optional<double> ma = maybe(cMa);
+        const std::optional<double> tp = maybe(cTp);
+        const bool comet = tp && (!ma || IsCometDesignation(name));
+        if (!comet && !ma) need(cMa >= 0 ? cMa : cTp);
+
+        if (!bad.isEmpty() && (nonNumeric || !skipIncomplete)) {
+            error = nonNumeric
+                        ? QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
+                                         "数値ではありません。")
+                        : QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
+                                         "空 (null) です。");
+            error = error.arg(r + 1).arg(name, bad);
+            return false;
+        }
+        if (!bad.isEmpty()) {
+            result.skipped << QStringLiteral("%1 (%2 なし)").arg(name, bad);
+            continue;
+        }
+
+        const bool closed = e < 1;
+        double semiMajor = 0, period = 0, meanAnomaly = 0, perihelion = 0;
+        if (closed) {
+            semiMajor = a ? *a : *q / (1 - e);
+            const auto perY = maybe(cPerY);
+            const auto perD = maybe(cPerD);
+            period = perY ? *perY : perD ? *perD / kDaysPerYear : std::pow(semiMajor, 1.5);
+        }
+        perihelion = q ? *q : semiMajor * (1 - e);
+        if (comet) {
+            meanAnomaly = closed && period > 0
+                              ? Reduce360(360.0 / (period * kDaysPerYear) * (epoch - *tp))
+                              : 0;
+        } else {
+            meanAnomaly = *ma;
+        }
+        QString kind;
+        if (cClass >= 0 && row[cClass].isString()) kind = row[cClass].toString().trimmed();
+        if (kind.isEmpty()) kind = comet ? QStringLiteral("comet") : QStringLiteral("asteroid");
+
+        const QString timeField = comet ? PerihelionDateText(*tp) : QStringLiteral("0");
+        result.lines << (QStringList{Quoted(kind), Quoted(name), Num(epoch), Num(perihelion), Num(e),
+                                     Num(i), Num(w), Num(om), timeField, QStringLiteral("0"),
+                                     Num(semiMajor), Num(period), Num(meanAnomaly)})
+                            .join(QLatin1Char(','));
+    }
+    out.lines += result.lines;
+    out.skipped += result.skipped;
+    return true;
+}
+
+QByteArray CatalogueBytes(const QStringList &lines)
+{
+    FieldWriter writer;
+    writer.writeRawLine(QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0"));
+    writer.writeRawLine(QStringLiteral("\"出典\",\"JPL Small-Body Database\",0,0,0,0,0,0,0,0,0,0,0"));
+    for (const QString &line : lines) writer.writeRawLine(line);
+    return writer.bytes();
+}
+
+bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records)
+{
+    qsizetype p = 0;
+    if (input.startsWith("\xEF\xBB\xBF")) p = 3;  // a UTF-8 byte order mark
+    while (p < input.size() && std::isspace(static_cast<unsigned char>(input[p]))) ++p;
+    if (p >= input.size()) {
+        error = QStringLiteral("軌道要素データが空です。");
+        return false;
+    }
+    if (input[p] == '{') {
+        SbdbRecords converted;
+        if (!SbdbToRecords(input, converted, error)) return false;
+        if (converted.lines.isEmpty()) {
+            error = QStringLiteral("軌道要素データに天体が 1 件もありません。");
+            return false;
+        }
+        catalogue = CatalogueBytes(converted.lines);
+        if (records) *records = int(converted.lines.size());
+        return true;
+    }
+    int count = 0;
+    if (input[p] == '<' || input[p] == '[' || !CheckReadyCatalogue(input, count, error)) {
+        error = QStringLiteral("軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
+                               "ありません）。") + error;
+        return false;
+    }
+    if (count == 0) {
+        error = QStringLiteral("軌道要素データに天体が 1 件もありません。");
+        return false;
+    }
+    catalogue = input;
+    if (records) *records = count;
+    return true;
+}

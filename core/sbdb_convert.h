@@ -1,0 +1,50 @@
+// Conversion of orbital-element data into the catalogue file ast_com.csv.
+//
+// Input is either the JSON that the JPL Small-Body Database query API returns
+// ({"signature":…, "fields":[…], "count":…, "data":[[…], …]}, values as
+// strings, numbers or null) or a ready catalogue file. Output is the
+// catalogue text: two header lines, then one line per body of 13 fields
+//   1 orbit class (text, not used by the program)   2 name (text)
+//   3 epoch, Julian Day                              4 perihelion distance q, AU
+//   5 e   6 i, degrees   7 ω, degrees   8 Ω, degrees
+//   9 comets: perihelion time as YYYYMMDD.ddddd (UT); 0 for asteroids
+//  10 0 (not used)   11 a, AU   12 P, years   13 M at the epoch, degrees
+// encoded as Shift_JIS (CP932) with CR LF line ends.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct SbdbRecords {
+    QStringList lines;    // catalogue lines without line ends
+    QStringList skipped;  // bodies left out for missing values (only when allowed)
+};
+
+// Converts one SBDB JSON answer into catalogue lines, appended to out.lines.
+// A missing required field, a null or non-numeric value in a required field,
+// a count that does not match the data, or JSON that does not parse give
+// false with a Japanese message, and out is left as it was. With
+// skipIncomplete, a body whose required values are null is left out and
+// named in out.skipped instead.
+bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error,
+                   bool skipIncomplete = false);
+
+// The complete catalogue file (headers and lines), CP932, CR LF.
+QByteArray CatalogueBytes(const QStringList &lines);
+
+// Turns fetched element data, SBDB JSON or a ready catalogue, into the bytes
+// of a catalogue file. records receives the number of bodies. False with a
+// Japanese message for anything else or for broken data.
+bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error,
+                        int *records = nullptr);
+
+// Helpers, exposed for the tests.
+// The catalogue name of a body from its SBDB full_name: the designation and
+// name without the provisional designation in parentheses ("   134340 Pluto
+// (A898 PA)" → "134340 Pluto"); an unnamed body keeps its designation;
+// comet designations are kept whole ("1P/Halley", "C/1995 O1 (Hale-Bopp)").
+QString CatalogueName(const QString &fullName);
+// Julian Day (UT) as the number YYYYMMDD.ddddd of the Gregorian calendar
+// date, the fraction of the day in five decimals.
+QString PerihelionDateText(double jd);

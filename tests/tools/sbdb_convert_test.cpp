@@ -1,0 +1,194 @@
+// Converting JPL Small-Body Database answers into the element catalogue.
+// The fixtures are real records cut from the SBDB extracts of kstars-data.
+#include <gtest/gtest.h>
+
+#include "core/datafiles.h"
+#include "core/sbdb_convert.h"
+#include "core/state.h"
+#include "testutil.h"
+#include "ui/fieldio.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace {
+
+QByteArray Fixture(const char *name)
+{
+    QFile f(QStringLiteral(PLAVORIA_SOURCE_DIR "/tests/fixtures/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readAll();
+}
+
+// Converts and reads the result back with the program's own reader.
+void LoadConverted(const QByteArray &json)
+{
+    QByteArray csv;
+    QString error;
+    int records = 0;
+    ASSERT_TRUE(ConvertToCatalogue(json, csv, error, &records)) << error.toStdString();
+    TempWorkDir dir;
+    dir.write("ast_com.csv", csv);
+    ResetState();
+    ASSERT_TRUE(ReadElementCatalogue("ast_com.csv", error)) << error.toStdString();
+    ASSERT_EQ(ElementCatalogue.count, records);
+}
+
+double Col(int column, int record) { return ElementCatalogue.values[size_t(column)][size_t(record)]; }
+
+TEST(SbdbConvert, AsteroidsKeepEveryElementExactly)
+{
+    LoadConverted(Fixture("sbdb_asteroids.json"));
+    ASSERT_EQ(ElementCatalogue.count, 4);
+    EXPECT_EQ(ElementCatalogue.name[1], "1 Ceres");
+    EXPECT_EQ(ElementCatalogue.name[2], "5480 (1989 YK8)");
+    EXPECT_EQ(ElementCatalogue.name[3], "134340 Pluto");
+    EXPECT_EQ(ElementCatalogue.name[4], "2022 OU15");
+    // Pluto: epoch MJD 54000 → JD; q, e, i, ω, Ω, no perihelion time, a, P, M.
+    const double pluto[12] = {0, 2454000.5, 29.5739917738007, 0.250248713478499, 17.089000919562,
+                              112.5971416774872, 110.3769579554089, 0, 0, 39.4450697257358,
+                              247.740662360214, 25.24718971218841};
+    for (int c = 1; c <= 11; ++c) EXPECT_EQ(Col(c, 3), pluto[c]) << "column " << c;
+}
+
+TEST(SbdbConvert, CometsGetPerihelionDateSemiMajorAxisAndMeanAnomaly)
+{
+    LoadConverted(Fixture("sbdb_comets.json"));
+    ASSERT_EQ(ElementCatalogue.count, 3);
+    EXPECT_EQ(ElementCatalogue.name[1], "1P/Halley");
+    EXPECT_EQ(ElementCatalogue.name[3], "C/1995 O1 (Hale-Bopp)");
+
+    // Halley: tp = JD 2446467.395317 = 1986-02-05 21:29 UT.
+    const double q = 0.585978111516909, e = 0.967142908462304, p = 75.3158906863411;
+    const double epoch = 49400 + 2400000.5, tp = 2446467.395317050925;
+    EXPECT_EQ(Col(1, 1), epoch);
+    EXPECT_EQ(Col(2, 1), q);
+    EXPECT_EQ(Col(7, 1), 19860205.89532);
+    EXPECT_EQ(Col(8, 1), 0);
+    EXPECT_NEAR(Col(9, 1), q / (1 - e), 1e-12);
+    EXPECT_EQ(Col(10, 1), p);
+    EXPECT_NEAR(Col(11, 1), 360 / (p * 365.25) * (epoch - tp), 1e-9);
+    EXPECT_NEAR(Col(11, 1), 38.3843, 1e-4);
+
+    // C/-146 P1: a parabola, perihelion in the year −146; kept, a = P = M = 0.
+    EXPECT_EQ(Col(3, 2), 1.0);
+    EXPECT_LT(Col(7, 2), 0);
+    EXPECT_EQ(Col(9, 2), 0);
+    EXPECT_EQ(Col(10, 2), 0);
+    EXPECT_EQ(Col(11, 2), 0);
+
+    // Hale-Bopp: M reduced into [0, 360).
+    EXPECT_GE(Col(11, 3), 0);
+    EXPECT_LT(Col(11, 3), 360);
+    EXPECT_NE(Col(7, 3), 0);
+}
+
+TEST(SbdbConvert, NamesDropTheProvisionalDesignationOnlyWhenNamed)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"   134340 Pluto (A898 PA)", "134340 Pluto"},
+        {"     1 Ceres (A801 AA)", "1 Ceres"},
+        {"  3200 Phaethon (1983 TB)", "3200 Phaethon"},
+        {"   101955 Bennu (1999 RQ36)", "101955 Bennu"},
+        {"       (2022 OU15)", "2022 OU15"},
+        {"  5480 (1989 YK8)", "5480 (1989 YK8)"},
+        {"    1P/Halley", "1P/Halley"},
+        {"     C/1995 O1 (Hale-Bopp)", "C/1995 O1 (Hale-Bopp)"},
+        {"     P/2021 U1 (Wierzchos)", "P/2021 U1 (Wierzchos)"},
+        {"  73P-B/Schwassmann-Wachmann 3", "73P-B/Schwassmann-Wachmann 3"},
+    };
+    for (const auto &[in, want] : cases) EXPECT_EQ(CatalogueName(QString::fromLatin1(in)), want) << in;
+}
+
+TEST(SbdbConvert, PerihelionDateTextIsTheUtCalendarDate)
+{
+    const std::pair<double, const char *> cases[] = {
+        {2451544.5, "20000101.00000"},     // 2000-01-01 0:00
+        {2459472.25, "20210914.75000"},    // 18:00
+        {2459472.4999999999, "20210915.00000"},  // rounds up into the next day
+        {2299160.5, "15821015.00000"},     // Gregorian calendar throughout
+        {2460369.5, "20240229.00000"},
+    };
+    for (const auto &[jd, want] : cases) EXPECT_EQ(PerihelionDateText(jd), want) << jd;
+}
+
+TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
+{
+    const QByteArray good = Fixture("sbdb_comets.json");
+    QByteArray nullE = good;
+    nullE.replace("\"0.967142908462304\"", "null");
+    QByteArray textE = good;
+    textE.replace("\"0.967142908462304\"", "\"n/a\"");
+    QByteArray noE = good;
+    noE.replace("\"e\",", "\"ecc\",");
+    QByteArray wrongCount = good;
+    wrongCount.replace("\"count\":3", "\"count\":4");
+    QByteArray shortRow = good;
+    shortRow.replace(",\"HTC\"]", "]");
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"truncated", good.left(good.size() / 2)},
+        {"null e", nullE},
+        {"text e", textE},
+        {"no e field", noE},
+        {"count mismatch", wrongCount},
+        {"short row", shortRow},
+        {"no data", "{\"fields\":[\"full_name\"]}"},
+        {"html", "<html><body>503 Service Unavailable</body></html>"},
+        {"empty", ""},
+        {"no bodies", "{\"fields\":[\"full_name\",\"epoch\",\"e\",\"a\",\"i\",\"om\",\"w\",\"ma\"],"
+                      "\"data\":[]}"},
+        {"short csv record",
+         EncodeCp932("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                     "\"MBA\",\"1 Ceres\",2459800.5,2.5,0.07\r\n")},
+    };
+    for (const auto &[what, input] : cases) {
+        SCOPED_TRACE(what);
+        QByteArray out = "untouched";
+        QString error;
+        EXPECT_FALSE(ConvertToCatalogue(input, out, error));
+        EXPECT_EQ(out, "untouched");
+        EXPECT_TRUE(error.startsWith("軌道要素データ")) << error.toStdString();
+    }
+}
+
+TEST(SbdbConvert, IncompleteBodiesCanBeLeftOutOnRequest)
+{
+    QByteArray json = Fixture("sbdb_asteroids.json");
+    json.replace("\"25.24718971218841\"", "null");  // Pluto's mean anomaly
+    SbdbRecords records;
+    QString error;
+    EXPECT_FALSE(SbdbToRecords(json, records, error));
+    EXPECT_TRUE(error.contains("134340 Pluto")) << error.toStdString();
+    EXPECT_TRUE(records.lines.isEmpty());
+    ASSERT_TRUE(SbdbToRecords(json, records, error, true)) << error.toStdString();
+    EXPECT_EQ(records.lines.size(), 3);
+    EXPECT_EQ(records.skipped, QStringList{"134340 Pluto (ma なし)"});
+}
+
+TEST(SbdbConvert, ReadyCatalogueIsTakenAsItIs)
+{
+    QFile shipped(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    const QByteArray bytes = shipped.readAll();
+    QByteArray out;
+    QString error;
+    int records = 0;
+    ASSERT_TRUE(ConvertToCatalogue(bytes, out, error, &records)) << error.toStdString();
+    EXPECT_EQ(out, bytes);
+    EXPECT_GT(records, 10000);
+}
+
+// The shipped catalogue reads completely and holds the well-known bodies.
+TEST(ShippedCatalogue, HoldsTheWellKnownBodies)
+{
+    ResetState();
+    QString error;
+    ASSERT_TRUE(ReadElementCatalogue(PLAVORIA_SOURCE_DIR "/data/ast_com.csv", error))
+        << error.toStdString();
+    EXPECT_GT(ElementCatalogue.count, 10000);
+    QStringList wanted = {"1 Ceres", "4 Vesta", "134340 Pluto", "136199 Eris", "1P/Halley"};
+    for (int n = 1; n <= ElementCatalogue.count; ++n) wanted.removeAll(ElementCatalogue.name[size_t(n)]);
+    EXPECT_TRUE(wanted.isEmpty()) << wanted.join(", ").toStdString();
+}
+
+}  // namespace
