@@ -1,0 +1,28 @@
+// Readers of the two data files loaded at start-up: the globe model
+// planets.csv into GlobeMesh and the element catalogue ast_com.csv into
+// ElementCatalogue. Both read the files as a stream of fields (FieldReader):
+// line structure does not matter, a field that does not read as a number
+// reads as 0.
+#pragma once
+
+#include <QString>
+
+// Reads the globe model at path into GlobeMesh.
+// Layout: a vertex header of 3 fields (N, two unused), N rows of x, y, z
+// (model units), a face header of 5 fields (M, four unused), M rows of
+// corner_count and four zero-based vertex numbers. Counts are rounded to the
+// nearest integer, halves to even. An empty file gives an empty model.
+// On failure (cannot open, file ends before the counts are satisfied, a count
+// outside 0..20000, a face whose corner count is not 3 or 4 or whose corners
+// lie outside the vertex table) returns false with a Japanese message in
+// error and leaves GlobeMesh unchanged.
+bool ReadGlobeModel(const QString &path, QString &error);
+
+// Reads the element catalogue at path into ElementCatalogue: two header
+// records of 13 fields (two texts, eleven numbers) into slot 0, then records
+// while the file has more: field 1 into name[0], field 2 into name[n],
+// fields 3..13 into values[1..11][n]. Sets count and cursor = 1.
+// On failure (cannot open, fewer than two header records, a last record with
+// fewer than 13 fields, more than CATALOGUE_CAPACITY records) returns false
+// with a Japanese message in error and leaves ElementCatalogue unchanged.
+bool ReadElementCatalogue(const QString &path, QString &error);

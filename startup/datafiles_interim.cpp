@@ -1,0 +1,158 @@
+// TEMPORARY stand-in for the data-file readers until they arrive from the
+// tools branch; delete this file then.
+#include "core/datafiles.h"
+
+#include "core/state.h"
+#include "ui/fieldio.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+QString FileLabel(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? path : name;
+}
+
+QString OpenError(const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 を開けません。(%2)").arg(FileLabel(path), reason);
+}
+
+QString EndError(const QString &path)
+{
+    return QStringLiteral("%1 の読み込み中にファイルの終わりに達しました。").arg(FileLabel(path));
+}
+
+// Rounds a count field (halves to even) and checks it against the table's
+// capacity. False when it is not a whole number of rows 0..GLOBE_CAPACITY.
+bool GlobeCount(double field, int16_t &count)
+{
+    const double rounded = std::nearbyint(field);
+    if (!(rounded >= 0 && rounded <= GLOBE_CAPACITY)) return false;
+    count = static_cast<int16_t>(rounded);
+    return true;
+}
+
+QString CountText(double v)
+{
+    return QString::number(v, 'g', 15);
+}
+
+}  // namespace
+
+bool ReadGlobeModel(const QString &path, QString &error)
+{
+    FieldReader in;
+    if (!in.open(path)) {
+        error = OpenError(path, in.errorString());
+        return false;
+    }
+    // Read into a separate model so that a failed read leaves the one in use.
+    auto mesh = std::make_unique<GlobeMeshT>();  // value-initialised: all zero
+    if (in.atEnd()) {
+        GlobeMesh = *mesh;
+        return true;
+    }
+    for (int c = 1; c <= 3; ++c)
+        if (!in.readNumber(mesh->vertices[0][c])) return error = EndError(path), false;
+    if (!GlobeCount(mesh->vertices[0][1], mesh->vertex_count)) {
+        error = QStringLiteral("%1 の頂点数 (%2) が 0～%3 の範囲にありません。")
+                    .arg(FileLabel(path), CountText(mesh->vertices[0][1])).arg(GLOBE_CAPACITY);
+        return false;
+    }
+    for (int i = 1; i <= mesh->vertex_count; ++i)
+        for (int c = 1; c <= 3; ++c)
+            if (!in.readNumber(mesh->vertices[i][c])) return error = EndError(path), false;
+
+    for (int c = 1; c <= 5; ++c)
+        if (!in.readNumber(mesh->faces[0][c])) return error = EndError(path), false;
+    if (!GlobeCount(mesh->faces[0][1], mesh->face_count)) {
+        error = QStringLiteral("%1 の面数 (%2) が 0～%3 の範囲にありません。")
+                    .arg(FileLabel(path), CountText(mesh->faces[0][1])).arg(GLOBE_CAPACITY);
+        return false;
+    }
+    for (int i = 1; i <= mesh->face_count; ++i)
+        for (int c = 1; c <= 5; ++c)
+            if (!in.readNumber(mesh->faces[i][c])) return error = EndError(path), false;
+
+    // The rotation view indexes the vertex table with the corner numbers, so
+    // a face must name 3 or 4 corners that exist.
+    for (int i = 1; i <= mesh->face_count; ++i) {
+        const double corners = mesh->faces[i][1];
+        bool ok = corners == 3 || corners == 4;
+        for (int c = 2; ok && c < 2 + int(corners); ++c) {
+            const double v = mesh->faces[i][c];
+            ok = v >= 0 && v < mesh->vertex_count && v == std::floor(v);
+        }
+        if (!ok) {
+            error = QStringLiteral("%1 の面 %2 の頂点番号が不正です。").arg(FileLabel(path)).arg(i);
+            return false;
+        }
+    }
+    GlobeMesh = *mesh;
+    return true;
+}
+
+bool ReadElementCatalogue(const QString &path, QString &error)
+{
+    FieldReader in;
+    if (!in.open(path)) {
+        error = OpenError(path, in.errorString());
+        return false;
+    }
+    ElementCatalogueT cat;
+    cat.count = 0;
+    cat.cursor = 1;
+
+    // Room for the expected number of records, judged from the file size and
+    // the length of a typical line, so the columns rarely have to move.
+    const qint64 size = QFileInfo(path).size();
+    const qint64 expected = std::min<qint64>(CATALOGUE_CAPACITY, size / 100 + 16) + 1;
+    cat.name.reserve(size_t(expected));
+    for (size_t c = 1; c <= 11; ++c) cat.values[c].reserve(size_t(expected));
+    cat.name.emplace_back();
+    for (auto &column : cat.values) column.push_back(0.0);  // column 0 is never used
+
+    auto readRecord = [&](int32_t row, QString &nameOut) {
+        if (!in.readText(cat.name[0])) return false;
+        if (!in.readText(nameOut)) return false;
+        for (int c = 1; c <= 11; ++c)
+            if (!in.readNumber(cat.values[size_t(c)][size_t(row)])) return false;
+        return true;
+    };
+
+    for (int h = 0; h < 2; ++h) {
+        if (!readRecord(0, cat.name[0])) {
+            error = QStringLiteral("%1 の見出し行が足りません。").arg(FileLabel(path));
+            return false;
+        }
+    }
+    int32_t n = 0;
+    while (!in.atEnd()) {
+        if (n >= CATALOGUE_CAPACITY) {
+            error = QStringLiteral("%1 の天体数が上限の %2 件を超えています。")
+                        .arg(FileLabel(path))
+                        .arg(CATALOGUE_CAPACITY);
+            return false;
+        }
+        ++n;
+        cat.name.emplace_back();
+        for (size_t c = 1; c <= 11; ++c) cat.values[c].push_back(0.0);
+        if (!readRecord(n, cat.name[size_t(n)])) {
+            error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
+                                   "（ファイルの終わりに達しました）")
+                        .arg(FileLabel(path))
+                        .arg(n);
+            return false;
+        }
+    }
+    cat.count = n;
+    ElementCatalogue = std::move(cat);
+    return true;
+}
