@@ -1,16 +1,40 @@
 // Plavoria: the solar system in motion.
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 
 #include "startup/Start.h"
+
+namespace {
+
+// A Japanese Gothic face: the first of the usual ones that is installed.
+QFont GothicFont()
+{
+    const QStringList installed = QFontDatabase::families();
+    const char *const candidates[] = {"Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic",
+                                      "IPAGothic", "VL Gothic", "TakaoGothic", "Meiryo",
+                                      "MS UI Gothic"};
+    QFont font;
+    for (const char *name : candidates) {
+        if (installed.contains(QString::fromUtf8(name))) {
+            font.setFamily(QString::fromUtf8(name));
+            break;
+        }
+    }
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9);
+    return font;
+}
+
+}  // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Plavoria"));
-    QFont font(QStringLiteral("Noto Sans CJK JP"), 9);
-    font.setStyleHint(QFont::SansSerif);
-    app.setFont(font);
+    app.setFont(GothicFont());
+    // Between the splash and the main window no window may be open (the
+    // update check's messages), so the program ends only by its own command.
     app.setQuitOnLastWindowClosed(false);
     if (!Start()) return 1;
     return app.exec();

@@ -1,5 +1,293 @@
 // The entry procedure and the update check.
 #include "startup/Start.h"
 
-bool Start() { return true; }
-void verchk(int16_t, const QString &, int16_t &result) { result = 0; }
+#include "core/calendar.h"
+#include "core/datafiles.h"
+#include "core/numfmt.h"
+#include "core/state.h"
+#include "sim/drawing.h"
+#include "sim/frmMVEM.h"
+#include "sim/frmTrace.h"
+#include "startup/frmLogo.h"
+#include "ui/controls.h"
+#include "ui/fieldio.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+#include "views/frmAView.h"
+#include "views/frmPlanets.h"
+#include "views/frmView.h"
+#include "views/frmWCity.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kInformation = QStringLiteral("information");
+
+// Reports a start-up failure and ends the program. Always false, so the
+// caller can return its result.
+bool StartFailed(const QString &text)
+{
+    MsgBox(text + QStringLiteral("\r\nﾌﾟﾛｸﾞﾗﾑを終了します。"), MB_ERROR, QStringLiteral("error"));
+    EndProgram(1);
+    return false;
+}
+
+// Size and colours of the eleven body markers of one picture.
+void SetUpMarkers(const std::array<ShapeCtl *, 11> &markers)
+{
+    for (int k = 1; k <= 11; ++k) {
+        ShapeCtl *s = markers[size_t(k - 1)];
+        const double size = 2 * BodyTable.marker_radius_px[k] + 1;
+        s->setBounds(s->left(), s->top(), size, size);
+        const QColor c = PaletteColor(BodyTable.color_index[k]);
+        s->setBorderColor(c);
+        s->setFillColor(c);
+    }
+}
+
+// Left and top edges of a window in window units, rounded.
+void RecordHome(int w, const QWidget *window)
+{
+    window_home[1][w] = static_cast<int16_t>(std::lround(PxToTwips(window->x())));
+    window_home[2][w] = static_cast<int16_t>(std::lround(PxToTwips(window->y())));
+}
+
+// Centres a window on the screen it will appear on.
+void CentreOnScreen(QWidget *window)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->availableGeometry();
+    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
+}
+
+}  // namespace
+
+bool Start()
+{
+    ResetState();
+
+    // 1. The update-information tool writes dim.csv while the splash counts.
+    if (!LaunchCommand(QStringLiteral("VERFETCH"), {QStringLiteral("dim.csv")},
+                       WindowStyle::Minimized))
+        return StartFailed(QStringLiteral("更新情報取得ﾂｰﾙ VERFETCH を起動できません。"));
+
+    // 2.–3. Constants of the planets and what follows from them.
+    PI = 4 * std::atan(1.0);
+    FillPlanetConstants();
+
+    // 4. Markers on the main and the inner-planets pictures.
+    frmTrace *trace = frmTrace::get();
+    SetUpMarkers(trace->shaPlanets);
+    for (int k = 1; k <= 11; ++k) {
+        const QColor c = PaletteColor(BodyTable.color_index[k]);
+        SetForeColor(trace->chkPlanets[size_t(k - 1)], c);
+        trace->lblPlanets[size_t(k - 1)]->setForeColor(c);
+        trace->chkDistance[size_t(k - 1)]->setToolTip(trace->chkPlanets[size_t(k - 1)]->text());
+    }
+    frmMVEM *mvem = frmMVEM::get();
+    SetUpMarkers(mvem->shaPlanets);
+
+    // 5. The globe model.
+    QString error;
+    if (!ReadGlobeModel(WorkPath(QStringLiteral("planets.csv")), error))
+        return StartFailed(error.isEmpty() ? QStringLiteral("planets.csv を読み込めません。") : error);
+
+    // 6. Cities; the user's place comes from the city dialog's boxes.
+    FillCityTable();
+    frmWCity *city = frmWCity::get();
+    CityTable.lat_deg[14] = to_number(city->txtLatitude->text());
+    CityTable.lon_deg[14] = to_number(city->txtLongitude->text());
+
+    // 7. Reference values.
+    GRAV_CONST = 6.67384e-11;
+    AU_KM = 149597871;
+    atmosphere_top_km = 6500;
+    YEAR_DAYS = 365.256363;
+    spin_phase_ref = -0.79375;
+    spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
+
+    // 8. Picture centres (pixels) from the inner widths.
+    ViewSettings.trace_center_px = trace->picTrace->innerWidth() / 2;
+    ViewSettings.planet_center_px = frmPlanets::get()->picPlanets->innerWidth() / 2;
+    ViewSettings.inner_center_px = mvem->picMVEM->innerWidth() / 2;
+    ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
+    // Mars's aphelion lies 30 pixels inside the edge of the inner picture.
+    ViewSettings.inner_scale_px_per_au = (ViewSettings.inner_center_px - 30) /
+                                         (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
+
+    // 9. Tilt and scale as designed on the main window.
+    ViewSettings.tilt_deg = trace->scrXRotate->value();
+    trace->lblXRotate->setText(format_number(ViewSettings.tilt_deg, QStringLiteral("#0")));
+    ViewSettings.scale_px_per_au = trace->scrSS->value();
+    trace->lblSS->setText(number_text(ViewSettings.scale_px_per_au));
+
+    // 10. The element catalogue.
+    if (!ReadElementCatalogue(WorkPath(QStringLiteral("ast_com.csv")), error))
+        return StartFailed(error.isEmpty() ? QStringLiteral("ast_com.csv を読み込めません。") : error);
+
+    // 11.
+    ElementCatalogue.cursor = 1;
+    SimClock.pause_set = 0;
+    ViewSettings.y_rotate_deg = 0;
+
+    // 12. Home positions of the five windows, as designed.
+    RecordHome(0, trace);
+    RecordHome(1, mvem);
+    RecordHome(2, frmPlanets::get());
+    RecordHome(3, frmView::get());
+    RecordHome(4, frmAView::get());
+
+    // 13. The present moment.
+    DT_set();
+    trace->lblDate0->setText(integer_text(SimClock.date[1]) + QLatin1Char('/') +
+                             integer_text(SimClock.date[2]) + QLatin1Char('/') +
+                             integer_text(SimClock.date[3]));
+    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
+                               SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
+
+    // 14. The splash window with its countdown.
+    splash_ticks = 0;
+    frmLogo *logo = frmLogo::get();
+    logo->lblLogo->setText(QStringLiteral("Plavoria ") + integer_text(AppMajor()) +
+                           QLatin1Char('.') + integer_text(AppMinor()));
+    logo->tmrLogo->start();
+    CentreOnScreen(logo);
+    frmLogo::showForm();
+
+    // 15. The Sun on the (still hidden) main picture.
+    ResetView(trace->picTrace, ViewSettings.trace_center_px);
+    return true;
+}
+
+namespace {
+
+// The local data file's date parts [1..6]; false when unreadable.
+bool LocalFileDate(const QString &name, int16_t (&parts)[7])
+{
+    const QString text = FileDateTimeText(WorkPath(name));
+    int16_t error = 1;
+    DT_split(6, text, parts, 6, error);
+    return error == 0;
+}
+
+enum class OpenFailure { None, MissingOrDenied, Other };
+
+// Why dim.csv cannot be opened for reading; errorNumber receives the
+// system's error number for the "other" case.
+OpenFailure ProbeOpen(const QString &path, int &errorNumber)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY);
+    if (fd < 0) {
+        errorNumber = errno;
+        if (errorNumber == ENOENT || errorNumber == EACCES || errorNumber == EPERM)
+            return OpenFailure::MissingOrDenied;
+        return OpenFailure::Other;
+    }
+    ::close(fd);
+    if (QFileInfo(path).isDir()) {
+        errorNumber = EISDIR;
+        return OpenFailure::Other;
+    }
+    return OpenFailure::None;
+}
+
+}  // namespace
+
+void verchk(int16_t kind, const QString &title, int16_t &result)
+{
+    result = 0;
+    int16_t file_date_parts[7] = {};
+    int16_t update_date_parts[7] = {};
+
+    // The local data file's modification date.
+    if (kind == 1 || kind == 2) {
+        const QString name = kind == 1 ? QStringLiteral("ast_com.csv") : QStringLiteral("TLE_comp.txt");
+        if (!LocalFileDate(name, file_date_parts)) {
+            MsgBox(QStringLiteral("ﾌｧｲﾙ更新日付が不正です。"), MB_INFORMATION, kInformation);
+            result = 7;
+            return;
+        }
+    } else if (kind != 0) {
+        MsgBox(QStringLiteral("処理区分が不正です。"), MB_INFORMATION, kInformation);
+        result = 6;
+        return;
+    }
+
+    QString element_date_text;
+    QString latest_version;
+    const QString dimPath = WorkPath(QStringLiteral("dim.csv"));
+
+    int errorNumber = 0;
+    const OpenFailure failure = ProbeOpen(dimPath, errorNumber);
+    FieldReader in;
+    if (failure == OpenFailure::Other ||
+        (failure == OpenFailure::None && !in.open(dimPath))) {
+        if (errorNumber == 0) errorNumber = EIO;
+        MsgBox(QStringLiteral("ｴﾗｰが発生しました。(ｺｰﾄﾞ ") + integer_text(errorNumber) +
+                   QLatin1Char(')'),
+               MB_ERROR, QStringLiteral("error"));
+        result = 9;
+        return;
+    }
+    if (failure == OpenFailure::MissingOrDenied) {
+        MsgBox(QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。"),
+               MB_INFORMATION, kInformation);
+        result = 8;
+    } else {
+        // Key, value records; the last record of a key wins. A last record
+        // without its value reads as an empty value.
+        const QString elementKey = QStringLiteral("潜在的危険小惑星の軌道要素");
+        const QString satelliteKey = QStringLiteral("人工衛星の軌道要素(TLE)");
+        while (!in.atEnd()) {
+            QString key, value;
+            if (!in.readText(key)) break;
+            if (!in.readText(value)) value.clear();
+            if ((kind == 1 && key == elementKey) || (kind == 2 && key.contains(satelliteKey)))
+                element_date_text = value;
+            if (key == title) latest_version = value;
+        }
+        in.close();
+        QFile::remove(dimPath);  // a failure to delete is of no consequence
+    }
+
+    // A different published version, newer or older, is announced.
+    const QString running = integer_text(AppMajor()) + QLatin1Char('.') + integer_text(AppMinor());
+    if (!latest_version.isEmpty() && latest_version != running)
+        MsgBox(QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + latest_version + QStringLiteral(")があります。"),
+               MB_INFORMATION, kInformation);
+
+    if (kind != 1 && kind != 2) return;
+
+    bool haveDate = false;
+    if (!element_date_text.isEmpty()) {
+        int16_t error = 1;
+        DT_split(3, element_date_text, update_date_parts, 6, error);
+        if (error == 0)
+            haveDate = true;
+        else
+            MsgBox(QStringLiteral("軌道要素の更新日付が不正です。"), MB_INFORMATION, kInformation);
+    } else {
+        MsgBox(QStringLiteral("軌道要素の更新日付が検索できません。"), MB_INFORMATION, kInformation);
+    }
+    if (!haveDate) {
+        for (int i = 1; i <= 3; ++i) file_date_parts[i] = update_date_parts[i] = 0;
+    }
+
+    // Only the dates take part; the time of day does not.
+    const int32_t file_stamp =
+        int32_t(file_date_parts[1]) * 10000 + file_date_parts[2] * 100 + file_date_parts[3];
+    const int32_t update_stamp =
+        int32_t(update_date_parts[1]) * 10000 + update_date_parts[2] * 100 + update_date_parts[3];
+    if (file_stamp < update_stamp) result = 1;
+}

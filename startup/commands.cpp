@@ -1,7 +1,41 @@
 // The main window's about, help, explanation and quit commands.
 #include "sim/frmTrace.h"
 
-void frmTrace::cmdAbout_Click() {}
-void frmTrace::cmdHelp_Click() {}
-void frmTrace::cmdExplan_Click() {}
-void frmTrace::cmdEnd_Click() {}
+#include "core/numfmt.h"
+#include "ui/services.h"
+
+#include <QFile>
+
+namespace {
+
+// Opens a document on the maker's site in the system's viewer.
+void ShowDocument(const QString &address)
+{
+    if (!LaunchCommand(QStringLiteral("xdg-open"), {MakerSiteUrl() + address}, WindowStyle::Normal))
+        MsgBox(QStringLiteral("資料を表示するﾋﾞｭｰｱを起動できません。\r\n") + MakerSiteUrl() + address,
+               MB_ERROR, QStringLiteral("error"));
+}
+
+}  // namespace
+
+void frmTrace::cmdAbout_Click()
+{
+    // Major "." minor with the revision run on: version 1.0.0 reads "1.00".
+    const QString first = AppTitle() + QLatin1Char(' ') + integer_text(AppMajor()) + QLatin1Char('.') +
+                          integer_text(AppMinor()) + integer_text(AppRevision());
+    const QString text = first + QStringLiteral("\r\n") +
+                         QStringLiteral("惑星の位置はｹﾌﾟﾗｰ運動による概算値です。") +
+                         QStringLiteral("\r\n") +
+                         QStringLiteral("      観測や航法の目的には使用できません。");
+    MsgBox(text, MB_INFORMATION, QStringLiteral("version"));
+}
+
+void frmTrace::cmdHelp_Click() { ShowDocument(QStringLiteral("manual/plavorix.pdf")); }
+
+void frmTrace::cmdExplan_Click() { ShowDocument(QStringLiteral("zurazeze.pdf")); }
+
+void frmTrace::cmdEnd_Click()
+{
+    QFile::remove(WorkPath(QStringLiteral("dim.csv")));  // usually gone already; failure is ignored
+    EndProgram(0);
+}

@@ -1,6 +1,8 @@
 // The splash window's design.
 #include "startup/frmLogo.h"
 
+#include "startup/splashart.h"
+
 frmLogo::frmLogo() : FormWindow("frmLogo", QStringLiteral("Plavoria"))
 {
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
@@ -9,6 +11,7 @@ frmLogo::frmLogo() : FormWindow("frmLogo", QStringLiteral("Plavoria"))
     picLogo->setObjectName(QStringLiteral("picLogo"));
     picLogo->move(0, 0);
     picLogo->Cls();
+    DrawSplashPicture(picLogo);
     shaCDWN = new ShapeCtl(picLogo);
     shaCDWN->setObjectName(QStringLiteral("shaCDWN"));
     shaCDWN->setBounds(40, 64, 9, 9);

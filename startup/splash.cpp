@@ -2,8 +2,73 @@
 #include "startup/frmLogo.h"
 #include "startup/frmTLEDL.h"
 
-void frmLogo::tmrLogo_Timer() {}
-void frmTLEDL::Form_Load() {}
-void frmTLEDL::cmdYes_Click() {}
-void frmTLEDL::cmdNo_Click() {}
-void frmTLEDL::unloadSelf() { Form<frmTLEDL>::unload(); }
+#include "core/state.h"
+#include "sim/frmTrace.h"
+#include "startup/Start.h"
+#include "ui/palette.h"
+#include "ui/services.h"
+
+#include <QStringList>
+
+void frmLogo::tmrLogo_Timer()
+{
+    ++splash_ticks;
+    const int n = splash_ticks;
+    if (n > 9) {
+        // The tenth second: the update information has had its time.
+        tmrLogo->stop();
+        frmLogo::unload();
+        int16_t result = 0;
+        verchk(1, AppTitle(), result);
+        if (result == 1)
+            frmTLEDL::showForm();
+        else
+            frmTrace::showForm();
+        return;
+    }
+    if (n == 5)
+        shaCDWN->moveTo(40, 160);
+    else
+        shaCDWN->moveTo(shaCDWN->left() + 98.5, shaCDWN->top());
+    if (n == 9) {
+        // The last second: the block turns solid red.
+        shaCDWN->setFillColor(PaletteColor(12));
+        shaCDWN->setFillSolid(true);
+    }
+}
+
+void frmTLEDL::Form_Load()
+{
+    const QStringList lines = {
+        QStringLiteral("更新された軌道要素ﾃﾞｰﾀがあります。"),
+        QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞしますか？"),
+        QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞする場合は、一旦ﾌﾟﾛｸﾞﾗﾑが終了します。"),
+        QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞの完了後、ﾌﾟﾛｸﾞﾗﾑが再起動されます。"),
+        QStringLiteral("【注】ﾀﾞｳﾝﾛｰﾄﾞする場合は、"),
+        QStringLiteral(" ｢Microsoft .NET Framework 4 (Client Profile)｣"),
+        QStringLiteral("の実装が必要です。"),
+    };
+    lblComment->setText(lines.join(QStringLiteral("\r\n")));
+}
+
+void frmTLEDL::cmdYes_Click()
+{
+    // The download tool restarts this program by its file name when done.
+    if (LaunchCommand(QStringLiteral("ELEMFETCH"), {AppExeName()}, WindowStyle::Minimized)) {
+        EndProgram(0);
+        return;
+    }
+    // Without the tool there is nothing to wait for: go on with the old data.
+    MsgBox(QStringLiteral("軌道要素ﾀﾞｳﾝﾛｰﾄﾞﾂｰﾙ ELEMFETCH を起動できません。\r\n"
+                          "現在の軌道要素ﾃﾞｰﾀで続行します。"),
+           MB_ERROR, QStringLiteral("error"));
+    cmdNo_Click();
+}
+
+void frmTLEDL::cmdNo_Click()
+{
+    frmTLEDL::unload();
+    frmTrace::showForm();
+}
+
+void frmTLEDL::unloadSelf() { cmdNo_Click(); }
