@@ -17,6 +17,7 @@ frmLogo::frmLogo() : FormWindow("frmLogo", QStringLiteral("Plavoria"))
     shaCDWN->setBounds(40, 64, 9, 9);
     shaCDWN->setBorderColor(Qt::white);
     shaCDWN->setFillSolid(false);
+    shaCDWN->setSquare(true);
     shaCDWN->show();
     lblLogo = new QLabel(this);
     lblLogo->setObjectName(QStringLiteral("lblLogo"));

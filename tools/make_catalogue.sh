@@ -8,5 +8,5 @@ set -eu
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$here/build}
 kstars=/usr/share/kstars
-exec "$build/bin/sbdb2csv" --skip-incomplete -o "$here/data/ast_com.csv" \
+exec "$build/tools-bin/sbdb2csv" --skip-incomplete -o "$here/data/ast_com.csv" \
     "$kstars/asteroids.dat" "$kstars/comets.dat"
