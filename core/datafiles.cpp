@@ -63,15 +63,10 @@ QString CountText(double v)
     return QString::number(v, 'g', 15);
 }
 
-}  // namespace
-
-bool ReadGlobeModel(const QString &path, QString &error)
+// Reads the globe model from an open reader; path names the file in the
+// messages.
+bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
 {
-    FieldReader in;
-    if (!in.open(path)) {
-        error = OpenError(path, in.errorString());
-        return false;
-    }
     // Read into a separate model so that a failed read leaves the one in use.
     auto mesh = std::make_unique<GlobeMeshT>();  // value-initialised: all zero
     if (in.atEnd()) {
@@ -118,20 +113,16 @@ bool ReadGlobeModel(const QString &path, QString &error)
     return true;
 }
 
-bool ReadElementCatalogue(const QString &path, QString &error)
+// Reads the element catalogue from an open reader of size bytes; path names
+// the file in the messages.
+bool ReadElementCatalogueFrom(FieldReader &in, qint64 size, const QString &path, QString &error)
 {
-    FieldReader in;
-    if (!in.open(path)) {
-        error = OpenError(path, in.errorString());
-        return false;
-    }
     ElementCatalogueT cat;
     cat.count = 0;
     cat.cursor = 1;
 
     // Room for the expected number of records, judged from the file size and
     // the length of a typical line, so the columns rarely have to move.
-    const qint64 size = QFileInfo(path).size();
     const qint64 expected = std::min<qint64>(CATALOGUE_CAPACITY, size / 100 + 16) + 1;
     cat.name.reserve(size_t(expected));
     PreferLargePages(cat.name.data(), cat.name.capacity() * sizeof(QString));
@@ -183,4 +174,40 @@ bool ReadElementCatalogue(const QString &path, QString &error)
     cat.count = n;
     ElementCatalogue = std::move(cat);
     return true;
+}
+
+}  // namespace
+
+bool ReadGlobeModel(const QString &path, QString &error)
+{
+    FieldReader in;
+    if (!in.open(path)) {
+        error = OpenError(path, in.errorString());
+        return false;
+    }
+    return ReadGlobeModelFrom(in, path, error);
+}
+
+bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
+{
+    FieldReader in;
+    in.openBytes(bytes);
+    return ReadGlobeModelFrom(in, QStringLiteral("planets.csv"), error);
+}
+
+bool ReadElementCatalogue(const QString &path, QString &error)
+{
+    FieldReader in;
+    if (!in.open(path)) {
+        error = OpenError(path, in.errorString());
+        return false;
+    }
+    return ReadElementCatalogueFrom(in, QFileInfo(path).size(), path, error);
+}
+
+bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error)
+{
+    FieldReader in;
+    in.openBytes(bytes);
+    return ReadElementCatalogueFrom(in, bytes.size(), QStringLiteral("ast_com.csv"), error);
 }
