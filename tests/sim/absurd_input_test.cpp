@@ -46,8 +46,9 @@ TEST_F(SimTest, AbsurdButAcceptedElementsRunThroughEveryWindow)
         {"1e-300", "1e300", "0", "0", "1e300", "0", "360", "0"},
         {"2459800.5", "1.7976931348623157e308", "0.9999999999999999", "90", "4.9e-324", "1", "2", "3"},
     };
-    for (const auto &items : cases) {
+    for (const auto &items : cases) for (bool autoScale : {true, false}) {
         SCOPED_TRACE(items[1]);
+        SCOPED_TRACE(autoScale);
         TempWorkDir dir;
         ASSERT_TRUE(EnterSlot9(t, QStringLiteral("Absurd \"quoted\", name"), items));
         // Earth as the rotation body and a pair with the odd body.
@@ -55,7 +56,7 @@ TEST_F(SimTest, AbsurdButAcceptedElementsRunThroughEveryWindow)
         t->chkDistance[2]->setChecked(true);
         t->chkDistance[8]->setChecked(true);
         t->optPlanets[2]->setChecked(true);
-        t->chkVRSS->setChecked(true);  // automatic scale from the outermost body
+        t->chkVRSS->setChecked(autoScale);  // scale from the outermost body, or as set
         StartRun(4, true);
         ASSERT_TRUE(t->running());
         frmWCity *w = frmWCity::get();
