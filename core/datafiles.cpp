@@ -6,8 +6,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <memory>
+#include <vector>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -63,75 +64,75 @@ QString CountText(double v)
     return QString::number(v, 'g', 15);
 }
 
-}  // namespace
-
-bool ReadGlobeModel(const QString &path, QString &error)
+// Reads the globe model from an open reader; path names the file in the
+// messages.
+bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
 {
-    FieldReader in;
-    if (!in.open(path)) {
-        error = OpenError(path, in.errorString());
-        return false;
-    }
-    // Read into a separate model so that a failed read leaves the one in use.
-    auto mesh = std::make_unique<GlobeMeshT>();  // value-initialised: all zero
-    if (in.atEnd()) {
-        GlobeMesh = *mesh;
-        return true;
-    }
-    for (int c = 1; c <= 3; ++c)
-        if (!in.readNumber(mesh->vertices[0][c])) return error = EndError(path), false;
-    if (!GlobeCount(mesh->vertices[0][1], mesh->vertex_count)) {
-        error = QStringLiteral("%1 の頂点数 (%2) が 0～%3 の範囲にありません。")
-                    .arg(FileLabel(path), CountText(mesh->vertices[0][1])).arg(GLOBE_CAPACITY);
-        return false;
-    }
-    for (int i = 1; i <= mesh->vertex_count; ++i)
+    // Read into tables of their own, only as large as the counts ask, so
+    // that a failed read leaves the model in use untouched.
+    std::vector<std::array<double, 4>> vertices(1, {0, 0, 0, 0});
+    std::vector<std::array<double, 8>> faces(1, {0, 0, 0, 0, 0, 0, 0, 0});
+    int16_t vertexCount = 0, faceCount = 0;
+    if (!in.atEnd()) {
         for (int c = 1; c <= 3; ++c)
-            if (!in.readNumber(mesh->vertices[i][c])) return error = EndError(path), false;
-
-    for (int c = 1; c <= 5; ++c)
-        if (!in.readNumber(mesh->faces[0][c])) return error = EndError(path), false;
-    if (!GlobeCount(mesh->faces[0][1], mesh->face_count)) {
-        error = QStringLiteral("%1 の面数 (%2) が 0～%3 の範囲にありません。")
-                    .arg(FileLabel(path), CountText(mesh->faces[0][1])).arg(GLOBE_CAPACITY);
-        return false;
-    }
-    for (int i = 1; i <= mesh->face_count; ++i)
-        for (int c = 1; c <= 5; ++c)
-            if (!in.readNumber(mesh->faces[i][c])) return error = EndError(path), false;
-
-    // The rotation view indexes the vertex table with the corner numbers, so
-    // a face must name 3 or 4 corners that exist.
-    for (int i = 1; i <= mesh->face_count; ++i) {
-        const double corners = mesh->faces[i][1];
-        bool ok = corners == 3 || corners == 4;
-        for (int c = 2; ok && c < 2 + int(corners); ++c) {
-            const double v = mesh->faces[i][c];
-            ok = v >= 0 && v < mesh->vertex_count && v == std::floor(v);
-        }
-        if (!ok) {
-            error = QStringLiteral("%1 の面 %2 の頂点番号が不正です。").arg(FileLabel(path)).arg(i);
+            if (!in.readNumber(vertices[0][size_t(c)])) return error = EndError(path), false;
+        if (!GlobeCount(vertices[0][1], vertexCount)) {
+            error = QStringLiteral("%1 の頂点数 (%2) が 0～%3 の範囲にありません。")
+                        .arg(FileLabel(path), CountText(vertices[0][1])).arg(GLOBE_CAPACITY);
             return false;
         }
+        vertices.resize(size_t(vertexCount) + 1, {0, 0, 0, 0});
+        for (int i = 1; i <= vertexCount; ++i)
+            for (int c = 1; c <= 3; ++c)
+                if (!in.readNumber(vertices[size_t(i)][size_t(c)])) return error = EndError(path), false;
+
+        for (int c = 1; c <= 5; ++c)
+            if (!in.readNumber(faces[0][size_t(c)])) return error = EndError(path), false;
+        if (!GlobeCount(faces[0][1], faceCount)) {
+            error = QStringLiteral("%1 の面数 (%2) が 0～%3 の範囲にありません。")
+                        .arg(FileLabel(path), CountText(faces[0][1])).arg(GLOBE_CAPACITY);
+            return false;
+        }
+        faces.resize(size_t(faceCount) + 1, {0, 0, 0, 0, 0, 0, 0, 0});
+        for (int i = 1; i <= faceCount; ++i)
+            for (int c = 1; c <= 5; ++c)
+                if (!in.readNumber(faces[size_t(i)][size_t(c)])) return error = EndError(path), false;
+
+        // The rotation view indexes the vertex table with the corner numbers, so
+        // a face must name 3 or 4 corners that exist.
+        for (int i = 1; i <= faceCount; ++i) {
+            const double corners = faces[size_t(i)][1];
+            bool ok = corners == 3 || corners == 4;
+            for (int c = 2; ok && c < 2 + int(corners); ++c) {
+                const double v = faces[size_t(i)][size_t(c)];
+                ok = v >= 0 && v < vertexCount && v == std::floor(v);
+            }
+            if (!ok) {
+                error = QStringLiteral("%1 の面 %2 の頂点番号が不正です。").arg(FileLabel(path)).arg(i);
+                return false;
+            }
+        }
     }
-    GlobeMesh = *mesh;
+    // The new model, with every row beyond the counts zero.
+    GlobeMesh.vertex_count = vertexCount;
+    GlobeMesh.face_count = faceCount;
+    for (size_t i = 0; i <= size_t(GLOBE_CAPACITY); ++i) {
+        for (size_t c = 0; c < 4; ++c) GlobeMesh.vertices[i][c] = i < vertices.size() ? vertices[i][c] : 0;
+        for (size_t c = 0; c < 8; ++c) GlobeMesh.faces[i][c] = i < faces.size() ? faces[i][c] : 0;
+    }
     return true;
 }
 
-bool ReadElementCatalogue(const QString &path, QString &error)
+// Reads the element catalogue from an open reader of size bytes; path names
+// the file in the messages.
+bool ReadElementCatalogueFrom(FieldReader &in, qint64 size, const QString &path, QString &error)
 {
-    FieldReader in;
-    if (!in.open(path)) {
-        error = OpenError(path, in.errorString());
-        return false;
-    }
     ElementCatalogueT cat;
     cat.count = 0;
     cat.cursor = 1;
 
     // Room for the expected number of records, judged from the file size and
     // the length of a typical line, so the columns rarely have to move.
-    const qint64 size = QFileInfo(path).size();
     const qint64 expected = std::min<qint64>(CATALOGUE_CAPACITY, size / 100 + 16) + 1;
     cat.name.reserve(size_t(expected));
     PreferLargePages(cat.name.data(), cat.name.capacity() * sizeof(QString));
@@ -183,4 +184,40 @@ bool ReadElementCatalogue(const QString &path, QString &error)
     cat.count = n;
     ElementCatalogue = std::move(cat);
     return true;
+}
+
+}  // namespace
+
+bool ReadGlobeModel(const QString &path, QString &error)
+{
+    FieldReader in;
+    if (!in.open(path)) {
+        error = OpenError(path, in.errorString());
+        return false;
+    }
+    return ReadGlobeModelFrom(in, path, error);
+}
+
+bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
+{
+    FieldReader in;
+    in.openBytes(bytes);
+    return ReadGlobeModelFrom(in, QStringLiteral("planets.csv"), error);
+}
+
+bool ReadElementCatalogue(const QString &path, QString &error)
+{
+    FieldReader in;
+    if (!in.open(path)) {
+        error = OpenError(path, in.errorString());
+        return false;
+    }
+    return ReadElementCatalogueFrom(in, QFileInfo(path).size(), path, error);
+}
+
+bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error)
+{
+    FieldReader in;
+    in.openBytes(bytes);
+    return ReadElementCatalogueFrom(in, bytes.size(), QStringLiteral("ast_com.csv"), error);
 }

@@ -5,6 +5,7 @@
 // reads as 0.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // Reads the globe model at path into GlobeMesh.
@@ -26,3 +27,8 @@ bool ReadGlobeModel(const QString &path, QString &error);
 // fewer than 13 fields, more than CATALOGUE_CAPACITY records) returns false
 // with a Japanese message in error and leaves ElementCatalogue unchanged.
 bool ReadElementCatalogue(const QString &path, QString &error);
+
+// The same readers on the bytes of a file already in memory (messages name
+// planets.csv and ast_com.csv).
+bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error);
+bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error);

@@ -114,6 +114,12 @@ bool FetchBytes(const QString &address, QByteArray &data, QString &error, int ti
     return false;
 }
 
+bool IsBareFileName(const QString &name)
+{
+    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('-'));
+}
+
 bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &error, int timeoutMs)
 {
     QByteArray data;

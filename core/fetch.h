@@ -18,6 +18,11 @@ constexpr int FETCH_TIMEOUT_MS = 8000;
 bool FetchBytes(const QString &address, QByteArray &data, QString &error,
                 int timeoutMs = FETCH_TIMEOUT_MS);
 
+// A file name without any folder: not empty, no '/', '\\' or "..", not an
+// option. The companion tools write and start only such names, so nothing
+// lands outside the working folder.
+bool IsBareFileName(const QString &name);
+
 // VERFETCH: fetches the update information and writes it to outPath through
 // a temporary file renamed into place. Nothing is written when it fails.
 bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &error,

@@ -105,6 +105,13 @@ bool CheckReadyCatalogue(const QByteArray &input, int &records, QString &error)
     return true;
 }
 
+// Julian Days whose calendar year lies in -9999..9999 (-9999-01-01 0:00 to
+// 9999-12-31 12:00 UT, so that rounding the fraction cannot reach year 10000).
+bool PerihelionInRange(double jd)
+{
+    return jd >= -1930999.5 && jd <= 5373484.0;
+}
+
 }  // namespace
 
 QString CatalogueName(const QString &fullName)
@@ -120,6 +127,8 @@ QString CatalogueName(const QString &fullName)
 
 QString PerihelionDateText(double jd)
 {
+    // Only years -9999..9999 fit the four-digit year of the field.
+    if (!PerihelionInRange(jd)) return QString();
     // Whole days and the fraction in units of 1e-5 day, rounded first so
     // that a fraction rounding up to a whole day moves on to the next date.
     double z = std::floor(jd + 0.5);
@@ -272,6 +281,13 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
                         : QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
                                          "空 (null) です。");
             error = error.arg(r + 1).arg(name, bad);
+            return false;
+        }
+        if (bad.isEmpty() && comet && !PerihelionInRange(*tp)) {
+            error = QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の近日点通過時刻 \"tp\" が"
+                                   "範囲外です。")
+                        .arg(r + 1)
+                        .arg(name);
             return false;
         }
         if (!bad.isEmpty()) {

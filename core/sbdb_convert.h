@@ -46,5 +46,6 @@ bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString 
 // comet designations are kept whole ("1P/Halley", "C/1995 O1 (Hale-Bopp)").
 QString CatalogueName(const QString &fullName);
 // Julian Day (UT) as the number YYYYMMDD.ddddd of the Gregorian calendar
-// date, the fraction of the day in five decimals.
+// date, the fraction of the day in five decimals; empty outside the years
+// -9999..9999 (such a perihelion time is refused by the converter).
 QString PerihelionDateText(double jd);

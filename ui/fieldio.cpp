@@ -300,7 +300,10 @@ void FieldWriter::writeQuotedLine(const QStringList &items)
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (i) m_text += QLatin1Char(',');
         m_text += QLatin1Char('"');
-        m_text += items[i];
+        // A quote inside an item is written twice, as spreadsheets expect,
+        // so that it cannot end the item early and shift the columns.
+        QString item = items[i];
+        m_text += item.replace(QLatin1Char('"'), QLatin1String("\"\""));
         m_text += QLatin1Char('"');
     }
     m_text += QLatin1String("\r\n");

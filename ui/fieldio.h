@@ -59,8 +59,8 @@ private:
 // failed save never leaves a half-written file nor destroys an older one.
 class FieldWriter {
 public:
-    // One line: every item enclosed in double quotes, separated by commas,
-    // ended by CR LF.
+    // One line: every item enclosed in double quotes (a quote inside an
+    // item doubled), separated by commas, ended by CR LF.
     void writeQuotedLine(const QStringList &items);
     // One line of raw text ended by CR LF.
     void writeRawLine(const QString &line);

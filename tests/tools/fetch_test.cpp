@@ -199,3 +199,10 @@ TEST(ProgramRestart, StartsOnlyABareProgramNameFromTheToolsFolder)
 }
 
 }  // namespace
+
+TEST(UpdateInfoFetch, OutputNameMustStayInTheWorkingFolder)
+{
+    for (const char *name : {"dim.csv", "dim", ".dim.csv"}) EXPECT_TRUE(IsBareFileName(name)) << name;
+    for (const char *name : {"", "../dim.csv", "/tmp/dim.csv", "sub/dim.csv", "..", "a\\b", "-o"})
+        EXPECT_FALSE(IsBareFileName(name)) << name;
+}

@@ -110,6 +110,10 @@ TEST(SbdbConvert, PerihelionDateTextIsTheUtCalendarDate)
         {2460369.5, "20240229.00000"},
     };
     for (const auto &[jd, want] : cases) EXPECT_EQ(PerihelionDateText(jd), want) << jd;
+    // Outside the years -9999..9999 there is no such text (and no overflow).
+    for (double jd : {6.3e11, -1e300, 5373484.5, std::nan("")})
+        EXPECT_EQ(PerihelionDateText(jd), QString()) << jd;
+    EXPECT_EQ(PerihelionDateText(5373484.0), "99991231.50000");
 }
 
 TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
@@ -125,6 +129,11 @@ TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
     wrongCount.replace("\"count\":3", "\"count\":4");
     QByteArray shortRow = good;
     shortRow.replace(",\"HTC\"]", "]");
+    // Perihelion times whose year does not fit the four-digit date field.
+    QByteArray farFuture = good;
+    farFuture.replace("\"2446467.395317050925\"", "\"6.3e11\"");
+    QByteArray farPast = good;
+    farPast.replace("\"2446467.395317050925\"", "-1e300");
     const std::pair<const char *, QByteArray> cases[] = {
         {"truncated", good.left(good.size() / 2)},
         {"null e", nullE},
@@ -132,6 +141,8 @@ TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
         {"no e field", noE},
         {"count mismatch", wrongCount},
         {"short row", shortRow},
+        {"tp far in the future", farFuture},
+        {"tp far in the past", farPast},
         {"no data", "{\"fields\":[\"full_name\"]}"},
         {"html", "<html><body>503 Service Unavailable</body></html>"},
         {"empty", ""},

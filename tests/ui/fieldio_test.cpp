@@ -94,6 +94,15 @@ TEST(FieldWriter, QuotesEveryItemWithCrLfInShiftJis)
     EXPECT_EQ(bytes.left(5), QByteArray("\"\x93\xfa\x8e\x9e", 5));  // 日時 in CP932
 }
 
+TEST(FieldWriter, QuoteInsideAnItemIsDoubled)
+{
+    // A user body may be named with quotes and commas; the row keeps its
+    // six columns.
+    FieldWriter w;
+    w.writeQuotedLine({QStringLiteral("Ab \"q\", x"), QStringLiteral("1.000")});
+    EXPECT_EQ(w.bytes(), QByteArray("\"Ab \"\"q\"\", x\",\"1.000\"\r\n"));
+}
+
 TEST(FieldWriter, FailedCommitKeepsTheOldFile)
 {
     TempWorkDir dir;

@@ -1,8 +1,8 @@
 // VERFETCH <outfile>
 // Fetches the update-information file from the address in the environment
 // variable PLAVORIA_UPDATE_URL (http, https, file:// or a local path) and
-// writes it to <outfile> in the current folder, through a temporary file
-// renamed into place. Writes nothing when no address is set or the fetch
+// writes it to <outfile> (a bare file name) in the current folder, through a
+// temporary file renamed into place. Writes nothing when no address is set or the fetch
 // fails; then it says why on stderr and ends with a non-zero code.
 #include "core/fetch.h"
 
@@ -17,6 +17,11 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments();
     if (args.size() != 2 || args[1].isEmpty()) {
         std::fprintf(stderr, "usage: VERFETCH <outfile>\n");
+        return 2;
+    }
+    if (!IsBareFileName(args[1])) {
+        std::fprintf(stderr, "VERFETCH: %s\n",
+                     "出力ファイル名にはフォルダを含めることができません。");
         return 2;
     }
     const QString address = qEnvironmentVariable("PLAVORIA_UPDATE_URL");
