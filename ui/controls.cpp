@@ -6,6 +6,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// A pixel position as an int, kept in a range a widget can take. Positions far
+// outside a picture (a body beyond the view, or absurd elements) are parked
+// off-picture instead of overflowing.
+int pixelInt(double v, bool roundNearest)
+{
+    if (!std::isfinite(v)) return -20000;
+    v = std::clamp(v, -20000.0, 20000.0);
+    return static_cast<int>(roundNearest ? std::lround(v) : std::floor(v));
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- PictureBox
 
 PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)
@@ -72,8 +86,8 @@ void PictureBox::Circle(double x, double y, double r, const QColor &border)
 
 void PictureBox::PSet(double x, double y, const QColor &c)
 {
-    const int ix = static_cast<int>(std::lround(x));
-    const int iy = static_cast<int>(std::lround(y));
+    const int ix = pixelInt(x, true);
+    const int iy = pixelInt(y, true);
     if (ix < 0 || iy < 0 || ix >= m_image.width() || iy >= m_image.height()) return;
     endPainter();
     reinterpret_cast<QRgb *>(m_image.scanLine(iy))[ix] = c.rgb();
@@ -158,10 +172,8 @@ ShapeCtl::ShapeCtl(PictureBox *picture) : QWidget(picture)
 
 void ShapeCtl::place()
 {
-    setGeometry(static_cast<int>(std::floor(m_left)) + PictureBox::kBorder,
-                static_cast<int>(std::floor(m_top)) + PictureBox::kBorder,
-                std::max(1, static_cast<int>(std::lround(m_w))),
-                std::max(1, static_cast<int>(std::lround(m_h))));
+    setGeometry(pixelInt(m_left, false) + PictureBox::kBorder, pixelInt(m_top, false) + PictureBox::kBorder,
+                std::max(1, pixelInt(m_w, true)), std::max(1, pixelInt(m_h, true)));
 }
 
 void ShapeCtl::setBounds(double left, double top, double width, double height)
@@ -283,8 +295,7 @@ void ClickLabel::setVertical(bool v)
 
 void ClickLabel::moveOnPicture(double left, double top)
 {
-    move(static_cast<int>(std::lround(left)) + PictureBox::kBorder,
-         static_cast<int>(std::lround(top)) + PictureBox::kBorder);
+    move(pixelInt(left, true) + PictureBox::kBorder, pixelInt(top, true) + PictureBox::kBorder);
 }
 
 void ClickLabel::setForeColor(const QColor &c)

@@ -3,6 +3,9 @@
 
 #include <QPointer>
 
+#include <cmath>
+#include <limits>
+
 #include "sim/frmTrace.h"
 #include "testutil.h"
 #include "ui/controls.h"
@@ -101,4 +104,19 @@ TEST(Forms, ControlsCarryTheirNames)
     EXPECT_FALSE(w->cmdWait->isEnabled());
     frmTrace::unload();
     FlushEvents();
+}
+
+TEST(Overlays, PositionsOutOfAnyRangeAreParkedOffThePicture)
+{
+    QWidget host;
+    PictureBox pic(100, 100, &host);
+    ShapeCtl shape(&pic);
+    ClickLabel label(QStringLiteral("x"), &pic);
+    const double bad[] = {std::nan(""), 1e300, -1e300, std::numeric_limits<double>::infinity()};
+    for (double v : bad) {
+        shape.setBounds(v, v, 5, 5);
+        label.moveOnPicture(v, v);
+        pic.PSet(v, v, Qt::white);
+        EXPECT_FALSE(QRect(0, 0, 100, 100).intersects(shape.geometry())) << v;
+    }
 }
