@@ -19,12 +19,7 @@ constexpr int32_t kRecords = 1000000;
 
 void FillCatalogue()
 {
-    ResetState();
-    FillPlanetConstants();
-    PI = 4 * std::atan(1.0);
-    AU_KM = 149597871;
-    YEAR_DAYS = 365.256363;
-    GRAV_CONST = 6.67384e-11;
+    PrepareModel();
     ElementCatalogue.count = kRecords;
     ElementCatalogue.name.assign(kRecords + 1, QString());
     for (auto &column : ElementCatalogue.values) column.assign(kRecords + 1, 0.0);

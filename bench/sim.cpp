@@ -21,12 +21,7 @@ namespace {
 // three user slots get made-up elements) and a pair of two.
 void SetUpProgram()
 {
-    ResetState();
-    FillPlanetConstants();
-    PI = 4 * std::atan(1.0);
-    AU_KM = 149597871;
-    YEAR_DAYS = 365.256363;
-    GRAV_CONST = 6.67384e-11;
+    PrepareModel();
     planet_epoch_jd = 2455400.5;
     frmTrace *t = frmTrace::get();
     frmMVEM *m = frmMVEM::get();

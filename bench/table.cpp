@@ -81,12 +81,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ResetState();
-    FillPlanetConstants();
-    PI = 4 * std::atan(1.0);
-    AU_KM = 149597871;
-    YEAR_DAYS = 365.256363;
-    GRAV_CONST = 6.67384e-11;
+    PrepareModel();
     frmTrace *t = frmTrace::get();
     for (QCheckBox *box : t->chkPlanets) box->setChecked(true);
     t->tmrTrace->start();   // a running run; the timer never fires here

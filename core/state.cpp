@@ -1,5 +1,7 @@
 #include "core/state.h"
 
+#include "core/calendar.h"
+
 #include <cmath>
 
 BodyTableT BodyTable;
@@ -147,4 +149,22 @@ void FillCityTable()
         CityTable.lat_deg[n] = lat[n];
         CityTable.lon_deg[n] = lon[n];
     }
+}
+
+void SetReferenceConstants()
+{
+    GRAV_CONST = 6.67384e-11;
+    AU_KM = 149597871;
+    atmosphere_top_km = 6500;
+    YEAR_DAYS = 365.256363;
+    spin_phase_ref = -0.79375;
+    spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
+}
+
+void PrepareModel()
+{
+    ResetState();
+    PI = 4 * std::atan(1.0);
+    FillPlanetConstants();
+    SetReferenceConstants();
 }

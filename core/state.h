@@ -166,6 +166,15 @@ double MeanAnomalyAt(int k, double t);
 // Reduces an angle by 360 times its quotient by 360 truncated toward zero.
 double ReduceTrunc360(double deg);
 
+// The reference values: GRAV_CONST, AU_KM, atmosphere_top_km, YEAR_DAYS,
+// spin_phase_ref and spin_ref_jd (2014-03-21 01:57:00 local time).
+void SetReferenceConstants();
+
+// The model as the entry procedure builds it before reading any file: state
+// reset, PI, the planet constants with their derived columns and the
+// reference values. Tests and benchmarks start from it.
+void PrepareModel();
+
 // City table entries 1..13; entry 14 is set by the caller from the city
 // dialog's boxes.
 void FillCityTable();

@@ -109,12 +109,7 @@ bool Start()
     CityTable.lon_deg[14] = to_number(city->txtLongitude->text());
 
     // 7. Reference values.
-    GRAV_CONST = 6.67384e-11;
-    AU_KM = 149597871;
-    atmosphere_top_km = 6500;
-    YEAR_DAYS = 365.256363;
-    spin_phase_ref = -0.79375;
-    spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
+    SetReferenceConstants();
 
     // 8. Picture centres (pixels) from the inner widths.
     ViewSettings.trace_center_px = trace->picTrace->innerWidth() / 2;

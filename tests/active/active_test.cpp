@@ -22,12 +22,7 @@ class ActiveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetState();
-        FillPlanetConstants();
-        PI = 4 * std::atan(1.0);
-        AU_KM = 149597871;
-        YEAR_DAYS = 365.256363;
-        GRAV_CONST = 6.67384e-11;
+        PrepareModel();
         ViewSettings.trace_center_px = 250;
         ViewSettings.scale_px_per_au = 120;
         ViewSettings.inner_center_px = 138;

@@ -41,12 +41,7 @@ class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetState();
-        FillPlanetConstants();
-        PI = 4 * std::atan(1.0);
-        AU_KM = 149597871;
-        YEAR_DAYS = 365.256363;
-        GRAV_CONST = 6.67384e-11;
+        PrepareModel();
         RecordedMessages().clear();
     }
     void TearDown() override

@@ -23,12 +23,7 @@ class TableTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetState();
-        FillPlanetConstants();
-        PI = 4 * std::atan(1.0);
-        AU_KM = 149597871;
-        YEAR_DAYS = 365.256363;
-        GRAV_CONST = 6.67384e-11;
+        PrepareModel();
         RecordedMessages().clear();
         SimClock.date[1] = 2021;
         SimClock.date[2] = 9;

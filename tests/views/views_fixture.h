@@ -25,13 +25,7 @@ class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetState();
-        FillPlanetConstants();
-        PI = 4 * std::atan(1.0);
-        AU_KM = 149597871;
-        atmosphere_top_km = 6500;
-        spin_phase_ref = -0.79375;
-        spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
+        PrepareModel();
         FillCityTable();
         CityTable.lat_deg[14] = 35;
         CityTable.lon_deg[14] = 137;
