@@ -15,11 +15,15 @@ double M2E_set(double &M, double e)
     if (M < 0) M = M + 360;
     double E = (M >= 0 && M <= 180) ? 90 : 270;
     const double Mr = M * kPi / 180;
-    // Newton's step for E − e·sin E = M, always 30 times: the callers rely
-    // on the fixed cost, and 30 steps from 90° or 270° converge for e < 1.
+    // Newton's step for E − e·sin E = M, 30 times: 30 steps from 90° or 270°
+    // converge for e < 1. Each step depends on E alone, so once a step gives
+    // back its own input every later step would too: the result of the 30
+    // steps is then known, bit for bit, and the rest are skipped.
     for (int n = 0; n < 30; ++n) {
         const double Er = E * kPi / 180;
-        E = (Er - (Mr - Er + e * std::sin(Er)) / (e * std::cos(Er) - 1)) * 180 / kPi;
+        const double next = (Er - (Mr - Er + e * std::sin(Er)) / (e * std::cos(Er) - 1)) * 180 / kPi;
+        if (next == E) break;
+        E = next;
     }
     return E;
 }

@@ -192,3 +192,33 @@ TEST(Acos, Cases)
 }
 
 }  // namespace
+
+// The step loop may stop at a fixed point; the result must be exactly that of
+// thirty plain steps.
+TEST(M2E_set, SameBitsAsThirtyPlainSteps)
+{
+    const double pi = 4 * std::atan(1.0);
+    auto thirtySteps = [pi](double M, double e) {
+        if (M < 0) M += 360;
+        double E = (M >= 0 && M <= 180) ? 90 : 270;
+        for (int n = 0; n < 30; ++n) {
+            const double Er = E * pi / 180;
+            const double Mr = M * pi / 180;
+            E = (Er - (Mr - Er + e * std::sin(Er)) / (e * std::cos(Er) - 1)) * 180 / pi;
+        }
+        return E;
+    };
+    const double eccentricities[] = {0, 0.0068, 0.0167, 0.2056, 0.5, 0.9, 0.99, 0.999999};
+    for (double e : eccentricities) {
+        for (double M = -359.9; M < 360; M += 0.37) {
+            double m = M;
+            const double expected = thirtySteps(M, e);
+            const double got = M2E_set(m, e);
+            if (std::isnan(expected)) {
+                EXPECT_TRUE(std::isnan(got)) << M << " " << e;
+            } else {
+                ASSERT_EQ(got, expected) << "M=" << M << " e=" << e;
+            }
+        }
+    }
+}
