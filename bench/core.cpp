@@ -3,6 +3,8 @@
 // and one display pattern.
 #include <benchmark/benchmark.h>
 
+#include "baselines.h"
+
 #include <cmath>
 
 #include "core/numfmt.h"
@@ -10,28 +12,7 @@
 
 namespace {
 
-void BM_Baseline_Sin(benchmark::State &state)
-{
-    double x = 0.5;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(x);
-        double r = std::sin(x);
-        benchmark::DoNotOptimize(r);
-    }
-}
-BENCHMARK(BM_Baseline_Sin);
 
-void BM_M2E_set(benchmark::State &state)
-{
-    double M0 = 239.735;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(M0);
-        double M = M0;
-        double E = M2E_set(M, 0.0934);
-        benchmark::DoNotOptimize(E);
-    }
-}
-BENCHMARK(BM_M2E_set);
 
 void BM_OrbitSet(benchmark::State &state)
 {

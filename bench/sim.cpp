@@ -4,6 +4,8 @@
 // without painting, and one repaint of the main picture after a tick.
 #include <benchmark/benchmark.h>
 
+#include "baselines.h"
+
 #include <QApplication>
 #include <cmath>
 
@@ -65,17 +67,6 @@ void SetUpProgram()
     t->cmdStart_Click();
 }
 
-void BM_Baseline_M2E_set(benchmark::State &state)
-{
-    double M0 = 239.735;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(M0);
-        double M = M0;
-        double E = M2E_set(M, 0.0934);
-        benchmark::DoNotOptimize(E);
-    }
-}
-BENCHMARK(BM_Baseline_M2E_set);
 
 void BM_Baseline_Loop1200(benchmark::State &state)
 {

@@ -3,6 +3,8 @@
 // of the globe picture measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "baselines.h"
+
 #include <QApplication>
 #include <QSignalBlocker>
 #include <cmath>
@@ -53,16 +55,6 @@ void SetUpScene(int lon_segments, int lat_bands, bool shade)
     frmWCity::get();
 }
 
-void BM_Baseline_Sin(benchmark::State &state)
-{
-    double x = 0.5;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(x);
-        double r = std::sin(x);
-        benchmark::DoNotOptimize(r);
-    }
-}
-BENCHMARK(BM_Baseline_Sin);
 
 void BM_Baseline_ClearPicture(benchmark::State &state)
 {
