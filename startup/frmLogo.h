@@ -9,7 +9,6 @@
 
 class frmLogo : public FormWindow, public Form<frmLogo> {
     Q_OBJECT
-    PLAVORIA_FORM(frmLogo)
 public:
     frmLogo();
 
@@ -19,4 +18,9 @@ public:
     QTimer *tmrLogo;
 
     void tmrLogo_Timer();
+
+protected:
+    // The splash closes itself when its countdown ends; closing it earlier
+    // would leave the program running without a window.
+    void unloadSelf() override {}
 };

@@ -14,7 +14,6 @@
 
 class frmPlanets : public FormWindow, public Form<frmPlanets> {
     Q_OBJECT
-    PLAVORIA_FORM(frmPlanets)
 public:
     frmPlanets();
 
@@ -40,4 +39,9 @@ public:
     void tmrPlanets_Timer();
     void cmdClose_Click();
     void picPlanets_Click();
+
+protected:
+    // Closing through the frame acts as "close": the city dialog and the sky
+    // view, which depend on this window, go with it.
+    void unloadSelf() override { cmdClose_Click(); }
 };
