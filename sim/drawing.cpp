@@ -55,6 +55,22 @@ void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, 
     }
 }
 
+// Centre and scale of one orbit picture, and what follows from them: pixel
+// positions of view-frame points and the behind-the-Sun test.
+struct PictureScale {
+    double centre;
+    double scale;
+    double px(double x5) const { return PixelX(centre, x5, scale); }
+    double py(double y5) const { return PixelY(centre, y5, scale); }
+    bool hides(double x5, double y5, double z5) const
+    {
+        return behind_sun(x5, y5, z5, scale, BodyTable.marker_radius_px[0]);
+    }
+};
+
+PictureScale MainPicture() { return {ViewSettings.trace_center_px, ViewSettings.scale_px_per_au}; }
+PictureScale InnerPicture() { return {ViewSettings.inner_center_px, ViewSettings.inner_scale_px_per_au}; }
+
 // The closest-approach text of a distance in km: AU and km.
 QString DistanceText(double distance_km)
 {
@@ -78,11 +94,8 @@ void OrbitDraw()
     frmMVEM *m = frmMVEM::get();
     const bool trace = t->chkTrace->isChecked();
     const bool names = t->chkP->isChecked();
-    const double c = ViewSettings.trace_center_px;
-    const double s = ViewSettings.scale_px_per_au;
-    const double ci = ViewSettings.inner_center_px;
-    const double si = ViewSettings.inner_scale_px_per_au;
-    const double sunR = BodyTable.marker_radius_px[0];
+    const PictureScale main = MainPicture();
+    const PictureScale inner = InnerPicture();
     const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
 
     // The images are reached once per call, so each picture is repainted once.
@@ -95,10 +108,10 @@ void OrbitDraw()
         double st[6][3];
         BodyStages(OrbitTurnsOf(i), view, BodyTable.ecc_anomaly[i], plane, st);
         const double x5 = st[5][0], y5 = st[5][1], z5 = st[5][2];
-        const bool mainHidden = behind_sun(x5, y5, z5, s, sunR);
-        const bool innerHidden = behind_sun(x5, y5, z5, si, sunR);
-        const double px = PixelX(c, x5, s), py = PixelY(c, y5, s);
-        const double qx = PixelX(ci, x5, si), qy = PixelY(ci, y5, si);
+        const bool mainHidden = main.hides(x5, y5, z5);
+        const bool innerHidden = inner.hides(x5, y5, z5);
+        const double px = main.px(x5), py = main.py(y5);
+        const double qx = inner.px(x5), qy = inner.py(y5);
 
         if (trace) {
             const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
@@ -127,10 +140,8 @@ void OrbitDraw()
                       * AU_KM;
     } else {
         const int p2 = pair_body[2];
-        t->linDistance->setLine(PixelX(c, BodyTable.screen_xyz[1][p1], s),
-                                PixelY(c, BodyTable.screen_xyz[2][p1], s),
-                                PixelX(c, BodyTable.screen_xyz[1][p2], s),
-                                PixelY(c, BodyTable.screen_xyz[2][p2], s));
+        t->linDistance->setLine(main.px(BodyTable.screen_xyz[1][p1]), main.py(BodyTable.screen_xyz[2][p1]),
+                                main.px(BodyTable.screen_xyz[1][p2]), main.py(BodyTable.screen_xyz[2][p2]));
         t->linDistance->show();
         const double dx = BodyTable.helio_au[1][p1] - BodyTable.helio_au[1][p2];
         const double dy = BodyTable.helio_au[2][p1] - BodyTable.helio_au[2][p2];
@@ -147,10 +158,8 @@ void OrbitDraw()
     }
     if (pair_count == 2) {
         const int p2 = pair_body[2];
-        m->linDistance->setLine(PixelX(ci, BodyTable.screen_xyz[1][p1], si),
-                                PixelY(ci, BodyTable.screen_xyz[2][p1], si),
-                                PixelX(ci, BodyTable.screen_xyz[1][p2], si),
-                                PixelY(ci, BodyTable.screen_xyz[2][p2], si));
+        m->linDistance->setLine(inner.px(BodyTable.screen_xyz[1][p1]), inner.py(BodyTable.screen_xyz[2][p1]),
+                                inner.px(BodyTable.screen_xyz[1][p2]), inner.py(BodyTable.screen_xyz[2][p2]));
         m->linDistance->show();
     }
 }
@@ -161,11 +170,8 @@ void DrawOrbit()
     // The samples only make dots: with traces off there is nothing to draw.
     if (!t->chkTrace->isChecked()) return;
     frmMVEM *m = frmMVEM::get();
-    const double c = ViewSettings.trace_center_px;
-    const double s = ViewSettings.scale_px_per_au;
-    const double ci = ViewSettings.inner_center_px;
-    const double si = ViewSettings.inner_scale_px_per_au;
-    const double sunR = BodyTable.marker_radius_px[0];
+    const PictureScale main = MainPicture();
+    const PictureScale inner = InnerPicture();
     const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
     QImage &mainImg = t->picTrace->imageForWriting();
     QImage &innerImg = m->picMVEM->imageForWriting();
@@ -184,10 +190,8 @@ void DrawOrbit()
             double h[3], v[3];
             HelioPosition(orbit, E, h);
             view_transform(view, h, v);
-            if (!behind_sun(v[0], v[1], v[2], s, sunR))
-                Dot(mainImg, PixelX(c, v[0], s), PixelY(c, v[1], s), dot);
-            if (!behind_sun(v[0], v[1], v[2], si, sunR))
-                Dot(innerImg, PixelX(ci, v[0], si), PixelY(ci, v[1], si), dot);
+            if (!main.hides(v[0], v[1], v[2])) Dot(mainImg, main.px(v[0]), main.py(v[1]), dot);
+            if (!inner.hides(v[0], v[1], v[2])) Dot(innerImg, inner.px(v[0]), inner.py(v[1]), dot);
         });
     }
 }
