@@ -22,8 +22,15 @@ TEST(FrameClose, RotationViewTakesTheCityDialogAndSkyViewWithIt)
 TEST(FrameClose, SplashStaysUntilItsCountdownEnds)
 {
     frmLogo *logo = frmLogo::get();
+    logo->tmrLogo->start();
+    frmLogo::showForm();
+    ASSERT_TRUE(logo->isVisible());
     logo->close();
+    FlushEvents();
     EXPECT_TRUE(frmLogo::loaded());
+    EXPECT_TRUE(logo->isVisible());
+    EXPECT_TRUE(logo->tmrLogo->isActive()) << "the countdown goes on";
+    logo->tmrLogo->stop();
     frmLogo::unload();
     FlushEvents();
 }
