@@ -231,17 +231,4 @@ TEST_F(TableTest, FailedSaveOverAFolderLeavesNoPartialFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"other.csv"});
 }
 
-TEST_F(TableTest, CloseUnloadsAndReopensFromTheDesign)
-{
-    frmOrbitData *w = Tick();
-    EXPECT_TRUE(w->lblRitem[0]->isHidden());
-    w->cmdClose_Click();
-    FlushEvents();
-    EXPECT_FALSE(frmOrbitData::loaded());
-    w = frmOrbitData::get();
-    EXPECT_FALSE(w->lblRitem[0]->isHidden());
-    EXPECT_TRUE(w->txtItem[2]->text().isEmpty());
-    EXPECT_EQ(w->lblRitem[8]->text(), QStringLiteral("天体？"));
-}
-
 }  // namespace

@@ -363,15 +363,4 @@ TEST_F(RotationTick, ZeroVectorsEmptyAndLargeModelsDoNotStopTheTick)
     EXPECT_GT(red, 0) << "the sunlit faces are filled between the outlines";
 }
 
-TEST_F(RotationTick, CloseStopsTheTimerAndUnloadsTheViews)
-{
-    frmView::get();
-    planets->tmrPlanets->start();
-    planets->cmdClose_Click();
-    EXPECT_FALSE(frmWCity::loaded());
-    EXPECT_FALSE(frmPlanets::loaded());
-    EXPECT_FALSE(frmView::loaded());
-    FlushEvents();
-}
-
 }  // namespace

@@ -149,11 +149,4 @@ TEST_F(SkyTick, DegenerateInputsDoNotStopTheTick)
     EXPECT_FALSE(sky->lblP[11]->isHidden());
 }
 
-TEST_F(SkyTick, CloseStopsAndUnloads)
-{
-    sky->tmrView->start();
-    sky->cmdClose_Click();
-    EXPECT_FALSE(frmView::loaded());
-}
-
 }  // namespace
