@@ -91,6 +91,7 @@ TEST_F(TableTest, TickFillsTickedRowsAndHidesTheOthers)
 // gives a different figure.
 TEST(OrbitalSpeed, VisVivaAwayFromOneAu)
 {
+    PrepareModel();  // the Sun's mass and the gravitational constant
     struct Case {
         const char *what;
         double r_au, a_au;
