@@ -12,7 +12,7 @@ packages=(
   ca-certificates
 )
 if [ "${PLAVORIA_WITH_FUZZ:-0}" = 1 ]; then
-  packages+=(clang libclang-rt-14-dev)
+  packages+=(clang libclang-rt-14-dev python3)
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Plavoria with its tests and runs every
 # test through ctest, headless: first the Release build, then the same suite
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then a short smoke
+# run of every fuzz target from its seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,4 +20,14 @@ if [ "${PLAVORIA_SKIP_SANITIZERS:-0}" != 1 ]; then
   # Qt's own allocations live until exit; leaks are checked by the tests'
   # own teardown, not by the end-of-process sweep.
   (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+fi
+
+# ---- Fuzz smoke ------------------------------------------------------------
+# Builds the libFuzzer targets with clang and runs each for a few seconds from
+# its seeds, so that none of them rots unseen; any finding fails the run.
+# PLAVORIA_FUZZ_SECONDS sets the time per target (0 skips the smoke run).
+fuzz_seconds="${PLAVORIA_FUZZ_SECONDS:-20}"
+if [ "$fuzz_seconds" != 0 ]; then
+  PLAVORIA_WITH_FUZZ=1 scripts/install-deps.sh
+  FUZZ_JOBS="$jobs" tools/fuzz "$fuzz_seconds"
 fi

@@ -5,6 +5,11 @@
 #include <QEvent>
 #include <QFile>
 
+#include <cmath>
+
+#include <sys/types.h>
+#include <unistd.h>
+
 TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
@@ -24,6 +29,55 @@ void TempWorkDir::write(const QString &name, const QByteArray &bytes) const
 void TempWorkDir::copyData(const QString &name) const
 {
     QFile::copy(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/") + name, file(name));
+}
+
+namespace {
+constexpr uid_t kNobody = 65534;
+constexpr gid_t kNogroup = 65534;
+}  // namespace
+
+OrdinaryAccount::OrdinaryAccount(const QStringList &paths)
+{
+    if (::geteuid() != 0) return;
+    for (const QString &p : paths) {
+        if (::chown(QFile::encodeName(p).constData(), kNobody, kNogroup) != 0) {
+            m_failed = true;
+            return;
+        }
+    }
+    if (::setegid(kNogroup) != 0) {
+        m_failed = true;
+        return;
+    }
+    if (::seteuid(kNobody) != 0) {
+        if (::setegid(0) != 0) ::_exit(70);
+        m_failed = true;
+        return;
+    }
+    m_switched = true;
+}
+
+OrdinaryAccount::~OrdinaryAccount()
+{
+    if (!m_switched) return;
+    // Back to the superuser first: only it may take group 0 again.
+    if (::seteuid(0) != 0 || ::setegid(0) != 0) ::_exit(70);
+}
+
+void TextbookPosition(double i, double node, double w, double e, double a, double E_deg, double out[3])
+{
+    const double deg = std::acos(-1.0) / 180;
+    const double E = E_deg * deg;
+    const double nu = 2 * std::atan2(std::sqrt(1 + e) * std::sin(E / 2), std::sqrt(1 - e) * std::cos(E / 2));
+    const double r = a * (1 - e * std::cos(E));
+    const double u = w * deg + nu;
+    const double I = i * deg, O = node * deg;
+    const double X = r * (std::cos(O) * std::cos(u) - std::sin(O) * std::sin(u) * std::cos(I));
+    const double Y = r * (std::sin(O) * std::cos(u) + std::cos(O) * std::sin(u) * std::cos(I));
+    const double Z = r * (std::sin(u) * std::sin(I));
+    out[0] = Y;
+    out[1] = Z;
+    out[2] = X;
 }
 
 void FlushEvents()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A temporary working folder: the current directory is switched to it for
@@ -21,6 +22,35 @@ private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
+
+// For the scope's lifetime, file permissions bind the tests even when they
+// run as the superuser (who reads and writes past them): the effective user
+// and group become 65534 (nobody), and the given paths are handed to that
+// account first so that its own permission bits are the ones that count.
+// Under any other account nothing changes. Restored on destruction.
+class OrdinaryAccount {
+public:
+    explicit OrdinaryAccount(const QStringList &paths);
+    ~OrdinaryAccount();
+    OrdinaryAccount(const OrdinaryAccount &) = delete;
+    OrdinaryAccount &operator=(const OrdinaryAccount &) = delete;
+    // Whether the account switch failed (the tests must not go on then).
+    bool failed() const { return m_failed; }
+
+private:
+    bool m_switched = false;
+    bool m_failed = false;
+};
+
+// The heliocentric position on an orbit (inclination i, node, argument of
+// perihelion w in degrees, eccentricity e, semi-major axis a in AU) at
+// eccentric anomaly E_deg, worked out the textbook way: true anomaly ν from
+// E, r = a·(1 − e·cos E), u = w + ν and
+//   (X, Y, Z) = r·(cos Ω cos u − sin Ω sin u cos i,
+//                  sin Ω cos u + cos Ω sin u cos i, sin u sin i)
+// with X toward the equinox and Z toward the pole, returned in the program's
+// axes (x, y, z) = (Y, Z, X).
+void TextbookPosition(double i, double node, double w, double e, double a, double E_deg, double out[3]);
 
 // Processes pending events and deferred deletions (closed windows).
 void FlushEvents();

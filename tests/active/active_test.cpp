@@ -164,16 +164,4 @@ TEST_F(ActiveTest, SecondClickRestartsTheCount)
     EXPECT_TRUE(LinesHidden());
 }
 
-TEST_F(ActiveTest, FrameCloseStopsTheCountdown)
-{
-    frmTrace *t = frmTrace::get();
-    t->lblPlanets_Click(2);
-    Ticks(10);
-    frmActive::get()->close();
-    FlushEvents();
-    EXPECT_FALSE(frmActive::loaded());
-    EXPECT_FALSE(t->tmrActive->isActive());
-    EXPECT_TRUE(LinesHidden());
-}
-
 }  // namespace

@@ -111,23 +111,23 @@ protected:
 
 TEST_F(DTSetTest, ReadsLocalDateAndTimeFromTheClock)
 {
-    SetClockSource([] { return QDateTime(QDate(2021, 9, 14), QTime(11, 51, 5)); });
-    DT_set();
-    EXPECT_EQ(SimClock.date[1], 2021);
-    EXPECT_EQ(SimClock.date[2], 9);
-    EXPECT_EQ(SimClock.date[3], 14);
-    EXPECT_EQ(SimClock.time[1], 11);
-    EXPECT_EQ(SimClock.time[2], 51);
-    EXPECT_EQ(SimClock.time[3], 5);
-
-    SetClockSource([] { return QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0)); });
-    DT_set();
-    EXPECT_EQ(SimClock.date[1], 1999);
-    EXPECT_EQ(SimClock.date[2], 12);
-    EXPECT_EQ(SimClock.date[3], 31);
-    EXPECT_EQ(SimClock.time[1], 0);
-    EXPECT_EQ(SimClock.time[2], 0);
-    EXPECT_EQ(SimClock.time[3], 0);
+    const struct {
+        QDateTime clock;
+        int16_t date[3], time[3];
+    } cases[] = {
+        {QDateTime(QDate(2021, 9, 14), QTime(11, 51, 5)), {2021, 9, 14}, {11, 51, 5}},
+        {QDateTime(QDate(1999, 12, 31), QTime(0, 0, 0)), {1999, 12, 31}, {0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.clock.toString(Qt::ISODate).toStdString());
+        const QDateTime clock = c.clock;
+        SetClockSource([clock] { return clock; });
+        DT_set();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(SimClock.date[i + 1], c.date[i]) << "date part " << i + 1;
+            EXPECT_EQ(SimClock.time[i + 1], c.time[i]) << "time part " << i + 1;
+        }
+    }
 }
 
 TEST_F(DTSetTest, EmptySourceRestoresTheSystemClock)

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/orbit.h"
 #include "core/state.h"
+#include "testutil.h"
 
 namespace {
 
@@ -63,53 +66,31 @@ TEST(M2E_set, SymmetricAboutTheStartValueBoundary)
     }
 }
 
-// The textbook heliocentric ecliptic position (X to the equinox, Z to the
-// pole), rearranged into the program's frame (x, y, z) = (Y, Z, X).
-void Textbook(double i, double node, double w, double e, double a, double E, double out[3])
-{
-    const double Er = E * kDeg;
-    const double nu = 2 * std::atan2(std::sqrt(1 + e) * std::sin(Er / 2),
-                                     std::sqrt(1 - e) * std::cos(Er / 2));
-    const double r = a * (1 - e * std::cos(Er));
-    const double u = w * kDeg + nu;
-    const double I = i * kDeg, O = node * kDeg;
-    const double X = r * (std::cos(O) * std::cos(u) - std::sin(O) * std::sin(u) * std::cos(I));
-    const double Y = r * (std::sin(O) * std::cos(u) + std::cos(O) * std::sin(u) * std::cos(I));
-    const double Z = r * (std::sin(u) * std::sin(I));
-    out[0] = Y;
-    out[1] = Z;
-    out[2] = X;
-}
-
-TEST(OrbitSet, MatchesTheTextbookPositionForEveryPlanet)
+// Every planet of the constants and a tilted, retrograde, eccentric orbit
+// that exercises every rotation's sign, against the textbook position.
+TEST(OrbitSet, MatchesTheTextbookPosition)
 {
     ResetState();
     FillPlanetConstants();
     const BodyTableT &b = BodyTable;
-    for (int k = 1; k <= 8; ++k) {
-        for (double E : {0.0, 37.0, 90.0, 180.0, 251.3, 359.0}) {
+    struct Orbit {
+        std::string name;
+        double i, node, w, e, a;
+    };
+    std::vector<Orbit> orbits;
+    for (int k = 1; k <= 8; ++k)
+        orbits.push_back({"body " + std::to_string(k), b.inclination_deg[k], b.node_deg[k], b.peri_arg_deg[k],
+                          b.eccentricity[k], b.semi_major_au[k]});
+    orbits.push_back({"steep", 142.5, 300.2, 63.7, 0.83, 2.7});
+    for (const Orbit &o : orbits) {
+        for (double E : {0.0, 10.0, 37.0, 90.0, 123.0, 180.0, 251.3, 300.0, 359.0}) {
             double x, y, z, want[3];
-            OrbitSet(b.inclination_deg[k], b.node_deg[k], b.peri_arg_deg[k], b.eccentricity[k],
-                     b.semi_major_au[k], E, x, y, z);
-            Textbook(b.inclination_deg[k], b.node_deg[k], b.peri_arg_deg[k], b.eccentricity[k],
-                     b.semi_major_au[k], E, want);
-            EXPECT_NEAR(x, want[0], 1e-12) << "body " << k << " E " << E;
-            EXPECT_NEAR(y, want[1], 1e-12) << "body " << k << " E " << E;
-            EXPECT_NEAR(z, want[2], 1e-12) << "body " << k << " E " << E;
+            OrbitSet(o.i, o.node, o.w, o.e, o.a, E, x, y, z);
+            TextbookPosition(o.i, o.node, o.w, o.e, o.a, E, want);
+            EXPECT_NEAR(x, want[0], 1e-12) << o.name << " E " << E;
+            EXPECT_NEAR(y, want[1], 1e-12) << o.name << " E " << E;
+            EXPECT_NEAR(z, want[2], 1e-12) << o.name << " E " << E;
         }
-    }
-}
-
-TEST(OrbitSet, SteepOrbitMatchesTheTextbookToo)
-{
-    // A tilted, retrograde, eccentric orbit exercises every rotation's sign.
-    for (double E : {10.0, 123.0, 300.0}) {
-        double x, y, z, want[3];
-        OrbitSet(142.5, 300.2, 63.7, 0.83, 2.7, E, x, y, z);
-        Textbook(142.5, 300.2, 63.7, 0.83, 2.7, E, want);
-        EXPECT_NEAR(x, want[0], 1e-12);
-        EXPECT_NEAR(y, want[1], 1e-12);
-        EXPECT_NEAR(z, want[2], 1e-12);
     }
 }
 

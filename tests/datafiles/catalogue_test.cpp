@@ -7,6 +7,9 @@
 #include "ui/fieldio.h"
 
 #include <QFile>
+#include <ostream>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -65,22 +68,39 @@ TEST_F(Catalogue, ShortOrMissingRecordsAreErrorsAndKeepTheOldCatalogue)
     write(QString::fromUtf8(kHeaders) + "\"a\",\"keep\",1,2,3,4,5,6,7,8,9,10,11\r\n");
     ASSERT_TRUE(ReadElementCatalogue("ast_com.csv", error));
 
-    const QString cases[] = {
-        QString::fromUtf8(kHeaders) + "\"a\",\"b\",1,2,3,4,5,6,7,8,9,10,11\r\n\"a\",\"short\",1,2,3\r\n",
-        QString::fromUtf8(kHeaders).left(QString::fromUtf8(kHeaders).indexOf('\n') + 1),
-        QString(),
+    const QString headers = QString::fromUtf8(kHeaders);
+    const QString full = QStringLiteral("\"a\",\"b\",1,2,3,4,5,6,7,8,9,10,11\r\n");
+    const QString noHeaders = QStringLiteral("ast_com.csv の見出し行が足りません。");
+    auto cut = [](int n) {
+        return QStringLiteral("ast_com.csv の %1 件目の軌道要素が途中で終わっています。"
+                              "（ファイルの終わりに達しました）")
+            .arg(n);
     };
-    for (const auto &text : cases) {
-        SCOPED_TRACE(text.toStdString());
-        write(text);
+    const struct {
+        QString text, message;
+    } cases[] = {
+        {headers + "\"a\",\"short\",1,2,3\r\n", cut(1)},
+        {headers + full + "\"a\",\"short\",1,2,3\r\n", cut(2)},
+        {headers + full + full + full + "\"a\",\"twelve fields\",1,2,3,4,5,6,7,8,9,10\r\n", cut(4)},
+        {headers + full + full + "\"only a name\"\r\n", cut(3)},
+        {headers.left(headers.indexOf('\n') + 1), noHeaders},
+        {headers.left(headers.indexOf('\n') + 1) + "\"-\",\"-\",0,0\r\n", noHeaders},
+        {QString(), noHeaders},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        write(c.text);
         error.clear();
         EXPECT_FALSE(ReadElementCatalogue("ast_com.csv", error));
-        EXPECT_TRUE(error.startsWith("ast_com.csv の")) << error.toStdString();
+        EXPECT_EQ(error, c.message);
         ASSERT_EQ(ElementCatalogue.count, 1);
         EXPECT_EQ(ElementCatalogue.name[1], "keep");
     }
+    // The reason is the system's own words for the missing file.
+    QFile missing(dir.file("missing.csv"));
+    ASSERT_FALSE(missing.open(QIODevice::ReadOnly));
     EXPECT_FALSE(ReadElementCatalogue("missing.csv", error));
-    EXPECT_TRUE(error.startsWith("missing.csv を開けません。")) << error.toStdString();
+    EXPECT_EQ(error, QStringLiteral("missing.csv を開けません。(%1)").arg(missing.errorString()));
 }
 
 // Files larger than one read piece: every record must come through intact,

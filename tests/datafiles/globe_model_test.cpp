@@ -91,20 +91,42 @@ TEST_F(GlobeModel, FileEndingBeforeTheCountsIsAnError)
     }
 }
 
+// The counts are rounded halves to even, then must lie within 0..20000.
 TEST_F(GlobeModel, CountsOutsideTheTableAreErrors)
 {
-    const QByteArray cases[] = {
-        "20001,0,0\r\n", "40000,0,0\r\n", "-1,0,0\r\n", "70000,0,0\r\n",
-        "0,0,0\r\n20001,0,0,0,0\r\n",
+    const QString vertices = QStringLiteral("planets.csv の頂点数 (%1) が 0～20000 の範囲にありません。");
+    const QString faces = QStringLiteral("planets.csv の面数 (%1) が 0～20000 の範囲にありません。");
+    const struct {
+        QByteArray text;
+        QString message;
+    } cases[] = {
+        {"20001,0,0\r\n", vertices.arg("20001")},
+        {"20000.6,0,0\r\n", vertices.arg("20000.6")},
+        {"20001.5,0,0\r\n", vertices.arg("20001.5")},
+        {"40000,0,0\r\n", vertices.arg("40000")},
+        {"70000,0,0\r\n", vertices.arg("70000")},
+        {"-1,0,0\r\n", vertices.arg("-1")},
+        {"-0.6,0,0\r\n", vertices.arg("-0.6")},
+        {"0,0,0\r\n20001,0,0,0,0\r\n", faces.arg("20001")},
+        {"0,0,0\r\n-1,0,0,0,0\r\n", faces.arg("-1")},
     };
-    for (const auto &text : cases) {
-        SCOPED_TRACE(text.constData());
-        dir.write("planets.csv", text);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.constData());
+        dir.write("planets.csv", c.text);
         error.clear();
         EXPECT_FALSE(ReadGlobeModel("planets.csv", error));
-        EXPECT_TRUE(error.startsWith("planets.csv の")) << error.toStdString();
-        EXPECT_TRUE(error.contains("範囲")) << error.toStdString();
+        EXPECT_EQ(error.toStdString(), c.message.toStdString());
     }
+    // Just inside: a half below 0 rounds to 0, a half above 20000 to 20000.
+    dir.write("planets.csv", "-0.5,0,0\r\n0,0,0,0,0\r\n");
+    ASSERT_TRUE(ReadGlobeModel("planets.csv", error)) << error.toStdString();
+    EXPECT_EQ(GlobeMesh.vertex_count, 0);
+    QByteArray s = "20000.5,0,0\r\n";
+    for (int i = 0; i < 20000; ++i) s += "1,2,3\r\n";
+    s += "0,0,0,0,0\r\n";
+    dir.write("planets.csv", s);
+    ASSERT_TRUE(ReadGlobeModel("planets.csv", error)) << error.toStdString();
+    EXPECT_EQ(GlobeMesh.vertex_count, 20000);
 }
 
 TEST_F(GlobeModel, FullTablesOf20000RowsAreAccepted)

@@ -78,17 +78,31 @@ app_pid=$!
 
 wait_window Plavoria 10 >/dev/null || fail "no splash window"
 echo "splash shown"
+# The fetch tool started with the program writes dim.csv during the
+# splash's countdown; the update check at its end reads and removes it.
+for _ in $(seq 90); do [ -e "$work/dim.csv" ] && break; sleep 0.1; done
+[ -e "$work/dim.csv" ] || fail "dim.csv was never fetched during the splash"
+echo "dim.csv fetched"
 main=$(wait_main_window 25) || fail "main window did not open after the splash"
 echo "main window shown"
 [ -e "$work/dim.csv" ] && fail "dim.csv was not removed by the update check"
 
-import -window "$main" "$scratch/before.png"
-click "$main" 562 525   # start
-sleep 2
-import -window "$main" "$scratch/after.png"
-changed=$(compare -metric AE "$scratch/before.png" "$scratch/after.png" null: 2>&1 | cut -d' ' -f1)
-[ "${changed:-0}" -gt 100 ] || fail "pressing start changed nothing on the main window"
-echo "run started ($changed pixels changed)"
+# The date and time label of the main window (lblDT, 505 × 20 at 8, 516).
+date_area() { import -window "$main" -crop 505x20+8+516 +repage "$1"; }
+differs() {  # two pictures; true when more than a few pixels differ
+  local n
+  n=$(compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1)
+  [ "${n:-0}" -gt 5 ]
+}
+date_area "$scratch/date0.png"
+click "$main" 562 525   # start: a real-time run, one tick a second
+sleep 1.5
+date_area "$scratch/date1.png"
+differs "$scratch/date0.png" "$scratch/date1.png" || fail "start showed no simulated time"
+sleep 2.5
+date_area "$scratch/date2.png"
+differs "$scratch/date1.png" "$scratch/date2.png" || fail "the simulated time did not advance"
+echo "run started: the simulated time advances"
 
 printf 'x,y\r\n' >"$work/dim.csv"
 click "$main" 838 555   # quit

@@ -8,34 +8,10 @@
 #include "sim/drawing.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
+#include "testutil.h"
 #include "ui/palette.h"
 
 #include <cmath>
-
-namespace {
-
-// Heliocentric position of body k at eccentric anomaly E (degrees) from the
-// textbook form r·(cos Ω cos u − sin Ω sin u cos i, sin Ω cos u + cos Ω sin u
-// cos i, sin u sin i) with u = ω + ν, returned in the program's axes
-// (Y, Z, X).
-void ClosedForm(int k, double E_deg, double out[3])
-{
-    const double rad = std::acos(-1.0) / 180;
-    const double a = BodyTable.semi_major_au[k], e = BodyTable.eccentricity[k];
-    const double E = E_deg * rad;
-    const double r = a * (1 - e * std::cos(E));
-    const double nu = 2 * std::atan2(std::sqrt(1 + e) * std::sin(E / 2), std::sqrt(1 - e) * std::cos(E / 2));
-    const double u = BodyTable.peri_arg_deg[k] * rad + nu;
-    const double O = BodyTable.node_deg[k] * rad, i = BodyTable.inclination_deg[k] * rad;
-    const double X = r * (std::cos(O) * std::cos(u) - std::sin(O) * std::sin(u) * std::cos(i));
-    const double Y = r * (std::sin(O) * std::cos(u) + std::cos(O) * std::sin(u) * std::cos(i));
-    const double Z = r * (std::sin(u) * std::sin(i));
-    out[0] = Y;
-    out[1] = Z;
-    out[2] = X;
-}
-
-}  // namespace
 
 TEST_F(SimTest, OrbitDrawPositionsMatchTheClosedForm)
 {
@@ -47,7 +23,8 @@ TEST_F(SimTest, OrbitDrawPositionsMatchTheClosedForm)
         OrbitDraw();
         for (int k = 1; k <= 8; ++k) {
             double want[3];
-            ClosedForm(k, BodyTable.ecc_anomaly[k], want);
+            TextbookPosition(BodyTable.inclination_deg[k], BodyTable.node_deg[k], BodyTable.peri_arg_deg[k],
+                             BodyTable.eccentricity[k], BodyTable.semi_major_au[k], BodyTable.ecc_anomaly[k], want);
             for (int r = 0; r < 3; ++r)
                 EXPECT_NEAR(BodyTable.helio_au[r + 1][k], want[r], 1e-9) << "body " << k << " jd " << jd;
             // The view position is the same vector turned by the view.

@@ -476,16 +476,26 @@ TEST_F(SimTest, ClosestApproachTextsAndTheLaterEqualMinimum)
     EXPECT_EQ(t->lblDistance[2]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));
     EXPECT_EQ(t->lblDistance[1]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));
     EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/4"));
-    // The same minimum later: the later date is shown.
-    closest_km = 149597871.0 + 1;  // a hair above, so any rounding still counts as equal-or-less
+    // The same minimum later: the body stands where it stood, so the new
+    // distance equals closest_km to the last bit and the later date is shown.
+    const double minimum = closest_km;
+    t->lblDistance[1]->setText(QString());
     SimClock.current_jd += 10;
     OrbitDraw();
+    EXPECT_EQ(closest_km, minimum);
     EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/14"));
+    EXPECT_EQ(t->lblDistance[1]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));
+    // A hair nearer than that minimum is a new minimum too.
+    closest_km = std::nextafter(minimum, 2 * minimum);
+    SimClock.current_jd += 1;
+    OrbitDraw();
+    EXPECT_EQ(closest_km, minimum);
+    EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/15"));
     // A farther distance leaves the closest figures alone.
     closest_km = 1000;
     SimClock.current_jd += 10;
     OrbitDraw();
-    EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/14"));
+    EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/15"));
     EXPECT_EQ(closest_km, 1000);
     EXPECT_FALSE(t->linDistance->isVisibleTo(t));  // one body: no pair line
 }

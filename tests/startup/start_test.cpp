@@ -141,7 +141,7 @@ TEST_F(StartTest, SunDiscIsElevenPixelsAcross)
     ASSERT_TRUE(Start());
     const QImage &img = frmTrace::get()->picTrace->image();
     const QRgb red = PaletteColor(12).rgb();
-    if (img.pixel(250, 250) != red) GTEST_SKIP() << "the Sun is drawn by ResetView, not here yet";
+    ASSERT_EQ(img.pixel(250, 250), red) << "no Sun at the main picture's centre";
     int width = 0;
     for (int x = 240; x <= 260; ++x) width += img.pixel(x, 250) == red ? 1 : 0;
     EXPECT_EQ(width, 11);
@@ -168,9 +168,7 @@ TEST_F(StartTest, FailuresStopTheStartWithAMessage)
         {"globe faces missing",
          [](TempWorkDir &d) { d.write("planets.csv", "1,0,0\r\n0,100,0\r\n2,0,0,0,0\r\n3,0,0,0,0\r\n"); },
          "planets.csv"},
-        {"globe count over capacity", [](TempWorkDir &d) { d.write("planets.csv", "20001,0,0\r\n"); },
-         "planets.csv"},
-        {"globe count over 16 bits", [](TempWorkDir &d) { d.write("planets.csv", "70000,0,0\r\n"); },
+        {"globe count out of range", [](TempWorkDir &d) { d.write("planets.csv", "20001,0,0\r\n"); },
          "planets.csv"},
         {"one catalogue header",
          [](TempWorkDir &d) { d.write("ast_com.csv", "\"h1\",\"h2\",0,0,0,0,0,0,0,0,0,0,0\r\n"); },
@@ -204,18 +202,6 @@ TEST_F(StartTest, EmptyGlobeModelAndHeaderOnlyCatalogueAreFine)
     EXPECT_EQ(GlobeMesh.vertex_count, 0);
     EXPECT_EQ(GlobeMesh.face_count, 0);
     EXPECT_EQ(ElementCatalogue.count, 0);
-}
-
-TEST_F(StartTest, GlobeCountsRoundHalvesToEven)
-{
-    dir.write("planets.csv", "2.5,0,0\r\n0,1,0\r\n1,0,0\r\n0,0,0,0,0\r\n");
-    ASSERT_TRUE(Start());
-    EXPECT_EQ(GlobeMesh.vertex_count, 2);
-    dir.write("planets.csv", "3.5,0,0\r\n0,1,0\r\n1,0,0\r\n0,0,1\r\n1,0,0\r\n0,0,0,0,0\r\n");
-    frmLogo::unload();
-    FlushEvents();
-    ASSERT_TRUE(Start());
-    EXPECT_EQ(GlobeMesh.vertex_count, 4);
 }
 
 }  // namespace

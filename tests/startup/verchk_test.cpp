@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <unistd.h>
 
 namespace {
 
@@ -151,11 +150,16 @@ TEST_F(VerchkTest, MissingDimCsvMeansTheSiteIsUnreachable)
 
 TEST_F(VerchkTest, LockedDimCsvMeansTheSiteIsUnreachable)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads files without permission";
     WriteDim(QStringLiteral("Plavoria,3.0\r\n"));
-    QFile::setPermissions(dir.file(QStringLiteral("dim.csv")), QFileDevice::Permissions());
+    const QString dim = dir.file(QStringLiteral("dim.csv"));
     int16_t result = -1;
-    verchk(1, QStringLiteral("Plavoria"), result);
+    {
+        const OrdinaryAccount account({dir.path(), dim});
+        ASSERT_FALSE(account.failed());
+        QFile::setPermissions(dim, QFileDevice::Permissions());
+        ASSERT_FALSE(QFile(dim).open(QIODevice::ReadOnly)) << "dim.csv is still readable";
+        verchk(1, QStringLiteral("Plavoria"), result);
+    }
     EXPECT_EQ(result, 8);
     EXPECT_EQ(Messages(), kSiteMessage + QStringLiteral(" | ") + kNoDate);
     QFile::setPermissions(dir.file(QStringLiteral("dim.csv")),

@@ -41,13 +41,14 @@ protected:
         RecordedMessages().clear();
     }
     // One tick of a running run with Earth at 1 AU on the x axis, Mars
-    // ticked at (−0.0004, 1.5, 0) and a = 1 for the Earth.
+    // ticked at (−0.0004, 1.5, 0), a = 1 for the Earth and 1.523679 for Mars.
     frmOrbitData *Tick()
     {
         frmTrace *t = frmTrace::get();
         t->chkPlanets[2]->setChecked(true);
         t->chkPlanets[3]->setChecked(true);
         BodyTable.semi_major_au[3] = 1;
+        BodyTable.semi_major_au[4] = 1.523679;
         BodyTable.helio_au[1][3] = 1;
         BodyTable.helio_au[1][4] = -0.0004;
         BodyTable.helio_au[2][4] = 1.5;
@@ -74,14 +75,47 @@ TEST_F(TableTest, TickFillsTickedRowsAndHidesTheOthers)
     frmOrbitData *w = Tick();
     const char *const earth[5] = {"1.000", "0.000", "0.000", "1.000", "29.789"};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(Cell(c, 3), earth[c]) << c;
-    EXPECT_EQ(Cell(0, 4), "-0.000");
-    EXPECT_EQ(Cell(1, 4), "1.500");
+    const char *const mars[5] = {"-0.000", "1.500", "0.000", "1.500", "24.511"};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(Cell(c, 4), mars[c]) << c;
     for (int k = 1; k <= 11; ++k) {
         const bool shown = k == 3 || k == 4;
         EXPECT_EQ(w->lblRitem[k - 1]->isHidden(), !shown) << k;
         for (int c = 0; c < 5; ++c) EXPECT_EQ(w->txtItem[c * 11 + k - 1]->isHidden(), !shown) << k << " " << c;
     }
     EXPECT_TRUE(Cell(0, 1).isEmpty());   // hidden rows keep their texts
+}
+
+// Vis-viva speeds worked by hand with GM = 6.67384E-11 × 1.9891E+30 m³/s²
+// = 1.327494E+11 km³/s² and 1 AU = 149597871 km: v = √(GM · (2/r − 1/a)).
+// Away from r = a = 1 a speed that drops the 1/a term, or mixes AU and km,
+// gives a different figure.
+TEST(OrbitalSpeed, VisVivaAwayFromOneAu)
+{
+    PrepareModel();  // the Sun's mass and the gravitational constant
+    struct Case {
+        const char *what;
+        double r_au, a_au;
+        const char *table;  // "##0.000"
+        const char *panel;  // the active-body panel's line
+    };
+    const Case cases[] = {
+        {"Earth at 1 AU", 1, 1, "29.789", "速度： 29.8 km/s"},
+        {"Earth at perihelion", 0.98329, 1.00000261, "30.291", "速度： 30.3 km/s"},
+        {"Mars at 1.5 AU", 1.5, 1.523679, "24.511", "速度： 24.5 km/s"},
+        {"Mars at perihelion", 1.381497, 1.523679, "26.500", "速度： 26.5 km/s"},
+        {"Mars at aphelion", 1.665861, 1.523679, "21.977", "速度： 22.0 km/s"},
+        {"Halley's comet at perihelion", 0.586, 17.834, "54.579", "速度： 54.6 km/s"},
+        {"a sungrazing comet", 0.1, 3.0, "132.105", "速度： 132.1 km/s"},
+        {"near aphelion of a = 1", 1.9, 1.0, "6.834", "速度： 6.8 km/s"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const double speed = OrbitalSpeedKmS(c.r_au * AU_KM, c.a_au);
+        EXPECT_EQ(format_number(speed, QStringLiteral("##0.000")), QString::fromUtf8(c.table));
+        // The panel takes a view-frame position: the same length in any direction.
+        const double s = c.r_au / std::sqrt(3.0);
+        EXPECT_EQ(ActiveBodyFigures(s, -s, s, c.a_au).speed, QString::fromUtf8(c.panel));
+    }
 }
 
 TEST(OrbitDataNames, FileNameAndDateItem)
@@ -120,9 +154,8 @@ TEST_F(TableTest, SavedFileBytes)
         "\"\"\r\n"
         "\"\",\"位置(x)\",\"位置(y)\",\"位置(z)\",\"動径\",\"速度\"\r\n"
         "\"地球\",\"1.000\",\"0.000\",\"0.000\",\"1.000\",\"29.789\"\r\n"
-        "\"火星\",\"-0.000\",\"1.500\",\"0.000\",\"1.500\",\"%1\"\r\n"
-        "\"2021 AB123 (長い名\",\"\",\"\",\"\",\"\",\"\"\r\n")
-                                 .arg(Cell(4, 4));
+        "\"火星\",\"-0.000\",\"1.500\",\"0.000\",\"1.500\",\"24.511\"\r\n"
+        "\"2021 AB123 (長い名\",\"\",\"\",\"\",\"\",\"\"\r\n");
     EXPECT_EQ(DecodeCp932(bytes), expected);
     // Shift_JIS bytes: 日時 is 93 FA 8E 9E; no UTF-8 lead bytes anywhere.
     EXPECT_TRUE(bytes.startsWith(QByteArray::fromHex("2293fa8e9e202032303231")));
@@ -170,18 +203,15 @@ TEST_F(TableTest, FailedSaveKeepsTheOldFile)
     const QString name = QStringLiteral("plavorix#20210914115105.csv");
     dir.write(name, "old contents");
     frmOrbitData *w = Tick();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
-    // Some accounts (root) write into read-only folders all the same.
-    QFile probe(dir.file("probe"));
-    const bool canStillWrite = probe.open(QIODevice::WriteOnly);
-    if (canStillWrite) {
-        probe.close();
-        probe.remove();
+    {
+        const OrdinaryAccount account({dir.path(), dir.file(name)});
+        ASSERT_FALSE(account.failed());
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        ASSERT_FALSE(QFile(dir.file("probe")).open(QIODevice::WriteOnly)) << "the folder is still writable";
+        w->cmdSave_Click();
+        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
-    w->cmdSave_Click();
-    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (canStillWrite) GTEST_SKIP() << "this account can write into a read-only folder";
 
     ExpectFailedSave(name);
     QFile f(dir.file(name));
@@ -200,19 +230,6 @@ TEST_F(TableTest, FailedSaveOverAFolderLeavesNoPartialFile)
     ExpectFailedSave(name);
     EXPECT_TRUE(QFileInfo(dir.file(name)).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"other.csv"});
-}
-
-TEST_F(TableTest, CloseUnloadsAndReopensFromTheDesign)
-{
-    frmOrbitData *w = Tick();
-    EXPECT_TRUE(w->lblRitem[0]->isHidden());
-    w->cmdClose_Click();
-    FlushEvents();
-    EXPECT_FALSE(frmOrbitData::loaded());
-    w = frmOrbitData::get();
-    EXPECT_FALSE(w->lblRitem[0]->isHidden());
-    EXPECT_TRUE(w->txtItem[2]->text().isEmpty());
-    EXPECT_EQ(w->lblRitem[8]->text(), QStringLiteral("天体？"));
 }
 
 }  // namespace

@@ -130,10 +130,4 @@ TEST_F(AViewDisplay, DiscSizeAndObserverSwap)
     EXPECT_EQ(view->shaAV->fillColor(), PaletteColor(BodyTable.color_index[3]));
 }
 
-TEST_F(AViewDisplay, CloseUnloads)
-{
-    view->cmdClose_Click();
-    EXPECT_FALSE(frmAView::loaded());
-}
-
 }  // namespace

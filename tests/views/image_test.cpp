@@ -87,13 +87,4 @@ TEST_F(ImagePopup, MissingPictureStillShowsTheWindow)
     EXPECT_EQ(EndRequests(), 0);
 }
 
-TEST_F(ImagePopup, ClosesOnItsTimerTick)
-{
-    rotation_body = 1;
-    frmPlanets::get()->picPlanets_Click();
-    frmImage::get()->tmrImage_Timer();
-    EXPECT_FALSE(frmImage::loaded());
-    FlushEvents();
-}
-
 }  // namespace

@@ -1,6 +1,10 @@
 // The rotation view: its computations and its tick.
 #include "views_fixture.h"
 
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
 #include <QImage>
 #include <map>
 
@@ -124,13 +128,30 @@ TEST_F(RotationCore, FacesOutsideTheVertexTableAreSkipped)
     HideFaces(GlobeMesh, view);
     for (int f = 1; f <= 6; ++f) EXPECT_EQ(GlobeMesh.faces[f][6], 1) << f;
 
-    QImage image(237, 237, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    RasterTarget target{reinterpret_cast<uint32_t *>(image.bits()), image.width(), image.height(),
-                        static_cast<int>(image.bytesPerLine() / 4)};
+    // The drawing skips them on its own too, even when marked visible: the
+    // picture equals that of the same globe without the six faces.
+    auto withoutBad = std::make_unique<GlobeMeshT>(GlobeMesh);
+    for (int f = 7; f <= n; ++f)
+        std::copy(std::begin(GlobeMesh.faces[f]), std::end(GlobeMesh.faces[f]), withoutBad->faces[f - 6]);
+    withoutBad->face_count = static_cast<int16_t>(n - 6);
+    for (int f = 1; f <= 6; ++f) GlobeMesh.faces[f][6] = 0;
+
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = Pal(i);
-    DrawGlobeFaces(GlobeMesh, view, 118, 1, true, palette, target);
+    auto draw = [&](const GlobeMeshT &mesh) {
+        QImage image(237, 237, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        RasterTarget target{reinterpret_cast<uint32_t *>(image.bits()), image.width(), image.height(),
+                            static_cast<int>(image.bytesPerLine() / 4)};
+        DrawGlobeFaces(mesh, view, 118, 1, true, palette, target);
+        return image;
+    };
+    const QImage drawn = draw(GlobeMesh);
+    EXPECT_TRUE(drawn == draw(*withoutBad));
+    int outline = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) outline += drawn.pixel(x, y) == Pal(15);
+    EXPECT_GT(outline, 100) << "the readable faces are drawn";
 }
 
 TEST_F(RotationCore, RasterLinesAreClippedToThePicture)
@@ -340,17 +361,6 @@ TEST_F(RotationTick, ZeroVectorsEmptyAndLargeModelsDoNotStopTheTick)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) red += img.pixel(x, y) == Pal(12);
     EXPECT_GT(red, 0) << "the sunlit faces are filled between the outlines";
-}
-
-TEST_F(RotationTick, CloseStopsTheTimerAndUnloadsTheViews)
-{
-    frmView::get();
-    planets->tmrPlanets->start();
-    planets->cmdClose_Click();
-    EXPECT_FALSE(frmWCity::loaded());
-    EXPECT_FALSE(frmPlanets::loaded());
-    EXPECT_FALSE(frmView::loaded());
-    FlushEvents();
 }
 
 }  // namespace

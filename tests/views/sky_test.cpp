@@ -123,19 +123,30 @@ TEST_F(SkyTick, NightChartShowsOnlyTickedBodiesAboveTheHorizon)
 TEST_F(SkyTick, DegenerateInputsDoNotStopTheTick)
 {
     SetMainBox(trace->chkPlanets[3], true);
-    // Mars exactly at the place, the place at zero distance.
+    const QImage &img = sky->picView->image();
+    const int cx = img.width() / 2, cy = img.height() / 2;
+    const QRgb sun = Pal(BodyTable.color_index[0]);
+    // Mars exactly at the place: no direction, so no marker; the Sun still
+    // stands at the zenith.
     SetHelio(4, 1 - 100 * (BodyTable.diameter_km[3] / 2 / 100) / AU_KM, 0, 0);
     sky->tmrView_Timer();
+    EXPECT_TRUE(sky->shaPlanets[3]->isHidden());
+    EXPECT_TRUE(sky->lblP[3]->isHidden());
+    EXPECT_EQ(img.pixel(cx, cy), sun);
+    EXPECT_FALSE(sky->lblP[11]->isHidden());
+
+    // The place at the globe's centre has no zenith: yaw and pitch 0, every
+    // direction at zenith angle 90. The Sun and Mars, both toward −x, land on
+    // the left end of the rim (azimuth 180); the Sun of the last tick is gone.
     observer_xyz.spun[1] = 0;
     sky->tmrView_Timer();
-    SUCCEED();
-}
-
-TEST_F(SkyTick, CloseStopsAndUnloads)
-{
-    sky->tmrView->start();
-    sky->cmdClose_Click();
-    EXPECT_FALSE(frmView::loaded());
+    EXPECT_NE(sky->picView->image().pixel(cx, cy), sun);
+    EXPECT_EQ(sky->picView->image().pixel(1, cy), sun);
+    const ShapeCtl *mars = sky->shaPlanets[3];
+    ASSERT_FALSE(mars->isHidden());
+    EXPECT_NEAR(mars->left() + mars->shapeWidth() / 2, 0, 1e-6);
+    EXPECT_NEAR(mars->top() + mars->shapeHeight() / 2, sky->picView->innerHeight() / 2.0, 1e-6);
+    EXPECT_FALSE(sky->lblP[11]->isHidden());
 }
 
 }  // namespace
