@@ -3,6 +3,9 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <Qt>
+
+class QWidget;
 
 // A temporary working folder: the current directory is switched to it for
 // the helper's lifetime and restored afterwards.
@@ -24,3 +27,8 @@ private:
 
 // Processes pending events and deferred deletions (closed windows).
 void FlushEvents();
+
+// Shows the window of `focus` and makes it active, gives `focus` the keyboard
+// focus (the window itself: no control has it) and presses key there, as the
+// keyboard would.
+void PressKey(QWidget *focus, int key);
