@@ -51,3 +51,12 @@ void PressKey(QWidget *focus, int key)
     QWidget *target = window->focusWidget();
     QTest::keyClick(target ? target : window, Qt::Key(key));
 }
+
+void PressKeyAsItOpens(QWidget *window, int key)
+{
+    window->show();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    QWidget *target = window->focusWidget();
+    QTest::keyClick(target ? target : window, Qt::Key(key));
+}

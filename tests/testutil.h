@@ -32,3 +32,6 @@ void FlushEvents();
 // focus (the window itself: no control has it) and presses key there, as the
 // keyboard would.
 void PressKey(QWidget *focus, int key);
+// Shows window, makes it active and presses key wherever the focus went as
+// the window opened.
+void PressKeyAsItOpens(QWidget *window, int key);

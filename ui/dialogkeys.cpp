@@ -16,7 +16,12 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched != m_window || event->type() != QEvent::KeyPress) return false;
+        if (watched != m_window) return false;
+        if (event->type() == QEvent::Show) {
+            FocusDefaultFirst();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress) return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
         if (mods != Qt::NoModifier) return false;
@@ -37,16 +42,36 @@ public:
     }
 
 private:
+    QPushButton *DefaultButton() const
+    {
+        const auto buttons = m_window->findChildren<QPushButton *>();
+        for (QPushButton *b : buttons)
+            if (b->isDefault() && b->window() == m_window) return b;
+        return nullptr;
+    }
+
     // The focused command button, else the default button.
     QPushButton *Target() const
     {
         if (auto *focused = qobject_cast<QPushButton *>(m_window->focusWidget());
             focused && focused->window() == m_window)
             return focused;
-        const auto buttons = m_window->findChildren<QPushButton *>();
-        for (QPushButton *b : buttons)
-            if (b->isDefault() && b->window() == m_window) return b;
-        return nullptr;
+        return DefaultButton();
+    }
+
+    // A window that opens with the focus on another command button (the
+    // first control that takes the focus is one) gives it to the default
+    // button instead, so that Enter on a window as it opens runs the default.
+    void FocusDefaultFirst()
+    {
+        if (m_window->focusWidget()) return;
+        QPushButton *def = DefaultButton();
+        if (!def || !def->isEnabled()) return;
+        QWidget *first = m_window->nextInFocusChain();
+        while (first != m_window && !((first->focusPolicy() & Qt::TabFocus) && first->isEnabled() &&
+                                      first->isVisibleTo(m_window) && first->window() == m_window))
+            first = first->nextInFocusChain();
+        if (first != def && qobject_cast<QPushButton *>(first)) def->setFocus(Qt::ActiveWindowFocusReason);
     }
 
     QWidget *m_window;

@@ -6,7 +6,9 @@
 //   button whose setDefault(true) is in force, so a window may move the
 //   default at run time), and only while that button is enabled;
 // - Escape clicks the cancel button given here, while it is enabled; a
-//   window without one ignores Escape.
+//   window without one ignores Escape;
+// - a window whose first control to take the focus is another command
+//   button opens with the focus on the default button instead.
 //
 // A key a control uses for itself (an open drop-down list, a default button
 // that has the focus) is handled by that control and never reaches here.
