@@ -3,6 +3,8 @@
 // once to /tmp and reused by later runs.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include "core/datafiles.h"
 #include "core/state.h"
 #include "ui/fieldio.h"
@@ -26,7 +28,10 @@ void WriteCatalogueOnce()
     QFileInfo info(QString::fromLatin1(kPath));
     if (info.exists() && info.size() > 100 * 1000 * 1000) return;
     QFile file(QString::fromLatin1(kPath));
-    if (!file.open(QIODevice::WriteOnly)) return;
+    if (!file.open(QIODevice::WriteOnly)) {
+        std::fprintf(stderr, "bench_catalogue: cannot write %s: %s\n", kPath, qPrintable(file.errorString()));
+        std::exit(1);
+    }
     std::mt19937_64 rng(12345);
     std::uniform_real_distribution<double> u(0, 1);
     const char *classes[] = {"MBA", "APO", "TNO", "JFc", "HTC"};
@@ -129,8 +134,5 @@ int main(int argc, char **argv)
         std::printf("%d records\n", ElementCatalogue.count);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -3,6 +3,8 @@
 // and one display pattern.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include "baselines.h"
 
 #include <cmath>
@@ -42,4 +44,7 @@ BENCHMARK(BM_format_number);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return RunBenchmarks(argc, argv);
+}

@@ -3,6 +3,8 @@
 // editor, each against a plain loop over the names measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include <QApplication>
 #include <cmath>
 
@@ -114,8 +116,5 @@ int main(int argc, char **argv)
     FillCatalogue();
     frmTrace::get();
     frmMVEM::get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -4,6 +4,8 @@
 // without painting, and one repaint of the main picture after a tick.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include "baselines.h"
 
 #include <QApplication>
@@ -125,10 +127,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetUpProgram();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv);
     frmTrace::get()->tmrTrace->stop();
-    return 0;
+    return status;
 }

@@ -7,6 +7,8 @@
 // data files and filling the state.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -46,7 +48,8 @@ void UnloadStartWindows()
 void StartToSplash(benchmark::State &state)
 {
     if (!Start()) {
-        state.SkipWithError("start-up failed; are the data files beside the program?");
+        const QString why = RecordedMessages().empty() ? QString() : RecordedMessages().back().text;
+        state.SkipWithError(("start-up failed: " + why.toUtf8()).constData());
         return;
     }
     QCoreApplication::processEvents();
@@ -101,13 +104,11 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // The data files are copied beside the program; the tool is not started.
-    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    // The build copies the data files into its working folder; the tool is
+    // not started.
+    UseWorkingFolder({"planets.csv", "ast_com.csv"});
     StartRecordingMessages();
     StartRecordingLaunches(true);
     StartRecordingEnd();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

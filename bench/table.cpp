@@ -2,6 +2,8 @@
 // formatting the same 55 numbers with QString::number in the same run.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include <QApplication>
 #include <cmath>
 
@@ -86,9 +88,7 @@ int main(int argc, char **argv)
     for (QCheckBox *box : t->chkPlanets) box->setChecked(true);
     t->tmrTrace->start();   // a running run; the timer never fires here
     frmOrbitData::get();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int status = RunBenchmarks(argc, argv);
     t->tmrTrace->stop();
-    return 0;
+    return status;
 }

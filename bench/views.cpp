@@ -3,6 +3,8 @@
 // of the globe picture measured in the same run.
 #include <benchmark/benchmark.h>
 
+#include "benchmain.h"
+
 #include "baselines.h"
 
 #include <QApplication>
@@ -101,9 +103,5 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    if (::benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -188,6 +188,14 @@ QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out)
     return QString();
 }
 
+QString CheckRecordElements(const std::array<double, 12> &values)
+{
+    std::array<QString, 9> texts;
+    for (int row = 1; row <= 8; ++row) texts[row] = number_text(values[ELEMENT_ROW_COLUMN[row]]);
+    ElementSet unused;
+    return CheckElementFields(texts, unused);
+}
+
 double StartMeanAnomaly(double M_deg, double period_ratio, double start_jd, double epoch_jd)
 {
     const double x = M_deg + 360 / (YEAR_DAYS * period_ratio) * (start_jd - epoch_jd);

@@ -81,6 +81,11 @@ struct ElementSet {
 // first bad one. Returns its message, or an empty text when every field
 // passed (then `out` holds the eight values).
 QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out);
+// The answer of the editor's OK right after a catalogue record was chosen:
+// values[1..11] are the record's fields 3..13 as the catalogue reader gives
+// them; the eight element rows show them as number texts, which are checked
+// as above. Empty when the record is accepted.
+QString CheckRecordElements(const std::array<double, 12> &values);
 // Mean anomaly (degrees) at start_jd of a body with mean anomaly M_deg at
 // epoch_jd: advanced by the mean motion and reduced by 360 times the
 // quotient truncated toward zero, so the sign is kept (−360 < result < 360).

@@ -128,13 +128,13 @@ bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &er
 }
 
 bool FetchElements(const QString &address, const QString &folder, QString &error, int *records,
-                   int timeoutMs)
+                   int timeoutMs, QString *leftOut)
 {
     QByteArray fetched;
     if (!FetchBytes(address, fetched, error, timeoutMs)) return false;
     QByteArray catalogue;
     int count = 0;
-    if (!ConvertToCatalogue(fetched, catalogue, error, &count)) return false;
+    if (!ConvertToCatalogue(fetched, catalogue, error, &count, leftOut)) return false;
     fetched.clear();
 
     // The new catalogue must read back completely with the program's reader

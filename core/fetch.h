@@ -34,9 +34,10 @@ bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &er
 // folder/ast_com.csv as ast_com.csv.bak and puts the new catalogue in its
 // place atomically. On any failure ast_com.csv and ast_com.csv.bak are left
 // as they were and no temporary file remains. records receives the number
-// of bodies of the new catalogue.
+// of bodies of the new catalogue, leftOut what the conversion left out
+// (ConvertToCatalogue).
 bool FetchElements(const QString &address, const QString &folder, QString &error,
-                   int *records = nullptr, int timeoutMs = FETCH_TIMEOUT_MS);
+                   int *records = nullptr, int timeoutMs = FETCH_TIMEOUT_MS, QString *leftOut = nullptr);
 
 // Starts program again: only a bare file name (no '/', '\\' or "..") of an
 // executable in programFolder, with no arguments, working in workFolder, and

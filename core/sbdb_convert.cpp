@@ -1,5 +1,6 @@
 #include "core/sbdb_convert.h"
 
+#include "core/elements.h"
 #include "ui/fieldio.h"
 
 #include <QJsonArray>
@@ -7,7 +8,10 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -67,34 +71,77 @@ double Reduce360(double deg)
     return r;
 }
 
-// Checks a ready catalogue: two header records and whole records of 13
-// fields whose fields 3..13 are numbers.
-bool CheckReadyCatalogue(const QByteArray &input, int &records, QString &error)
+// A field of a ready catalogue read as a number, the whole field (after
+// blanks and a plus sign) being one; as the catalogue reader reads it, a
+// value that is not finite counts as 0.
+std::optional<double> ReadyNumber(const QString &field)
+{
+    const QByteArray t = field.trimmed().toLatin1();
+    const char *b = t.constData() + (t.startsWith('+') ? 1 : 0);
+    const char *e = t.constData() + t.size();
+    double d = 0;
+    const auto r = std::from_chars(b, e, d);
+    if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
+    return std::isfinite(d) ? d : 0.0;
+}
+
+// The bytes of a ready catalogue as CP932: a UTF-8 file (valid UTF-8 with
+// characters beyond ASCII, or one that starts with a byte order mark) is
+// re-encoded; anything else already is CP932 (or plain ASCII).
+QByteArray ReadyCatalogueAsCp932(const QByteArray &input)
+{
+    const bool bom = input.startsWith("\xEF\xBB\xBF");
+    if (!bom && std::all_of(input.cbegin(), input.cend(), [](char c) { return (c & 0x80) == 0; }))
+        return input;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(QByteArrayView(input).sliced(bom ? 3 : 0));
+    if (!bom && utf8.hasError()) return input;
+    return EncodeCp932(text);
+}
+
+// Reads a ready catalogue (CP932 bytes): two header records and whole
+// records of 13 fields whose fields 3..13 are numbers. Each record becomes a
+// catalogue line again, its texts quoted and its numbers as written; the
+// header lines go to headers, the records the element editor accepts to
+// out.lines, and the others are counted in out.refused.
+bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRecords &out,
+                           QString &error)
 {
     FieldReader in;
-    in.openBytes(input);
+    in.openBytes(cp932);
     QString text;
-    records = -2;
+    QStringList fields;
+    std::array<double, 12> values{};
+    int records = -2;  // the two header records count as -2 and -1
     while (!in.atEnd()) {
+        fields.clear();
         for (int f = 1; f <= 13; ++f) {
             if (!in.readText(text)) {
                 error = QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。")
                             .arg(records + 3);
                 return false;
             }
-            if (f >= 3 && records >= 0) {
-                const QByteArray t = text.trimmed().toLatin1();
-                double d;
-                const char *b = t.constData() + (t.startsWith('+') ? 1 : 0);
-                const auto r = std::from_chars(b, t.constData() + t.size(), d);
-                if (r.ec != std::errc() || r.ptr != t.constData() + t.size()) {
-                    error = QStringLiteral("軌道要素データ (CSV) の %1 行目の %2 番目の項目が"
-                                           "数値ではありません。")
-                                .arg(records + 3)
-                                .arg(f);
-                    return false;
-                }
+            if (f <= 2) {
+                fields << Quoted(text);
+                continue;
             }
+            const std::optional<double> v = ReadyNumber(text);
+            if (!v && records >= 0) {
+                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の %2 番目の項目が"
+                                       "数値ではありません。")
+                            .arg(records + 3)
+                            .arg(f);
+                return false;
+            }
+            values[size_t(f - 2)] = v.value_or(0);
+            fields << (v ? text.trimmed() : Quoted(text));
+        }
+        if (records < 0) {
+            headers << fields.join(QLatin1Char(','));
+        } else if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
+            ++out.refused[refusal];
+        } else {
+            out.lines << fields.join(QLatin1Char(','));
         }
         ++records;
     }
@@ -103,6 +150,15 @@ bool CheckReadyCatalogue(const QByteArray &input, int &records, QString &error)
         return false;
     }
     return true;
+}
+
+// The catalogue file: header lines, then one line per body, CP932, CR LF.
+QByteArray CatalogueFileBytes(const QStringList &headers, const QStringList &lines)
+{
+    FieldWriter writer;
+    for (const QString &line : headers) writer.writeRawLine(line);
+    for (const QString &line : lines) writer.writeRawLine(line);
+    return writer.bytes();
 }
 
 // Julian Days whose calendar year lies in -9999..9999 (-9999-01-01 0:00 to
@@ -316,6 +372,14 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
         if (kind.isEmpty()) kind = comet ? QStringLiteral("comet") : QStringLiteral("asteroid");
 
         const QString timeField = comet ? PerihelionDateText(*tp) : QStringLiteral("0");
+        // The values as the catalogue reader will read them back (Num keeps
+        // every digit), through the checks of the element editor.
+        const std::array<double, 12> values = {0, epoch, perihelion, e, i, w, om, timeField.toDouble(),
+                                               0, semiMajor, period, meanAnomaly};
+        if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
+            ++result.refused[refusal];
+            continue;
+        }
         result.lines << (QStringList{Quoted(kind), Quoted(name), Num(epoch), Num(perihelion), Num(e),
                                      Num(i), Num(w), Num(om), timeField, QStringLiteral("0"),
                                      Num(semiMajor), Num(period), Num(meanAnomaly)})
@@ -323,19 +387,34 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
     }
     out.lines += result.lines;
     out.skipped += result.skipped;
+    for (auto it = result.refused.cbegin(); it != result.refused.cend(); ++it)
+        out.refused[it.key()] += it.value();
     return true;
+}
+
+QString LeftOutSummary(const SbdbRecords &records)
+{
+    QStringList reasons;
+    qsizetype total = records.skipped.size();
+    if (!records.skipped.isEmpty())
+        reasons << QStringLiteral("必要な値がない %1 件").arg(records.skipped.size());
+    for (auto it = records.refused.cbegin(); it != records.refused.cend(); ++it) {
+        reasons << QStringLiteral("「%1」%2 件").arg(it.key()).arg(it.value());
+        total += it.value();
+    }
+    if (total == 0) return QString();
+    return QStringLiteral("使えない天体 %1 件を除きました（%2）。").arg(total).arg(reasons.join(QStringLiteral("、")));
 }
 
 QByteArray CatalogueBytes(const QStringList &lines)
 {
-    FieldWriter writer;
-    writer.writeRawLine(QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0"));
-    writer.writeRawLine(QStringLiteral("\"出典\",\"JPL Small-Body Database\",0,0,0,0,0,0,0,0,0,0,0"));
-    for (const QString &line : lines) writer.writeRawLine(line);
-    return writer.bytes();
+    return CatalogueFileBytes({QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0"),
+                               QStringLiteral("\"出典\",\"JPL Small-Body Database\",0,0,0,0,0,0,0,0,0,0,0")},
+                              lines);
 }
 
-bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records)
+bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records,
+                        QString *leftOut)
 {
     qsizetype p = 0;
     if (input.startsWith("\xEF\xBB\xBF")) p = 3;  // a UTF-8 byte order mark
@@ -344,28 +423,26 @@ bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString 
         error = QStringLiteral("軌道要素データが空です。");
         return false;
     }
+    SbdbRecords converted;
+    QStringList headers;
     if (input[p] == '{') {
-        SbdbRecords converted;
         if (!SbdbToRecords(input, converted, error)) return false;
-        if (converted.lines.isEmpty()) {
-            error = QStringLiteral("軌道要素データに天体が 1 件もありません。");
+    } else {
+        QString readError;
+        if (input[p] == '<' || input[p] == '[' ||
+            !ReadyCatalogueRecords(ReadyCatalogueAsCp932(input), headers, converted, readError)) {
+            error = QStringLiteral("軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
+                                   "ありません）。") + readError;
             return false;
         }
-        catalogue = CatalogueBytes(converted.lines);
-        if (records) *records = int(converted.lines.size());
-        return true;
     }
-    int count = 0;
-    if (input[p] == '<' || input[p] == '[' || !CheckReadyCatalogue(input, count, error)) {
-        error = QStringLiteral("軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
-                               "ありません）。") + error;
+    const QString summary = LeftOutSummary(converted);
+    if (converted.lines.isEmpty()) {
+        error = QStringLiteral("軌道要素データに使える天体が 1 件もありません。") + summary;
         return false;
     }
-    if (count == 0) {
-        error = QStringLiteral("軌道要素データに天体が 1 件もありません。");
-        return false;
-    }
-    catalogue = input;
-    if (records) *records = count;
+    catalogue = headers.isEmpty() ? CatalogueBytes(converted.lines) : CatalogueFileBytes(headers, converted.lines);
+    if (records) *records = int(converted.lines.size());
+    if (leftOut) *leftOut = summary;
     return true;
 }

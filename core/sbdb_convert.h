@@ -16,12 +16,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <QMap>
+
 struct SbdbRecords {
     QStringList lines;    // catalogue lines without line ends
     QStringList skipped;  // bodies left out for missing values (only when allowed)
+    // Bodies left out because the element editor would refuse them (open
+    // orbits have no semi-major axis or period): the editor's message and
+    // how many bodies got it.
+    QMap<QString, int> refused;
 };
 
+// What was left out, for the converter's output: the number of bodies and
+// the reasons with their counts; empty when nothing was.
+QString LeftOutSummary(const SbdbRecords &records);
+
 // Converts one SBDB JSON answer into catalogue lines, appended to out.lines.
+// Only bodies that the element editor accepts as they are become lines
+// (CheckRecordElements); the others are counted in out.refused.
 // A missing required field, a null or non-numeric value in a required field,
 // a count that does not match the data, or JSON that does not parse give
 // false with a Japanese message, and out is left as it was. With
@@ -34,10 +46,14 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error,
 QByteArray CatalogueBytes(const QStringList &lines);
 
 // Turns fetched element data, SBDB JSON or a ready catalogue, into the bytes
-// of a catalogue file. records receives the number of bodies. False with a
-// Japanese message for anything else or for broken data.
+// of a catalogue file in the program's own form, CP932 with CR LF, whatever
+// the encoding (UTF-8 or CP932) and line ends of a ready catalogue. Bodies
+// the element editor would refuse are left out in either case. records
+// receives the number of bodies kept, leftOut the LeftOutSummary. False with
+// a Japanese message for anything else, for broken data, or when no usable
+// body remains.
 bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error,
-                        int *records = nullptr);
+                        int *records = nullptr, QString *leftOut = nullptr);
 
 // Helpers, exposed for the tests.
 // The catalogue name of a body from its SBDB full_name: the designation and

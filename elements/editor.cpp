@@ -8,7 +8,6 @@
 #include "sim/frmTrace.h"
 #include "ui/services.h"
 
-#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
@@ -189,16 +188,4 @@ bool frmOrbitE::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return FormWindow::eventFilter(watched, event);
-}
-
-void frmOrbitE::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (cmdSearch->isDefault())
-            cmdSearch_Click();
-        else if (cmdOK->isDefault())
-            cmdOK_Click();
-        return;
-    }
-    FormWindow::keyPressEvent(event);
 }

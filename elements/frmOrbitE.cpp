@@ -1,6 +1,7 @@
 // The element editor's design.
 #include "elements/frmOrbitE.h"
 
+#include "ui/dialogkeys.h"
 #include "ui/palette.h"
 
 frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
@@ -82,6 +83,7 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     cmdCancel = button("cmdCancel", "cancel", 346);
     cmdOK = button("cmdOK", "OK", 432);
     cmdOK->setDefault(true);
+    UseDialogKeys(this, cmdCancel);
 
     connect(cmbOrbitE, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cmbOrbitE_Click(i); });
     for (int i = 0; i < 3; ++i)

@@ -51,9 +51,6 @@ public:
 protected:
     // Double clicks on the search box.
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // Enter runs the window's default button (OK, or search after a double
-    // click on the search box).
-    void keyPressEvent(QKeyEvent *event) override;
 
     // Closing through the frame acts as cancel, so the main window is never
     // left disabled.

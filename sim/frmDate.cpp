@@ -1,6 +1,8 @@
 // The pause-date dialog's design.
 #include "sim/frmDate.h"
 
+#include "ui/dialogkeys.h"
+
 #include <QLabel>
 
 frmDate::frmDate() : FormWindow("frmDate", QStringLiteral("日付"))
@@ -34,6 +36,7 @@ frmDate::frmDate() : FormWindow("frmDate", QStringLiteral("日付"))
     cmdCancel->setGeometry(124, 70, 72, 28);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    UseDialogKeys(this, cmdCancel);
 }
 
 void frmDate::unloadSelf()

@@ -4,6 +4,7 @@
 #include "sim/frmTrace.h"
 
 #include "core/state.h"
+#include "ui/dialogkeys.h"
 #include "ui/palette.h"
 
 namespace {
@@ -193,6 +194,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     };
     cmdStart = button("cmdStart", "start", 0, 0);
     cmdStart->setDefault(true);
+    UseDialogKeys(this);
     cmdWait = button("cmdWait", "stop", 1, 0);
     cmdWait->setEnabled(false);
     cmdStop = button("cmdStop", "end", 2, 0);

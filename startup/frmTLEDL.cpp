@@ -1,6 +1,8 @@
 // The download prompt's design.
 #include "startup/frmTLEDL.h"
 
+#include "ui/dialogkeys.h"
+
 frmTLEDL::frmTLEDL() : FormWindow("frmTLEDL", QStringLiteral("Plavoria (軌道要素 download)"))
 {
     setFixedSize(420, 220);
@@ -16,6 +18,7 @@ frmTLEDL::frmTLEDL() : FormWindow("frmTLEDL", QStringLiteral("Plavoria (軌道�
     cmdNo->setObjectName(QStringLiteral("cmdNo"));
     cmdNo->setGeometry(326, 180, 80, 28);
     cmdNo->setDefault(true);
+    UseDialogKeys(this, cmdNo);
     connect(cmdYes, &QPushButton::clicked, this, [this] { cmdYes_Click(); });
     connect(cmdNo, &QPushButton::clicked, this, [this] { cmdNo_Click(); });
     Form_Load();

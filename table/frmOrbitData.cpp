@@ -2,6 +2,7 @@
 #include "table/frmOrbitData.h"
 
 #include "ui/controls.h"
+#include "ui/dialogkeys.h"
 
 frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavoria"))
 {
@@ -47,6 +48,7 @@ frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavor
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(466, 322, 80, 28);
     cmdClose->setDefault(true);
+    UseDialogKeys(this, cmdClose);
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <Qt>
+
+class QWidget;
 
 // A temporary working folder: the current directory is switched to it for
 // the helper's lifetime and restored afterwards.
@@ -54,3 +57,11 @@ void TextbookPosition(double i, double node, double w, double e, double a, doubl
 
 // Processes pending events and deferred deletions (closed windows).
 void FlushEvents();
+
+// Shows the window of `focus` and makes it active, gives `focus` the keyboard
+// focus (the window itself: no control has it) and presses key there, as the
+// keyboard would.
+void PressKey(QWidget *focus, int key);
+// Shows window, makes it active and presses key wherever the focus went as
+// the window opened.
+void PressKeyAsItOpens(QWidget *window, int key);

@@ -340,10 +340,45 @@ bool FieldWriter::commit(const QString &path, QString &errorText)
     return true;
 }
 
-QByteArray EncodeCp932(const QString &text)
+namespace {
+
+// Appends the CP932 form of piece to out; false (and nothing appended) when
+// some character of it has none.
+bool AppendCp932(QStringView piece, QByteArray &out)
 {
     QStringEncoder encoder("CP932");
-    return encoder.encode(text);
+    const QByteArray bytes = encoder.encode(piece);
+    if (encoder.hasError()) return false;
+    out += bytes;
+    return true;
+}
+
+}  // namespace
+
+QByteArray EncodeCp932(const QString &text)
+{
+    QByteArray bytes;
+    if (AppendCp932(text, bytes)) return bytes;
+    // Some character has no CP932 form (the encoder would put a stray byte
+    // pair there). Encode again line by line, and the lines that fail
+    // character by character, a plain "?" for each such character.
+    const QStringView view(text);
+    for (qsizetype start = 0; start < view.size();) {
+        qsizetype end = view.indexOf(QLatin1Char('\n'), start);
+        end = end < 0 ? view.size() : end + 1;
+        const QStringView line = view.sliced(start, end - start);
+        if (!AppendCp932(line, bytes)) {
+            for (qsizetype i = 0; i < line.size();) {
+                const qsizetype n =
+                    line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate() ? 2 : 1;
+                if (line[i].unicode() < 0x80) bytes += char(line[i].unicode());
+                else if (!AppendCp932(line.sliced(i, n), bytes)) bytes += '?';
+                i += n;
+            }
+        }
+        start = end;
+    }
+    return bytes;
 }
 
 QString DecodeCp932(const QByteArray &bytes)

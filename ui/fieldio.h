@@ -73,7 +73,8 @@ private:
     QString m_text;
 };
 
-// Encodes text as CP932; decodes CP932 bytes.
+// Encodes text as CP932, a character that CP932 cannot hold becoming a plain
+// "?"; decodes CP932 bytes.
 QByteArray EncodeCp932(const QString &text);
 QString DecodeCp932(const QByteArray &bytes);
 

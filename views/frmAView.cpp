@@ -1,6 +1,8 @@
 // The view-from-a-body window's design.
 #include "views/frmAView.h"
 
+#include "ui/dialogkeys.h"
+
 frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺め"))
 {
     setFixedSize(420, 225);
@@ -50,5 +52,6 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(332, 188, 80, 28);
     cmdClose->setDefault(true);
+    UseDialogKeys(this, cmdClose);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }

@@ -1,6 +1,7 @@
 // The rotation view's design.
 #include "views/frmPlanets.h"
 
+#include "ui/dialogkeys.h"
 #include "ui/palette.h"
 
 frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
@@ -75,6 +76,7 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(508, 384, 86, 28);
     cmdClose->setDefault(true);
+    UseDialogKeys(this, cmdClose);
 
     connect(tmrPlanets, &QTimer::timeout, this, [this] { tmrPlanets_Timer(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });

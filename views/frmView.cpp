@@ -1,6 +1,8 @@
 // The sky view's design.
 #include "views/frmView.h"
 
+#include "ui/dialogkeys.h"
+
 frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの眺め"))
 {
     setFixedSize(257, 330);
@@ -51,6 +53,7 @@ frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
     cmdClose->setGeometry(169, 298, 80, 26);
     cmdClose->setDefault(true);
+    UseDialogKeys(this, cmdClose);
     connect(tmrView, &QTimer::timeout, this, [this] { tmrView_Timer(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }

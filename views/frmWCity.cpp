@@ -2,6 +2,7 @@
 #include "views/frmWCity.h"
 
 #include "ui/controls.h"
+#include "ui/dialogkeys.h"
 
 frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
 {
@@ -57,6 +58,7 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setGeometry(286, 234, 80, 28);
     cmdOK->setDefault(true);
+    UseDialogKeys(this);
 
     for (int i = 0; i < 14; ++i)
         connect(optWCity[i], &QRadioButton::clicked, this, [this, i] { optWCity_Click(i); });

@@ -116,7 +116,7 @@ TEST_F(ElementFetch, GoodDataReplacesTheCatalogueAndKeepsTheOldOne)
     ASSERT_TRUE(FetchElements(PLAVORIA_SOURCE_DIR "/tests/fixtures/sbdb_comets.json", dir.path(), error,
                               &records))
         << error.toStdString();
-    EXPECT_EQ(records, 3);
+    EXPECT_EQ(records, 2);  // the parabola C/-146 P1 is left out
     EXPECT_EQ(ReadAll("ast_com.csv.bak"), old);
     EXPECT_TRUE(ReadAll("ast_com.csv").contains("\"1P/Halley\""));
     EXPECT_EQ(Entries(dir.path()), (QStringList{"ast_com.csv", "ast_com.csv.bak"}));

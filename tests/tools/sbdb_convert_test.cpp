@@ -54,9 +54,10 @@ TEST(SbdbConvert, AsteroidsKeepEveryElementExactly)
 TEST(SbdbConvert, CometsGetPerihelionDateSemiMajorAxisAndMeanAnomaly)
 {
     LoadConverted(Fixture("sbdb_comets.json"));
-    ASSERT_EQ(ElementCatalogue.count, 3);
+    // C/-146 P1, a parabola, has no semi-major axis: left out.
+    ASSERT_EQ(ElementCatalogue.count, 2);
     EXPECT_EQ(ElementCatalogue.name[1], "1P/Halley");
-    EXPECT_EQ(ElementCatalogue.name[3], "C/1995 O1 (Hale-Bopp)");
+    EXPECT_EQ(ElementCatalogue.name[2], "C/1995 O1 (Hale-Bopp)");
 
     // Halley: tp = JD 2446467.395317 = 1986-02-05 21:29 UT.
     const double q = 0.585978111516909, e = 0.967142908462304, p = 75.3158906863411;
@@ -70,17 +71,63 @@ TEST(SbdbConvert, CometsGetPerihelionDateSemiMajorAxisAndMeanAnomaly)
     EXPECT_NEAR(Col(11, 1), 360 / (p * 365.25) * (epoch - tp), 1e-9);
     EXPECT_NEAR(Col(11, 1), 38.3843, 1e-4);
 
-    // C/-146 P1: a parabola, perihelion in the year −146; kept, a = P = M = 0.
-    EXPECT_EQ(Col(3, 2), 1.0);
-    EXPECT_LT(Col(7, 2), 0);
-    EXPECT_EQ(Col(9, 2), 0);
-    EXPECT_EQ(Col(10, 2), 0);
-    EXPECT_EQ(Col(11, 2), 0);
-
     // Hale-Bopp: M reduced into [0, 360).
-    EXPECT_GE(Col(11, 3), 0);
-    EXPECT_LT(Col(11, 3), 360);
-    EXPECT_NE(Col(7, 3), 0);
+    EXPECT_GE(Col(11, 2), 0);
+    EXPECT_LT(Col(11, 2), 360);
+    EXPECT_NE(Col(7, 2), 0);
+}
+
+// Only bodies that the element editor accepts as they are reach the
+// catalogue, from SBDB answers and from ready catalogues alike; the rest are
+// counted by the editor's message.
+TEST(SbdbConvert, BodiesTheEditorWouldRefuseAreLeftOutAndCounted)
+{
+    SbdbRecords json;
+    QString error;
+    ASSERT_TRUE(SbdbToRecords(Fixture("sbdb_comets.json"), json, error)) << error.toStdString();
+    EXPECT_EQ(json.lines.size(), 2);
+    EXPECT_EQ(json.refused, (QMap<QString, int>{{"長半径が不正です。", 1}}));
+    EXPECT_EQ(LeftOutSummary(json), "使えない天体 1 件を除きました（「長半径が不正です。」1 件）。");
+
+    // Fields 3..13: epoch, q, e, i, ω, Ω, perihelion time, 0, a, P, M.
+    const QByteArray ready = EncodeCp932(
+        "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n\"出典\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+        "\"MBA\",\"good\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n"
+        "\"HYP\",\"open orbit\",2459800.5,1.2,1.05,10,20,30,20230101.5,0,0,0,0\r\n"
+        "\"PAR\",\"parabola\",2459800.5,1.2,1,10,20,30,20230101.5,0,5,11,0\r\n"
+        "\"MBA\",\"no period\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,0,100\r\n"
+        "\"MBA\",\"no epoch\",0,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n"
+        "\"MBA\",\"tilted over\",2459800.5,2.5,0.1,181,20,30,0,0,2.8,4.6,100\r\n"
+        "\"MBA\",\"M = 360\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,360\r\n"
+        "\"MBA\",\"M > 360\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,360.5\r\n"
+        "\"MBA\",\"e nearly 1\",2459800.5,0.5,0.9999999999999999,10,20,30,0,0,2.8,4.6,100\r\n"
+        "\"MBA\",\"good too\",2459800.5,2.5,0,0,0,0,0,0,2.8,4.6,0\r\n");
+    QByteArray out;
+    QString leftOut;
+    int records = 0;
+    ASSERT_TRUE(ConvertToCatalogue(ready, out, error, &records, &leftOut)) << error.toStdString();
+    EXPECT_EQ(records, 3);
+    TempWorkDir dir;
+    dir.write("ast_com.csv", out);
+    ResetState();
+    ASSERT_TRUE(ReadElementCatalogue("ast_com.csv", error)) << error.toStdString();
+    ASSERT_EQ(ElementCatalogue.count, 3);
+    EXPECT_EQ(ElementCatalogue.name[1], "good");
+    EXPECT_EQ(ElementCatalogue.name[2], "M = 360");
+    EXPECT_EQ(ElementCatalogue.name[3], "good too");
+    // "e nearly 1" is shown as 1 in the editor's field, which refuses it.
+    EXPECT_EQ(leftOut, "使えない天体 7 件を除きました（「元期が不正です。」1 件、"
+                       "「平均近点離角が不正です。」1 件、「軌道傾斜角が不正です。」1 件、"
+                       "「軌道周期が不正です。」1 件、「軌道離心率が不正です。」2 件、"
+                       "「長半径が不正です。」1 件）。");
+
+    // Nothing usable at all is refused like an empty catalogue.
+    QByteArray onlyOpen = Fixture("sbdb_comets.json");
+    onlyOpen.replace("\"0.967142908462304\"", "\"1.2\"").replace("\".9949607008417696\"", "\"1.0\"");
+    out = "untouched";
+    EXPECT_FALSE(ConvertToCatalogue(onlyOpen, out, error));
+    EXPECT_EQ(out, "untouched");
+    EXPECT_TRUE(error.contains("使える天体が 1 件もありません")) << error.toStdString();
 }
 
 TEST(SbdbConvert, NamesDropTheProvisionalDesignationOnlyWhenNamed)
@@ -176,7 +223,9 @@ TEST(SbdbConvert, IncompleteBodiesCanBeLeftOutOnRequest)
     EXPECT_EQ(records.skipped, QStringList{"134340 Pluto (ma なし)"});
 }
 
-TEST(SbdbConvert, ReadyCatalogueIsTakenAsItIs)
+// The shipped catalogue is already in the program's own form, so a
+// conversion leaves it byte for byte.
+TEST(SbdbConvert, ReadyCatalogueInTheProgramsFormIsKeptAsItIs)
 {
     QFile shipped(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
@@ -186,7 +235,7 @@ TEST(SbdbConvert, ReadyCatalogueIsTakenAsItIs)
     int records = 0;
     ASSERT_TRUE(ConvertToCatalogue(bytes, out, error, &records)) << error.toStdString();
     EXPECT_EQ(out, bytes);
-    EXPECT_GT(records, 10000);
+    EXPECT_GT(records, 8000);
 }
 
 // The shipped catalogue reads completely and holds the well-known bodies.
@@ -196,7 +245,7 @@ TEST(ShippedCatalogue, HoldsTheWellKnownBodies)
     QString error;
     ASSERT_TRUE(ReadElementCatalogue(PLAVORIA_SOURCE_DIR "/data/ast_com.csv", error))
         << error.toStdString();
-    EXPECT_GT(ElementCatalogue.count, 10000);
+    EXPECT_GT(ElementCatalogue.count, 8000);
     QStringList wanted = {"1 Ceres", "4 Vesta", "134340 Pluto", "136199 Eris", "1P/Halley"};
     for (int n = 1; n <= ElementCatalogue.count; ++n) wanted.removeAll(ElementCatalogue.name[size_t(n)]);
     EXPECT_TRUE(wanted.isEmpty()) << wanted.join(", ").toStdString();

@@ -132,3 +132,11 @@ TEST(FileDateTimeText, FormatsYearFirstAndIsEmptyForMissingFiles)
     EXPECT_EQ(FileDateTimeText(dir.file("f.txt")), QStringLiteral("2021/09/14 11:51:05"));
     EXPECT_TRUE(FileDateTimeText(dir.file("none.txt")).isEmpty());
 }
+
+TEST(Cp932, CharactersCp932LacksBecomeAPlainQuestionMark)
+{
+    // "Č" and the emoji (a surrogate pair) have no CP932 form; "ケ" has.
+    EXPECT_EQ(EncodeCp932(QStringLiteral("1931 Čapek 😀 ケ")), QByteArray("1931 ?apek ? \x83\x50"));
+    EXPECT_EQ(EncodeCp932(QStringLiteral("Č")), QByteArray("?"));
+    EXPECT_EQ(EncodeCp932(QStringLiteral("～①")), QByteArray("\x81\x60\x87\x40"));
+}

@@ -5,6 +5,8 @@
 // Usage: sbdb2csv [--skip-incomplete] -o <ast_com.csv> <input.json>...
 //   --skip-incomplete  leave out bodies whose required values are null
 //                      (and list them) instead of refusing the input
+// Bodies that the element editor would refuse (open orbits: no semi-major
+// axis or period) are always left out; the output says how many and why.
 // The output is written atomically and only when every input converted.
 #include "core/sbdb_convert.h"
 
@@ -47,6 +49,8 @@ int main(int argc, char **argv)
     }
     for (const QString &s : records.skipped)
         std::printf("skipped: %s\n", s.toUtf8().constData());
+    if (const QString summary = LeftOutSummary(records); !summary.isEmpty())
+        std::printf("left out: %s\n", summary.toUtf8().constData());
 
     const QByteArray bytes = CatalogueBytes(records.lines);
     QSaveFile out(output);
