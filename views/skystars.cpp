@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <cmath>
+#include <map>
 #include <QLineF>
 #include <QPointF>
 
@@ -52,6 +53,28 @@ bool SegmentAbove(const StarChart &c, const StarSegment &s, QLineF &out)
     return true;
 }
 
+// A round, soft-edged star dot of radius r (pixels) in colour c, drawn once
+// and kept: stamping it is far cheaper than an antialiased circle per star.
+// Radii are kept in quarter pixels.
+const QImage &StarSprite(const QColor &c, double r)
+{
+    static std::map<std::pair<QRgb, int>, QImage> sprites;
+    const int quarters = int(std::lround(r * 4));
+    QImage &img = sprites[{c.rgb(), quarters}];
+    if (img.isNull()) {
+        const double rr = quarters / 4.0;
+        const int size = int(std::ceil(2 * rr)) + 2;
+        img = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(c);
+        p.drawEllipse(QPointF(size / 2.0, size / 2.0), rr, rr);
+    }
+    return img;
+}
+
 }  // namespace
 
 std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &chart,
@@ -75,18 +98,18 @@ std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &char
     std::vector<QPointF> faint;
     faint.reserve(catalogue.stars.size());
     const QColor ink = StarColor(day);
-    p.setPen(Qt::NoPen);
-    p.setBrush(ink);
-    p.setRenderHint(QPainter::Antialiasing, true);
     for (const CatalogueStar &s : catalogue.stars) {
         const ChartPoint c = ToChart(chart, s.dir);
         if (c.z > 0) continue;
         const QPointF at = ToPixel(chart, c.x, c.y);
         const double r = StarDotRadius(s.mag);
-        if (r < 0.9) faint.push_back(at);
-        else p.drawEllipse(at, r, r);
+        if (r < 0.9) {
+            faint.push_back(at);
+        } else {
+            const QImage &dot = StarSprite(ink, r);
+            p.drawImage(QPointF(std::round(at.x() - dot.width() / 2.0), std::round(at.y() - dot.height() / 2.0)), dot);
+        }
     }
-    p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(QPen(ink, 0));
     p.drawPoints(faint.data(), int(faint.size()));
 
