@@ -3,8 +3,8 @@
 // on the sky chart.
 //
 // Star positions are J2000 right ascension and declination; precession and
-// nutation since 2000 are ignored (under half a degree for this century),
-// and so are refraction and aberration. The equatorial frame used here has x
+// nutation since 2000 are ignored (precession turns the sky by about 0.014°
+// a year, 0.36° by 2026), and so are refraction and aberration. The equatorial frame used here has x
 // toward right ascension 0, y toward 90° and z toward the north celestial
 // pole.
 #pragma once
