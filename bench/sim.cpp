@@ -1,7 +1,8 @@
 // Cost of the orbit simulation's drawing against a baseline measured in the
 // same run (one solution of Kepler's equation, and a plain loop of 1200
 // additions): the outlines of all eleven bodies on both pictures, one tick
-// without painting, and one repaint of the main picture after a tick.
+// without painting, and one repaint of the main picture after a tick; and
+// the placement of the eleven names on both pictures that each tick does.
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
@@ -17,6 +18,7 @@
 #include "sim/drawing.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
+#include "ui/labelfit.h"
 #include "ui/palette.h"
 
 namespace {
@@ -94,6 +96,29 @@ void BM_Tick(benchmark::State &state)
     for (auto _ : state) t->tmrTrace_Timer();
 }
 BENCHMARK(BM_Tick)->Unit(benchmark::kMicrosecond);
+
+// The name placement of one tick: the eleven names of each picture kept
+// inside it and apart, starting from the places the body drawing gives.
+void BM_FitNames_All11(benchmark::State &state)
+{
+    frmTrace *t = frmTrace::get();
+    frmMVEM *m = frmMVEM::get();
+    t->tmrTrace_Timer();
+    const std::vector<ClickLabel *> main(t->lblP.begin(), t->lblP.end());
+    const std::vector<ClickLabel *> inner(m->lblP.begin(), m->lblP.end());
+    std::vector<QPoint> start;
+    for (ClickLabel *l : main) start.push_back(l->pos());
+    for (ClickLabel *l : inner) start.push_back(l->pos());
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (size_t i = 0; i < main.size(); ++i) main[i]->move(start[i]);
+        for (size_t i = 0; i < inner.size(); ++i) inner[i]->move(start[main.size() + i]);
+        state.ResumeTiming();
+        FitPictureLabels(t->picTrace, main);
+        FitPictureLabels(m->picMVEM, inner);
+    }
+}
+BENCHMARK(BM_FitNames_All11)->Unit(benchmark::kMicrosecond);
 
 // One tick, then the main picture painted at once (the persistent image is
 // blitted; markers and labels painted over it).

@@ -1,6 +1,8 @@
 // Cost of one rotation-view tick (globe spun, lit, hidden and drawn with the
-// fan fill) and one sky-view tick, against one std::sin call and one clear
-// of the globe picture measured in the same run.
+// fan fill) and one sky-view tick (with the stars, constellation lines and
+// compass points of stars.csv, read from the program's working folder),
+// against one std::sin call and one clear of the globe and sky pictures
+// measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
@@ -8,12 +10,14 @@
 #include "baselines.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSignalBlocker>
 #include <cmath>
 
 #include "core/calendar.h"
 #include "core/globemodel.h"
 #include "core/rotation.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
 #include "views/frmPlanets.h"
@@ -85,17 +89,31 @@ void BM_RotationTick(benchmark::State &state, bool shade)
 BENCHMARK_CAPTURE(BM_RotationTick, shaded, true)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_RotationTick, outline, false)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+void BM_Baseline_ClearSkyPicture(benchmark::State &state)
+{
+    PictureBox *pic = frmView::get()->picView;
+    for (auto _ : state) {
+        pic->Cls();
+        benchmark::DoNotOptimize(pic->image().constBits());
+    }
+}
+BENCHMARK(BM_Baseline_ClearSkyPicture);
+
+// Argument: 1 = constellation lines shown (the default), 0 = hidden.
 void BM_SkyTick(benchmark::State &state)
 {
     SetUpScene(36, 18, true);
     frmPlanets::get()->tmrPlanets_Timer();
     frmView *sky = frmView::get();
+    sky->chkLines->setChecked(state.range(0) != 0);
     for (auto _ : state) {
         sky->tmrView_Timer();
         benchmark::DoNotOptimize(sky->picView->image().constBits());
     }
+    state.counters["stars"] = double(SkyStars().stars.size());
+    state.counters["lines"] = double(SkyStars().lines.size());
 }
-BENCHMARK(BM_SkyTick)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SkyTick)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -103,5 +121,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The globe model and the star table are read from the working folder,
+    // as the program does.
+    UseWorkingFolder({"planets.csv", "stars.csv"});
     return RunBenchmarks(argc, argv);
 }

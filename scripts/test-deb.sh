@@ -32,7 +32,7 @@ for _ in $(seq 100); do
 done
 xdotool search --onlyvisible --name '^Plavoria$' >/dev/null || { echo "FAIL: no window from the installed program"; exit 1; }
 work="$home/.local/share/plavoria"
-for f in planets.csv ast_com.csv images/3.jpg; do
+for f in planets.csv ast_com.csv stars.csv images/3.jpg; do
   [ -e "$work/$f" ] || { echo "FAIL: $work/$f was not seeded"; exit 1; }
 done
 grep -q '^Exec=plavoria' /usr/share/applications/plavoria.desktop || { echo "FAIL: no desktop entry"; exit 1; }

@@ -14,9 +14,11 @@
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
 #include "ui/controls.h"
+#include "ui/labelfit.h"
 #include "ui/palette.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -68,6 +70,13 @@ struct PictureScale {
     }
 };
 
+// True when (px, py) lies on the picture: only names of bodies shown on it
+// are kept inside it.
+bool OnPicture(PictureBox *picture, double px, double py)
+{
+    return px >= 0 && py >= 0 && px < picture->innerWidth() && py < picture->innerHeight();
+}
+
 PictureScale MainPicture() { return {ViewSettings.trace_center_px, ViewSettings.scale_px_per_au}; }
 PictureScale InnerPicture() { return {ViewSettings.inner_center_px, ViewSettings.inner_scale_px_per_au}; }
 
@@ -101,6 +110,7 @@ void OrbitDraw()
     // The images are reached once per call, so each picture is repainted once.
     QImage *mainImg = trace ? &t->picTrace->imageForWriting() : nullptr;
     QImage *innerImg = trace ? &m->picMVEM->imageForWriting() : nullptr;
+    std::vector<ClickLabel *> mainNames, innerNames;
 
     for (int i = 1; i <= 11; ++i) {
         if (!t->chkPlanets[i - 1]->isChecked()) continue;
@@ -120,12 +130,18 @@ void OrbitDraw()
         }
         PlaceMarker(t->shaPlanets[i - 1], t->lblP[i - 1], !mainHidden, names, px, py);
         PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy);
+        if (names && !mainHidden && OnPicture(t->picTrace, px, py)) mainNames.push_back(t->lblP[i - 1]);
+        if (names && !innerHidden && OnPicture(m->picMVEM, qx, qy)) innerNames.push_back(m->lblP[i - 1]);
 
         for (int r = 0; r < 3; ++r) {
             BodyTable.screen_xyz[r + 1][i] = st[5][r];
             BodyTable.helio_au[r + 1][i] = st[3][r];
         }
     }
+
+    // Names stay inside the pictures and apart; the markers stay put.
+    FitPictureLabels(t->picTrace, mainNames);
+    FitPictureLabels(m->picMVEM, innerNames);
 
     int16_t now_year, now_month, now_day, now_hour, now_minute, now_second;
     JD2GD2(SimClock.current_jd, 1, now_year, now_month, now_day, now_hour, now_minute, now_second);

@@ -3,6 +3,8 @@
 
 #include "core/numfmt.h"
 #include "core/state.h"
+#include "ui/elide.h"
+#include "ui/labelfit.h"
 #include "ui/palette.h"
 
 #include <cmath>
@@ -21,6 +23,10 @@ void frmAView::DisplayRules(double distance_au)
     }
     lblP->setText(optViewPoint[first_observes ? 1 : 0]->text());
     lblP->adjustSize();
+    // A long name is shortened to the chart's width, whole in its tool tip,
+    // and so are the observer choices.
+    lblP->fitWidth(picAView->innerWidth());
+    for (ElidedRadioButton *option : optViewPoint) option->updateToolTip();
 
     const QString angle_text = QStringLiteral(" 視野角(度) = ") + format_number(view_angle_deg, QStringLiteral("##0.0"));
     const QString distance_text = QStringLiteral(" 距　離(AU) = ") + format_number(distance_au, QStringLiteral("#0.000"));
@@ -40,6 +46,7 @@ void frmAView::DisplayRules(double distance_au)
         shaAV->show();
         lblP->moveOnPicture(X, Y - lblP->height() - 5);
         lblP->show();
+        FitPictureLabels(picAView, {lblP});
     } else {
         // 3. Behind: figures only.
         lblAngle[1]->setText(QString());

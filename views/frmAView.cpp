@@ -2,6 +2,7 @@
 #include "views/frmAView.h"
 
 #include "ui/dialogkeys.h"
+#include "ui/elide.h"
 
 frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺め"))
 {
@@ -15,7 +16,7 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     shaAV->setObjectName(QStringLiteral("shaAV"));
     shaAV->setBorderColor(Qt::white);
     shaAV->setFillColor(Qt::white);
-    lblP = new ClickLabel(QStringLiteral("惑星"), picAView);
+    lblP = new ElidedClickLabel(QStringLiteral("惑星"), picAView);
     lblP->setObjectName(QStringLiteral("lblP"));
     QFont small = lblP->font();
     small.setPixelSize(9);
@@ -43,7 +44,7 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     fraViewPoint->setObjectName(QStringLiteral("fraViewPoint"));
     fraViewPoint->setGeometry(226, 102, 186, 76);
     for (int i = 0; i < 2; ++i) {
-        optViewPoint[i] = new QRadioButton(i == 0 ? QStringLiteral("天体1") : QStringLiteral("天体2"), fraViewPoint);
+        optViewPoint[i] = new ElidedRadioButton(i == 0 ? QStringLiteral("天体1") : QStringLiteral("天体2"), fraViewPoint);
         optViewPoint[i]->setObjectName(ArrayName("optViewPoint", i));
         optViewPoint[i]->setGeometry(8, 20 + i * 26, 172, 22);
     }

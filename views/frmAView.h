@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ui/controls.h"
+#include "ui/elide.h"
 #include "ui/forms.h"
 
 #include <QGroupBox>
@@ -18,11 +19,11 @@ public:
 
     PictureBox *picAView;
     ShapeCtl *shaAV;
-    ClickLabel *lblP;
+    ElidedClickLabel *lblP;
     std::array<QLabel *, 2> lblAngle;
     QLabel *lblDistance;
     QGroupBox *fraViewPoint;
-    std::array<QRadioButton *, 2> optViewPoint;
+    std::array<ElidedRadioButton *, 2> optViewPoint;
     QPushButton *cmdClose;
 
     // The display rules after a view computation: colour and name of the

@@ -3,14 +3,15 @@
 
 frmImage::frmImage() : FormWindow("frmImage", QStringLiteral("惑星"))
 {
-    setFixedSize(121, 145);
-    picImage = new PictureBox(105 + 4, 105 + 4, this);
+    // The picture is shown at a size that shows the body's surface.
+    setFixedSize(336, 360);
+    picImage = new PictureBox(kPictureSize + 4, kPictureSize + 4, this);
     picImage->setObjectName(QStringLiteral("picImage"));
     picImage->move(6, 6);
     picImage->Cls();
     lblImage = new QLabel(this);
     lblImage->setObjectName(QStringLiteral("lblImage"));
-    lblImage->setGeometry(4, 118, 113, 20);
+    lblImage->setGeometry(4, kPictureSize + 14, 328, 20);
     lblImage->setAlignment(Qt::AlignCenter);
     SetForeColor(lblImage, QColor(0, 0, 255));
     tmrImage = new QTimer(this);

@@ -13,9 +13,17 @@ class frmImage : public FormWindow, public Form<frmImage> {
 public:
     frmImage();
 
+    // Inner size of the square picture area, pixels.
+    static constexpr int kPictureSize = 320;
+
     PictureBox *picImage;
     QLabel *lblImage;
     QTimer *tmrImage;
 
     void tmrImage_Timer();
 };
+
+// Draws the picture file centred in the picture area, scaled smoothly to fit
+// it with its proportions kept; false (nothing drawn) when the file is
+// missing or unreadable.
+bool ShowPictureScaled(PictureBox *picture, const QString &path);

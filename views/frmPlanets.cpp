@@ -6,7 +6,7 @@
 
 frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
 {
-    setFixedSize(600, 420);
+    setFixedSize(720, 420);
     move(TwipsToPx(5700), TwipsToPx(615));
 
     picPlanets = new PictureBox(241, 241, this);
@@ -48,10 +48,10 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
 
     fraPlanets1 = new QGroupBox(QStringLiteral("地球"), this);
     fraPlanets1->setObjectName(QStringLiteral("fraPlanets1"));
-    fraPlanets1->setGeometry(258, 4, 246, 370);
+    fraPlanets1->setGeometry(378, 4, 246, 370);
     fraPlanets2 = new QGroupBox(QStringLiteral("惑星"), this);
     fraPlanets2->setObjectName(QStringLiteral("fraPlanets2"));
-    fraPlanets2->setGeometry(508, 4, 86, 370);
+    fraPlanets2->setGeometry(628, 4, 86, 370);
 
     static const char *const rows[14] = {
         "直径（km）：", "質量（kg）：", "密度（kg/m^3）：", "長半径（AU）：a", "短半径（AU）：b",
@@ -74,7 +74,10 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
 
     cmdClose = new QPushButton(QStringLiteral("close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));
-    cmdClose->setGeometry(508, 384, 86, 28);
+    cmdClose->setGeometry(628, 384, 86, 28);
+
+    fraLegend = new GlobeLegend(this);
+    fraLegend->setGeometry(256, 4, 116, 250);
     cmdClose->setDefault(true);
     UseDialogKeys(this, cmdClose);
 

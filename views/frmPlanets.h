@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "views/globelegend.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +36,7 @@ public:
         *txtBR2, *txtEA1, *txtEA2, *txtSC1, *txtSC2, *txtOC1, *txtOC2, *txtOS1, *txtOS2, *txtAX1,
         *txtAX2, *txtOG1, *txtOG2, *txtE1, *txtE2, *txtBOG1, *txtBOG2, *txtSOG1, *txtSOG2;
     QPushButton *cmdClose;
+    GlobeLegend *fraLegend;            // the shading bands, beside the globe
 
     void tmrPlanets_Timer();
     void cmdClose_Click();

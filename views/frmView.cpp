@@ -54,6 +54,11 @@ frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの
     cmdClose->setGeometry(169, 298, 80, 26);
     cmdClose->setDefault(true);
     UseDialogKeys(this, cmdClose);
+    chkLines = new QCheckBox(QStringLiteral("星座線"), this);
+    chkLines->setObjectName(QStringLiteral("chkLines"));
+    chkLines->setToolTip(QStringLiteral("星座線の表示"));
+    chkLines->setGeometry(8, 300, 150, 22);
+    chkLines->setChecked(true);
     connect(tmrView, &QTimer::timeout, this, [this] { tmrView_Timer(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }

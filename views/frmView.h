@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/forms.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +25,7 @@ public:
     QLabel *lblLoc2;
     QLabel *lblLoc3;
     QPushButton *cmdClose;
+    QCheckBox *chkLines;                      // constellation lines shown
 
     void tmrView_Timer();
     void cmdClose_Click();

@@ -73,6 +73,7 @@ void frmPlanets::tmrPlanets_Timer()
     observer_xyz.view[2] = view.y;
     observer_xyz.view[3] = view.z;
     const bool place_visible = PlaceVisible(view);
+    fraLegend->setSunDirection(Apply(view_matrix, sun_dir));
 
     // 14. The faces, straight into the picture's image.
     const bool shade = frmTrace::get()->chkShade->isChecked();
@@ -140,7 +141,7 @@ void frmPlanets::picPlanets_Click()
     // A missing or unreadable picture leaves the picture area empty; the
     // window still shows the name.
     popup->picImage->Cls();
-    popup->picImage->LoadPicture(WorkPath(QStringLiteral("images/") + file));
+    ShowPictureScaled(popup->picImage, WorkPath(QStringLiteral("images/") + file));
     popup->tmrImage->start();
     frmImage::showForm();
 }

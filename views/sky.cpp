@@ -4,10 +4,13 @@
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/sky.h"
+#include "core/stars.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
+#include "ui/labelfit.h"
 #include "ui/palette.h"
 #include "views/frmPlanets.h"
+#include "views/skystars.h"
 
 #include <cmath>
 
@@ -44,10 +47,19 @@ void frmView::tmrView_Timer()
     picView->Cls();
     shaView->setBorderColor(ink);
     for (ClickLabel *l : lblP) l->setForeColor(ink);
+    const double W = picView->innerWidth(), H = picView->innerHeight();
+
+    // Under the bodies: the stars and constellation lines for the place and
+    // the simulated instant, and the compass points. North is the horizon
+    // direction toward Earth's spin axis.
+    const double tilt = BodyTable.axial_tilt_deg[3] * PI / 180;
+    const StarChart chart = MakeStarChart(n, Vec3{std::sin(tilt), std::cos(tilt), 0}, CityTable.sel_lat_deg,
+                                          CityTable.sel_lon_deg, SimClock.current_jd, W, H);
+    const std::vector<LabelBox> compass = DrawSkyBackdrop(picView, chart, SkyStars(), day, chkLines->isChecked());
 
     // 7. The ticked bodies from the outside in (Earth never), then the Sun.
     frmTrace *trace = frmTrace::get();
-    const double W = picView->innerWidth(), H = picView->innerHeight();
+    std::vector<ClickLabel *> shown;
     int targets[11];
     int count = 0;
     for (int j = 11; j >= 4; --j)
@@ -70,6 +82,7 @@ void frmView::tmrView_Timer()
             ClickLabel *label = lblP[j - 1];
             label->moveOnPicture(pos.x + 3, pos.y - h / 2 - label->height() - 3);
             label->show();
+            shown.push_back(label);
         } else {
             const double r = BodyTable.marker_radius_px[0];
             picView->setFillColor(PaletteColor(BodyTable.color_index[0]));
@@ -77,8 +90,12 @@ void frmView::tmrView_Timer()
             ClickLabel *label = lblP[11];
             label->moveOnPicture(pos.x + 3, pos.y - r - label->height() - 3);
             label->show();
+            shown.push_back(label);
         }
     }
+
+    // Names stay inside the chart, off the compass points and apart.
+    FitPictureLabels(picView, shown, compass);
 }
 
 void frmView::cmdClose_Click()

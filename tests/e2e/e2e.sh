@@ -62,7 +62,7 @@ click() {  # window, x, y (window pixels)
 new_workdir() {
   local w="$scratch/$1"
   mkdir -p "$w/images"
-  cp "$data_dir/planets.csv" "$data_dir/ast_com.csv" "$w/"
+  cp "$data_dir/planets.csv" "$data_dir/ast_com.csv" "$data_dir/stars.csv" "$w/"
   cp "$data_dir"/images/*.jpg "$w/images/" 2>/dev/null
   echo "$w"
 }

@@ -1,4 +1,4 @@
-// imagegen: draws the pictures shown for a clicked body, 105 × 105 pixels on
+// imagegen: draws the pictures shown for a clicked body, 320 × 320 pixels on
 // black: 1.jpg … 8.jpg the planets Mercury … Neptune, 9.jpg Pluto and Q.jpg
 // a generic small body (an irregular grey rock).
 //
@@ -22,8 +22,10 @@
 
 namespace {
 
-constexpr int kSize = 105;
-constexpr double kCentre = 52.0;
+constexpr int kSize = 320;
+constexpr double kCentre = kSize / 2.0;
+// The bodies were laid out on a 105-pixel picture; sizes in pixels scale with it.
+constexpr double kScale = kSize / 105.0;
 const double kPi = 4 * std::atan(1.0);
 
 struct Rgb {
@@ -169,7 +171,7 @@ QImage Mercury()
 {
     QImage image = Blank();
     const auto craters = RandomCraters(70, 11, 2, 14);
-    RenderGlobe(image, 46, 0, [&](const Surface &s) {
+    RenderGlobe(image, 46 * kScale, 0, [&](const Surface &s) {
         const double n = Fbm(s.x * 4, s.y * 4, s.z * 4, 3);
         const Rgb base = Mix({0.42, 0.40, 0.38}, {0.70, 0.68, 0.65}, n * 1.3 - 0.1);
         return ApplyCraters(base, s, craters);
@@ -180,7 +182,7 @@ QImage Mercury()
 QImage Venus()
 {
     QImage image = Blank();
-    RenderGlobe(image, 47, 0, [](const Surface &s) {
+    RenderGlobe(image, 47 * kScale, 0, [](const Surface &s) {
         const double swirl = Fbm(s.x * 2 + s.lat / 25, s.y * 6, s.z * 2, 5);
         return Mix({0.93, 0.86, 0.62}, {0.99, 0.96, 0.82}, swirl * 1.4 - 0.2);
     });
@@ -190,7 +192,7 @@ QImage Venus()
 QImage Earth()
 {
     QImage image = Blank();
-    RenderGlobe(image, 47, 15, [](const Surface &s) {
+    RenderGlobe(image, 47 * kScale, 15, [](const Surface &s) {
         const double land = Fbm(s.x * 2.2, s.y * 2.2, s.z * 2.2, 21, 5);
         const double cloud = Fbm(s.x * 3 + 7, s.y * 7, s.z * 3, 41, 5);
         Rgb c = land > 0.53 ? Mix({0.20, 0.50, 0.18}, {0.55, 0.42, 0.22}, (land - 0.53) * 7)
@@ -205,7 +207,7 @@ QImage Mars()
 {
     QImage image = Blank();
     const auto craters = RandomCraters(12, 31, 2, 7);
-    RenderGlobe(image, 46, 20, [&](const Surface &s) {
+    RenderGlobe(image, 46 * kScale, 20, [&](const Surface &s) {
         const double n = Fbm(s.x * 3, s.y * 3, s.z * 3, 7, 5);
         Rgb c = Mix({0.50, 0.20, 0.10}, {0.85, 0.42, 0.22}, n * 1.7 - 0.3);
         c = ApplyCraters(c, s, craters);
@@ -218,7 +220,7 @@ QImage Mars()
 QImage Jupiter()
 {
     QImage image = Blank();
-    RenderGlobe(image, 48, 0, [](const Surface &s) {
+    RenderGlobe(image, 48 * kScale, 0, [](const Surface &s) {
         const double wobble = (Fbm(s.x * 5, s.y * 2, s.z * 5, 13) - 0.5) * 10;
         const double lat = s.lat + wobble;
         const double band = 0.5 + 0.5 * std::sin(lat * 0.32);
@@ -235,7 +237,7 @@ QImage Jupiter()
 QImage Saturn()
 {
     QImage image = Blank();
-    const double radius = 22.5, tiltDeg = 22;
+    const double radius = 22.5 * kScale, tiltDeg = 22;
     const double tilt = tiltDeg * kPi / 180;
     // The rings lie in the equator plane: seen tilted, the far half is
     // hidden by the globe and the near half crosses it.
@@ -276,7 +278,7 @@ QImage Saturn()
 QImage Uranus()
 {
     QImage image = Blank();
-    RenderGlobe(image, 44, 60, [](const Surface &s) {
+    RenderGlobe(image, 44 * kScale, 60, [](const Surface &s) {
         const double n = Fbm(s.x * 2, s.y * 5, s.z * 2, 23);
         return Mix({0.52, 0.82, 0.86}, {0.70, 0.93, 0.95}, n + std::fabs(s.lat) / 200);
     });
@@ -286,7 +288,7 @@ QImage Uranus()
 QImage Neptune()
 {
     QImage image = Blank();
-    RenderGlobe(image, 44, 0, [](const Surface &s) {
+    RenderGlobe(image, 44 * kScale, 0, [](const Surface &s) {
         const double band = 0.5 + 0.5 * std::sin(s.lat * 0.2 + Fbm(s.x * 3, s.y * 3, s.z * 3, 29));
         Rgb c = Mix({0.12, 0.25, 0.75}, {0.28, 0.45, 0.92}, band);
         const double dx = (s.lon + 20) / 14, dy = (s.lat + 20) / 7;  // the dark spot
@@ -302,7 +304,7 @@ QImage Pluto()
 {
     QImage image = Blank();
     const auto craters = RandomCraters(10, 53, 2, 6);
-    RenderGlobe(image, 45, 0, [&](const Surface &s) {
+    RenderGlobe(image, 45 * kScale, 0, [&](const Surface &s) {
         const double n = Fbm(s.x * 3, s.y * 3, s.z * 3, 37, 5);
         Rgb c = Mix({0.55, 0.42, 0.30}, {0.86, 0.76, 0.62}, n * 1.5 - 0.2);
         // The dark reddish region west of the heart, with a ragged edge.
@@ -323,7 +325,7 @@ QImage Pluto()
 QImage Asteroid()
 {
     QImage image = Blank();
-    const double a = 46, b = 27, turn = 0.5;  // semi-axes (pixels) and the long axis's angle
+    const double a = 46 * kScale, b = 27 * kScale, turn = 0.5;  // semi-axes (pixels) and the long axis's angle
     const auto craters = RandomCraters(25, 71, 4, 16);
     for (int py = 0; py < kSize; ++py)
         for (int px = 0; px < kSize; ++px) {
@@ -337,7 +339,7 @@ QImage Asteroid()
             if (rr >= 1) continue;
             const double w = std::sqrt(1 - rr);
             // Normal of the ellipsoid, roughened by noise.
-            double nx = u / a, ny = v / b, nz = w / 20;
+            double nx = u / a, ny = v / b, nz = w / (20 * kScale);
             const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
             nx /= len;
             ny /= len;

@@ -1,0 +1,38 @@
+// Captions that do not fit their control are shown shortened with "…", the
+// whole text kept as the control's text and offered as its tool tip.
+#pragma once
+
+#include "ui/controls.h"
+
+#include <QRadioButton>
+
+// An option button that draws a caption too long for it with "…".
+class ElidedRadioButton : public QRadioButton {
+    Q_OBJECT
+public:
+    ElidedRadioButton(const QString &text, QWidget *parent);
+    // Width in pixels left for the caption beside the round indicator.
+    int captionRoom() const;
+    // True when the caption is drawn shortened.
+    bool elided() const;
+    // Sets the tool tip to the whole caption when it is shortened, else
+    // clears it.
+    void updateToolTip();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
+
+// A picture label that draws a caption wider than itself with "…".
+class ElidedClickLabel : public ClickLabel {
+    Q_OBJECT
+public:
+    using ClickLabel::ClickLabel;
+
+    // Gives the label its natural width, at most max_width; a caption that
+    // does not fit gets "…" and the whole caption as tool tip.
+    void fitWidth(int max_width);
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+};
