@@ -7,10 +7,10 @@
 //                      (and list them) instead of refusing the input
 // The output is written atomically and only when every input converted.
 #include "core/sbdb_convert.h"
+#include "ui/fieldio.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -49,9 +49,9 @@ int main(int argc, char **argv)
         std::printf("skipped: %s\n", s.toUtf8().constData());
 
     const QByteArray bytes = CatalogueBytes(records.lines);
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        std::fprintf(stderr, "sbdb2csv: %s: %s\n", qPrintable(output), qPrintable(out.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(output, bytes, reason)) {
+        std::fprintf(stderr, "sbdb2csv: %s: %s\n", qPrintable(output), reason.toUtf8().constData());
         return 1;
     }
     std::printf("%s: %lld bodies written\n", qPrintable(output), qlonglong(records.lines.size()));
