@@ -299,6 +299,8 @@ bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QStrin
 bool FetchElements(const QString &address, const QString &folder, QString &error, int *records,
                    int timeoutMs)
 {
+    // What a killed earlier run left goes first, whatever becomes of this one.
+    RemoveStaleCatalogueTemporaries(QDir(folder));
     QByteArray fetched;
     if (!FetchBytes(address, fetched, error, timeoutMs, ELEMENT_DATA_MAX_BYTES)) return false;
     QByteArray catalogue;

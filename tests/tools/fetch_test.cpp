@@ -366,7 +366,10 @@ TEST_F(ElementFetch, StaleTemporariesAreRemoved)
     ASSERT_TRUE(legacy.open(QIODevice::ReadWrite));
     ASSERT_TRUE(legacy.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     legacy.close();
+    // Also when this run fails.
     QString error;
+    EXPECT_FALSE(FetchElements("http://127.0.0.1:1/", dir.path(), error, nullptr, 1500));
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"ast_com.csv", running}));
     ASSERT_TRUE(FetchElements(PLAVORIA_SOURCE_DIR "/tests/fixtures/sbdb_comets.json", dir.path(), error))
         << error.toStdString();
     EXPECT_EQ(Entries(dir.path()), (QStringList{"ast_com.csv", "ast_com.csv.bak", running}));
