@@ -139,11 +139,12 @@ TEST(UpdateInfoFetch, EndlessAndSilentSourcesAreCutOff)
     EXPECT_TRUE(FetchUpdateInfo(dir.file("limit.csv"), "dim.csv", error)) << error.toStdString();
     dir.write("over.csv", QByteArray(UPDATE_INFO_MAX_BYTES + 1, 'x'));
     EXPECT_FALSE(FetchUpdateInfo(dir.file("over.csv"), "dim.csv", error));
-    // Element data has a limit of its own and the same time limit.
+    // Element data is bounded in time the same way.
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(FetchElements("/dev/zero", dir.path(), error, nullptr, 300));
+    EXPECT_FALSE(FetchElements(dir.file("pipe"), dir.path(), error, nullptr, 300));
     EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(error.contains(QStringLiteral("秒以内に読み終えられませんでした"))) << error.toStdString();
 }
 
 TEST(UpdateInfoFetch, ReasonsAreJapanese)
