@@ -36,6 +36,13 @@ int main(int argc, char **argv)
     // Between the splash and the main window no window may be open (the
     // update check's messages), so the program ends only by its own command.
     app.setQuitOnLastWindowClosed(false);
+    // The launcher could not prepare the working folder: say so where the
+    // desktop user sees it.
+    const QString unusable = qEnvironmentVariable("PLAVORIA_UNUSABLE_WORKDIR");
+    if (!unusable.isEmpty()) {
+        WorkFolderUnusable(unusable);
+        return 1;
+    }
     if (!Start()) return 1;
     return app.exec();
 }

@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "ui/fieldio.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -30,6 +31,20 @@ QString OpenError(const QString &path, const QString &reason)
 QString EndError(const QString &path)
 {
     return QStringLiteral("%1 の読み込み中にファイルの終わりに達しました。").arg(FileLabel(path));
+}
+
+// The file is Shift_JIS; a byte-order mark says it was saved as Unicode,
+// and its first number would silently read as 0.
+bool StartsWithByteOrderMark(const QByteArray &head)
+{
+    return head.startsWith("\xEF\xBB\xBF") || head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
+}
+
+QString ByteOrderMarkError(const QString &path)
+{
+    return QStringLiteral("%1 の 1 行目: 先頭にバイト順マーク (BOM) があります。"
+                          "Shift_JIS で保存してください。")
+        .arg(FileLabel(path));
 }
 
 // Rounds a count field (halves to even) and checks it against the table's
@@ -64,8 +79,28 @@ QString CountText(double v)
     return QString::number(v, 'g', 15);
 }
 
+// Largest coordinate a globe vertex may have, in model units: the globe is
+// drawn with radius GLOBE_RADIUS, so anything near this is a damaged file.
+constexpr double kGlobeCoordinateMax = 1e6;
+
+// A count field of the globe model: it must read as a number as a whole
+// (a count that reads as 0 only because it is not a number would silently
+// empty the model). False when it does not.
+bool ReadGlobeCountField(FieldReader &in, double &value, bool &numeric)
+{
+    QString text;
+    if (!in.readText(text)) return false;
+    value = text.trimmed().toDouble(&numeric);
+    if (!numeric || !std::isfinite(value)) {
+        numeric = false;
+        value = 0;
+    }
+    return true;
+}
+
 // Reads the globe model from an open reader; path names the file in the
-// messages.
+// messages. Line numbers in the messages count the rows of the file's
+// layout (the reader itself does not look at line ends).
 bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
 {
     // Read into tables of their own, only as large as the counts ask, so
@@ -74,7 +109,13 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
     std::vector<std::array<double, 8>> faces(1, {0, 0, 0, 0, 0, 0, 0, 0});
     int16_t vertexCount = 0, faceCount = 0;
     if (!in.atEnd()) {
-        for (int c = 1; c <= 3; ++c)
+        bool numeric = false;
+        if (!ReadGlobeCountField(in, vertices[0][1], numeric)) return error = EndError(path), false;
+        if (!numeric) {
+            error = QStringLiteral("%1 の 1 行目: 頂点数が数値ではありません。").arg(FileLabel(path));
+            return false;
+        }
+        for (int c = 2; c <= 3; ++c)
             if (!in.readNumber(vertices[0][size_t(c)])) return error = EndError(path), false;
         if (!GlobeCount(vertices[0][1], vertexCount)) {
             error = QStringLiteral("%1 の頂点数 (%2) が 0～%3 の範囲にありません。")
@@ -82,11 +123,29 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
             return false;
         }
         vertices.resize(size_t(vertexCount) + 1, {0, 0, 0, 0});
-        for (int i = 1; i <= vertexCount; ++i)
-            for (int c = 1; c <= 3; ++c)
-                if (!in.readNumber(vertices[size_t(i)][size_t(c)])) return error = EndError(path), false;
+        for (int i = 1; i <= vertexCount; ++i) {
+            for (int c = 1; c <= 3; ++c) {
+                double &v = vertices[size_t(i)][size_t(c)];
+                if (!in.readNumber(v)) return error = EndError(path), false;
+                if (std::fabs(v) > kGlobeCoordinateMax) {
+                    error = QStringLiteral("%1 の %2 行目: 頂点 %3 の座標 (%4) が大きすぎます"
+                                           "（絶対値 %5 まで）。")
+                                .arg(FileLabel(path))
+                                .arg(i + 1)
+                                .arg(i - 1)
+                                .arg(CountText(v), CountText(kGlobeCoordinateMax));
+                    return false;
+                }
+            }
+        }
 
-        for (int c = 1; c <= 5; ++c)
+        const int faceLine = vertexCount + 2;
+        if (!ReadGlobeCountField(in, faces[0][1], numeric)) return error = EndError(path), false;
+        if (!numeric) {
+            error = QStringLiteral("%1 の %2 行目: 面数が数値ではありません。").arg(FileLabel(path)).arg(faceLine);
+            return false;
+        }
+        for (int c = 2; c <= 5; ++c)
             if (!in.readNumber(faces[0][size_t(c)])) return error = EndError(path), false;
         if (!GlobeCount(faces[0][1], faceCount)) {
             error = QStringLiteral("%1 の面数 (%2) が 0～%3 の範囲にありません。")
@@ -190,6 +249,13 @@ bool ReadElementCatalogueFrom(FieldReader &in, qint64 size, const QString &path,
 
 bool ReadGlobeModel(const QString &path, QString &error)
 {
+    {
+        QFile head(path);
+        if (head.open(QIODevice::ReadOnly) && StartsWithByteOrderMark(head.read(4))) {
+            error = ByteOrderMarkError(path);
+            return false;
+        }
+    }
     FieldReader in;
     if (!in.open(path)) {
         error = OpenError(path, in.errorString());
@@ -200,9 +266,14 @@ bool ReadGlobeModel(const QString &path, QString &error)
 
 bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
 {
+    const QString label = QStringLiteral("planets.csv");
+    if (StartsWithByteOrderMark(bytes)) {
+        error = ByteOrderMarkError(label);
+        return false;
+    }
     FieldReader in;
     in.openBytes(bytes);
-    return ReadGlobeModelFrom(in, QStringLiteral("planets.csv"), error);
+    return ReadGlobeModelFrom(in, label, error);
 }
 
 bool ReadElementCatalogue(const QString &path, QString &error)

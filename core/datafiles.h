@@ -13,10 +13,12 @@
 // (model units), a face header of 5 fields (M, four unused), M rows of
 // corner_count and four zero-based vertex numbers. Counts are rounded to the
 // nearest integer, halves to even. An empty file gives an empty model.
-// On failure (cannot open, file ends before the counts are satisfied, a count
-// outside 0..20000, a face whose corner count is not 3 or 4 or whose corners
-// lie outside the vertex table) returns false with a Japanese message in
-// error and leaves GlobeMesh unchanged.
+// On failure (cannot open, a byte-order mark at the start, file ends before
+// the counts are satisfied, a count field that is not a number or lies
+// outside 0..20000, a vertex coordinate beyond ±1e6, a face whose corner
+// count is not 3 or 4 or whose corners lie outside the vertex table) returns
+// false with a Japanese message (file and line) in error and leaves
+// GlobeMesh unchanged.
 bool ReadGlobeModel(const QString &path, QString &error);
 
 // Reads the element catalogue at path into ElementCatalogue: two header

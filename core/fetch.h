@@ -3,6 +3,8 @@
 // element catalogue after checking the new one, and restarting the program.
 #pragma once
 
+#include "core/state.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -11,33 +13,51 @@
 
 constexpr int FETCH_TIMEOUT_MS = 8000;
 
-// Reads the bytes at address: an http or https URL (QNetworkAccessManager;
-// the whole transfer must end within timeoutMs), a file:// URL or a local
-// path. False with a Japanese message when it cannot be read, the server
-// answers with an error, or the address is empty.
+// The most a fetch takes in. Update information is a few short records.
+// Element data: a record of the catalogue, or of the database answer it is
+// converted from, takes well under 512 bytes, so this fits the largest
+// catalogue the reader accepts (CATALOGUE_CAPACITY records).
+constexpr qint64 UPDATE_INFO_MAX_BYTES = qint64(64) << 10;
+constexpr qint64 ELEMENT_DATA_MAX_BYTES = (qint64(CATALOGUE_CAPACITY) + 2) * 512;
+
+// Reads the bytes at address: an http or https URL (QNetworkAccessManager),
+// a file:// URL or a local path (a file, a device or a pipe). The whole read
+// must end within timeoutMs and take at most maxBytes; both are enforced
+// while reading, so an endless or silent source cannot hold the caller.
+// False with a Japanese message when it cannot be read, is too large or too
+// slow, the server answers with an error, or the address is empty.
 bool FetchBytes(const QString &address, QByteArray &data, QString &error,
-                int timeoutMs = FETCH_TIMEOUT_MS);
+                int timeoutMs = FETCH_TIMEOUT_MS, qint64 maxBytes = UPDATE_INFO_MAX_BYTES);
 
 // A file name without any folder: not empty, no '/', '\\' or "..", not an
 // option. The companion tools write and start only such names, so nothing
 // lands outside the working folder.
 bool IsBareFileName(const QString &name);
 
-// VERFETCH: fetches the update information and writes it to outPath through
-// a temporary file renamed into place. Nothing is written when it fails.
+// VERFETCH: fetches the update information (at most UPDATE_INFO_MAX_BYTES)
+// and writes it to outPath through a temporary file renamed into place.
+// Nothing is written when it fails, a full disk included.
 bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &error,
                      int timeoutMs = FETCH_TIMEOUT_MS);
 
-// ELEMFETCH: fetches element data (SBDB JSON or a ready catalogue),
-// converts it, writes it to a temporary file in folder and reads that back
-// completely with the program's own reader; only then keeps the current
-// folder/ast_com.csv as ast_com.csv.bak and puts the new catalogue in its
-// place atomically. On any failure ast_com.csv and ast_com.csv.bak are left
-// as they were and no temporary file remains. records receives the number
-// of bodies of the new catalogue, leftOut what the conversion left out
-// (ConvertToCatalogue).
+// ELEMFETCH: fetches element data (SBDB JSON or a ready catalogue, at most
+// ELEMENT_DATA_MAX_BYTES), converts it (ConvertToCatalogue) and installs it
+// (InstallCatalogue). records receives the number of bodies of the new
+// catalogue, leftOut what the conversion left out.
 bool FetchElements(const QString &address, const QString &folder, QString &error,
                    int *records = nullptr, int timeoutMs = FETCH_TIMEOUT_MS, QString *leftOut = nullptr);
+
+// Puts catalogue, the final bytes of a new ast_com.csv, into folder:
+// removes the temporaries a killed earlier run left there, writes the new
+// catalogue completely to a temporary file in folder (every write, the flush
+// to the disk and the close checked), reads it back completely with the
+// program's own reader, keeps the current ast_com.csv as ast_com.csv.bak
+// (a second name or a checked copy, renamed into place) and renames the new
+// file over ast_com.csv. On any failure ast_com.csv is byte for byte as it
+// was, no temporary file remains and error says why (a full disk as such).
+// records receives the number of bodies of the new catalogue.
+bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QString &error,
+                      int *records = nullptr);
 
 // Starts program again: only a bare file name (no '/', '\\' or "..") of an
 // executable in programFolder, with no arguments, working in workFolder, and

@@ -10,6 +10,16 @@ scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
+# The full-disk cases mount small tmpfs folders; say whether they can run.
+probe=$(mktemp -d)
+if mount -t tmpfs -o size=64k tmpfs "$probe" 2>/dev/null; then
+  umount "$probe"
+  echo "full-disk cases: run on small tmpfs mounts"
+else
+  echo "full-disk cases: skipped (cannot mount a tmpfs here; run as root to include them)"
+fi
+rmdir "$probe"
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")

@@ -5,6 +5,7 @@
 #include "core/datafiles.h"
 #include "core/numfmt.h"
 #include "core/state.h"
+#include "core/sysreason.h"
 #include "sim/drawing.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
@@ -18,6 +19,8 @@
 #include "views/frmView.h"
 #include "views/frmWCity.h"
 
+#include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -26,11 +29,14 @@
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const QString kInformation = QStringLiteral("information");
+// Characters of a published version text shown at most.
+constexpr int kVersionTextMax = 32;
 
 // Reports a start-up failure and ends the program. Always false, so the
 // caller can return its result.
@@ -70,6 +76,65 @@ void CentreOnScreen(QWidget *window)
     window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
+enum class FileCheck { Ok, Missing, NotRegular, Unreadable };
+
+// A data file must be a regular file (or a link to one) that can be opened:
+// a named pipe or a device in its place would hold the reader, and with it
+// the program, forever. Anything else gives the message naming the file.
+FileCheck CheckDataFile(const QString &name, QString &error)
+{
+    const QByteArray native = QFile::encodeName(WorkPath(name));
+    struct stat st;
+    if (::stat(native.constData(), &st) != 0) {
+        const int err = errno;
+        error = QStringLiteral("%1 を開けません。(%2)").arg(name, SystemReasonText(err));
+        return err == ENOENT ? FileCheck::Missing : FileCheck::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = QStringLiteral("%1 は%2。").arg(name, NotRegularFileText());
+        return FileCheck::NotRegular;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = QStringLiteral("%1 を開けません。(%2)").arg(name, SystemReasonText(errno));
+        return FileCheck::Unreadable;
+    }
+    ::close(fd);
+    return FileCheck::Ok;
+}
+
+// Reads the data file name with read. A file that is missing or that the
+// reader refuses is replaced from the installed copy, when the program runs
+// from an installation that has one, and read again; a file that reads
+// correctly is never touched. False with the message for the first failure.
+bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &), QString &error)
+{
+    const FileCheck check = CheckDataFile(name, error);
+    if (check == FileCheck::Ok && read(WorkPath(name), error)) return true;
+    if (error.isEmpty()) error = QStringLiteral("%1 を読み込めません。").arg(name);
+    if (check != FileCheck::Ok && check != FileCheck::Missing) return false;
+
+    const QString folder = InstalledDataFolder();
+    if (folder.isEmpty()) return false;
+    const QString seed = QDir(folder).filePath(name);
+    const QFileInfo seedInfo(seed);
+    if (!seedInfo.isFile() || seedInfo.canonicalFilePath() == QFileInfo(WorkPath(name)).canonicalFilePath())
+        return false;
+    QFile in(seed);
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    const QByteArray bytes = in.readAll();
+    if (bytes.size() != in.size()) return false;
+    QString reason;
+    if (!WriteFileAtomically(WorkPath(name), bytes, reason)) {
+        error += QStringLiteral("\r\n%1 を元に戻せません。(%2)").arg(name, reason);
+        return false;
+    }
+    QString again;
+    if (CheckDataFile(name, again) != FileCheck::Ok || !read(WorkPath(name), again)) return false;
+    error.clear();
+    return true;
+}
+
 }  // namespace
 
 bool Start()
@@ -99,8 +164,7 @@ bool Start()
 
     // 5. The globe model.
     QString error;
-    if (!ReadGlobeModel(WorkPath(QStringLiteral("planets.csv")), error))
-        return StartFailed(error.isEmpty() ? QStringLiteral("planets.csv を読み込めません。") : error);
+    if (!LoadDataFile(QStringLiteral("planets.csv"), ReadGlobeModel, error)) return StartFailed(error);
 
     // 6. Cities; the user's place comes from the city dialog's boxes.
     FillCityTable();
@@ -127,8 +191,7 @@ bool Start()
     trace->lblSS->setText(number_text(ViewSettings.scale_px_per_au));
 
     // 10. The element catalogue.
-    if (!ReadElementCatalogue(WorkPath(QStringLiteral("ast_com.csv")), error))
-        return StartFailed(error.isEmpty() ? QStringLiteral("ast_com.csv を読み込めません。") : error);
+    if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadElementCatalogue, error)) return StartFailed(error);
 
     // 11.
     ElementCatalogue.cursor = 1;
@@ -164,6 +227,34 @@ bool Start()
     return true;
 }
 
+void WorkFolderUnusable(const QString &folder)
+{
+    // The reason, found without changing anything: the nearest part of the
+    // path that exists and why it cannot take (or give) the folder.
+    QString probe = QDir::cleanPath(QDir(folder).absolutePath());
+    int reason = EACCES;
+    for (;;) {
+        struct stat st;
+        const QByteArray native = QFile::encodeName(probe);
+        if (::stat(native.constData(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                reason = probe == QDir::cleanPath(QDir(folder).absolutePath()) ? EEXIST : ENOTDIR;
+            else if (::access(native.constData(), W_OK | X_OK) != 0)
+                reason = errno;
+            break;
+        }
+        if (errno != ENOENT) {
+            reason = errno;
+            break;
+        }
+        const QString parent = QFileInfo(probe).path();
+        if (parent == probe) break;
+        probe = parent;
+    }
+    StartFailed(QStringLiteral("作業フォルダ %1 を使えません。(%2)")
+                    .arg(QDir::toNativeSeparators(folder), SystemReasonText(reason)));
+}
+
 namespace {
 
 // The local data file's date parts [1..6]; false when unreadable.
@@ -175,14 +266,18 @@ bool LocalFileDate(const QString &name, int16_t (&parts)[7])
     return error == 0;
 }
 
-enum class OpenFailure { None, MissingOrDenied, Other };
+enum class OpenFailure { None, MissingOrDenied, NotRegular, Other };
 
 // Why dim.csv cannot be opened for reading; errorNumber receives the
-// system's error number for the "other" case.
+// system's error number for the "other" case. A named pipe or a device by
+// that name is not opened at all: reading it could wait forever.
 OpenFailure ProbeOpen(const QString &path, int &errorNumber)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY);
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return OpenFailure::NotRegular;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         errorNumber = errno;
         if (errorNumber == ENOENT || errorNumber == EACCES || errorNumber == EPERM)
@@ -226,6 +321,13 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
     int errorNumber = 0;
     const OpenFailure failure = ProbeOpen(dimPath, errorNumber);
     FieldReader in;
+    if (failure == OpenFailure::NotRegular) {
+        MsgBox(QStringLiteral("ｴﾗｰが発生しました。\r\ndim.csv は") + NotRegularFileText() +
+                   QStringLiteral("。"),
+               MB_ERROR, QStringLiteral("error"));
+        result = 9;
+        return;
+    }
     if (failure == OpenFailure::Other ||
         (failure == OpenFailure::None && !in.open(dimPath))) {
         if (errorNumber == 0) errorNumber = EIO;
@@ -258,8 +360,11 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
 
     // A different published version, newer or older, is announced.
     const QString running = integer_text(AppMajor()) + QLatin1Char('.') + integer_text(AppMinor());
+    // The text comes from outside; a long one is cut so that the box stays
+    // readable.
     if (!latest_version.isEmpty() && latest_version != running)
-        MsgBox(QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + latest_version + QStringLiteral(")があります。"),
+        MsgBox(QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + latest_version.left(kVersionTextMax) +
+                   QStringLiteral(")があります。"),
                MB_INFORMATION, kInformation);
 
     if (kind != 1 && kind != 2) return;
@@ -268,6 +373,10 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
     if (!element_date_text.isEmpty()) {
         int16_t error = 1;
         DT_split(3, element_date_text, update_date_parts, 6, error);
+        // A date that no calendar has (2099/2/30) is no date: it must not
+        // offer a download.
+        if (error == 0 && !QDate(update_date_parts[1], update_date_parts[2], update_date_parts[3]).isValid())
+            error = 1;
         if (error == 0)
             haveDate = true;
         else

@@ -11,6 +11,11 @@
 // message box and EndProgram has been called.
 bool Start();
 
+// Used instead of Start when the launcher could not create or enter the
+// working folder: shows the start-up error box with the folder and the
+// reason, and calls EndProgram.
+void WorkFolderUnusable(const QString &folder);
+
 // The update check: compares dim.csv with the program's version (title) and,
 // for kind 1, with the date of ast_com.csv (kind 2: TLE_comp.txt). Shows its
 // own messages. result: 0 nothing to download, 1 offer the download,

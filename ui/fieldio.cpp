@@ -1,14 +1,23 @@
 #include "ui/fieldio.h"
 
+#include "core/sysreason.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -322,22 +331,152 @@ QByteArray FieldWriter::bytes() const
 
 bool FieldWriter::commit(const QString &path, QString &errorText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        errorText = file.errorString();
+    return WriteFileAtomically(path, bytes(), errorText);
+}
+
+namespace {
+
+qint64 g_faultAtByte = -1;
+int g_faultError = 0;
+
+constexpr qint64 kWriteChunk = qint64(1) << 20;
+
+// Writes all bytes to fd, in pieces, retrying short writes. False with
+// errno set when a write fails.
+bool WriteAll(int fd, const char *data, qint64 size)
+{
+    qint64 done = 0;
+    while (done < size) {
+        qint64 chunk = std::min(size - done, kWriteChunk);
+        if (g_faultAtByte >= 0 && done + chunk > g_faultAtByte) {
+            chunk = g_faultAtByte - done;
+            if (chunk <= 0) {
+                errno = g_faultError;
+                return false;
+            }
+        }
+        const ssize_t n = ::write(fd, data + done, size_t(chunk));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Flushes the folder holding path, so that a rename in it survives a crash.
+// Errors are of no consequence: not every file system can do it.
+void SyncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+const QString kPartTag = QStringLiteral(".part-");
+
+}  // namespace
+
+QString WriteTemporaryFile(const QString &path, const QByteArray &bytes, QString &reason)
+{
+    // A new name of its own: the process number lets a later run tell a
+    // file left by a killed writer from one still being written.
+    int fd = -1;
+    QString temp;
+    QByteArray native;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temp = path + kPartTag + QString::number(qint64(::getpid())) + QLatin1Char('-') +
+               QString::number(QRandomGenerator::global()->generate(), 36);
+        native = QFile::encodeName(temp);
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        reason = SystemReasonText(errno);
+        return QString();
+    }
+    bool ok = WriteAll(fd, bytes.constData(), bytes.size());
+    if (ok && g_faultAtByte >= 0) {
+        // The content fitted below the fault: the flush is what fails.
+        errno = g_faultError;
+        ok = false;
+    }
+    if (ok) {
+        int r;
+        do r = ::fsync(fd);
+        while (r != 0 && errno == EINTR);
+        // Some file systems cannot flush a file; that is not a lost write.
+        ok = r == 0 || errno == EINVAL || errno == EROFS;
+    }
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!ok || !closed) {
+        reason = SystemReasonText(ok ? errno : writeErrno);
+        ::unlink(native.constData());
+        return QString();
+    }
+    return temp;
+}
+
+bool RenameIntoPlace(const QString &from, const QString &to, QString &reason)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        reason = SystemReasonText(errno);
         return false;
     }
-    const QByteArray data = bytes();
-    if (file.write(data) != data.size()) {
-        errorText = file.errorString();
-        file.cancelWriting();
+    SyncFolderOf(to);
+    return true;
+}
+
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &reason)
+{
+    struct stat st;
+    const QByteArray native = QFile::encodeName(path);
+    const bool existed = ::stat(native.constData(), &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) {
+        reason = SystemReasonText(EISDIR);
         return false;
     }
-    if (!file.commit()) {
-        errorText = file.errorString();
+    const QString temp = WriteTemporaryFile(path, bytes, reason);
+    if (temp.isEmpty()) return false;
+    // A file replaced keeps its permissions.
+    if (existed && S_ISREG(st.st_mode)) ::chmod(QFile::encodeName(temp).constData(), st.st_mode & 07777);
+    if (!RenameIntoPlace(temp, path, reason)) {
+        ::unlink(QFile::encodeName(temp).constData());
         return false;
     }
     return true;
+}
+
+void RemoveStaleTemporaries(const QString &path)
+{
+    const QFileInfo target(path);
+    const QDir folder = target.absoluteDir();
+    const QString prefix = target.fileName() + kPartTag;
+    const QStringList names =
+        folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const QString rest = name.mid(prefix.size());
+        bool number = false;
+        const qint64 pid = rest.section(QLatin1Char('-'), 0, 0).toLongLong(&number);
+        if (!number || pid <= 0 || pid == qint64(::getpid())) continue;
+        // A process that still runs may be writing it.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        QFile::remove(folder.filePath(name));
+    }
+}
+
+void SetWriteFault(qint64 atByte, int errorNumber)
+{
+    g_faultAtByte = atByte;
+    g_faultError = errorNumber;
 }
 
 namespace {

@@ -64,14 +64,45 @@ public:
     void writeQuotedLine(const QStringList &items);
     // One line of raw text ended by CR LF.
     void writeRawLine(const QString &line);
-    // Encodes the collected text as CP932 and writes it to path atomically.
-    // On failure returns false and sets errorText (Japanese, for the user).
+    // Encodes the collected text as CP932 and writes it to path atomically
+    // (WriteFileAtomically). On failure returns false and sets errorText to
+    // the reason (Japanese, for the user); no file of that name is left
+    // unless one was there before, and that one is unchanged.
     bool commit(const QString &path, QString &errorText);
     QByteArray bytes() const;
 
 private:
     QString m_text;
 };
+
+// ---- Writing whole files ----------------------------------------------------
+// Every write is checked to its end: each write call, the flush to the disk
+// (fsync) and the close. A full disk is reported, never taken for success.
+// Reasons are short Japanese texts (SystemReasonText) without the file name.
+
+// Writes bytes to a new file beside path, named path + ".part-<pid>-<random>",
+// and flushes it to the disk. Returns the new file's path; on failure
+// returns an empty text with the reason, and no new file remains.
+QString WriteTemporaryFile(const QString &path, const QByteArray &bytes, QString &reason);
+
+// Renames from over to (same folder) and flushes the folder. False with the
+// reason when the rename fails; from is then left where it was.
+bool RenameIntoPlace(const QString &from, const QString &to, QString &reason);
+
+// Writes bytes to path: completely to a temporary file in the same folder,
+// which then replaces path in one rename. On failure path is exactly as it
+// was (or still absent), no temporary file remains, and reason says why.
+bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &reason);
+
+// Removes the temporary files that WriteTemporaryFile made for path in
+// processes that no longer run (killed in the middle of a write).
+void RemoveStaleTemporaries(const QString &path);
+
+// For tests: while set, every file written by the functions above fails as
+// a full disk would: after atByte bytes of it have been written, the next
+// write fails with errorNumber; when the whole content fits below atByte,
+// the flush to the disk fails instead. A negative atByte switches it off.
+void SetWriteFault(qint64 atByte, int errorNumber);
 
 // Encodes text as CP932, a character that CP932 cannot hold becoming a plain
 // "?"; decodes CP932 bytes.

@@ -24,6 +24,8 @@ bool g_launchResult = true;
 std::vector<RecordedLaunch> g_launches;
 bool g_recordEnd = false;
 int g_endRequests = 0;
+bool g_dataFolderSet = false;
+QString g_dataFolder;
 }  // namespace
 
 void MsgBox(const QString &text, int style, const QString &title)
@@ -103,4 +105,22 @@ int AppRevision() { return PLAVORIA_VERSION_PATCH; }
 QString AppExeName() { return QStringLiteral("plavorix"); }
 
 QString WorkPath(const QString &name) { return QDir::current().filePath(name); }
+QString InstalledDataFolder()
+{
+    if (g_dataFolderSet) return g_dataFolder;
+#ifdef PLAVORIA_INSTALLED_DATA_RELDIR
+    // Installed, the seed data lie at a fixed place relative to the program.
+    const QString folder = QDir(QCoreApplication::applicationDirPath())
+                               .absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
+    if (QFileInfo(folder).isDir()) return QDir::cleanPath(folder);
+#endif
+    return QString();
+}
+
+void SetInstalledDataFolder(const QString &folder)
+{
+    g_dataFolderSet = true;
+    g_dataFolder = folder;
+}
+
 QString MakerSiteUrl() { return QStringLiteral(PLAVORIA_SITE_URL); }

@@ -129,6 +129,40 @@ TEST_F(GlobeModel, CountsOutsideTheTableAreErrors)
     EXPECT_EQ(GlobeMesh.vertex_count, 20000);
 }
 
+// Damaged but readable files that would otherwise load as an empty or
+// absurd model: refused with the file and the line, the model untouched.
+TEST_F(GlobeModel, CorruptValuesAreRefusedWithTheirLine)
+{
+    const QByteArray good = SmallModel("2", 2, "1", 1);
+    dir.write("planets.csv", good);
+    ASSERT_TRUE(ReadGlobeModel("planets.csv", error)) << error.toStdString();
+    struct Case { const char *what; QByteArray text; const char *says; } cases[] = {
+        {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + good, "1 行目: 先頭にバイト順マーク"},
+        {"UTF-16 byte-order mark", "\xFF\xFE" + good, "1 行目: 先頭にバイト順マーク"},
+        {"vertex count not a number", "abc,0,0\r\n", "1 行目: 頂点数が数値ではありません"},
+        {"empty vertex count", ",0,0\r\n", "1 行目: 頂点数が数値ではありません"},
+        {"face count not a number", "1,0,0\r\n0,0,0\r\nx1,0,0,0,0\r\n", "3 行目: 面数が数値ではありません"},
+        {"vertex beyond a million", "2,0,0\r\n0,0,0\r\n0,-1000001,0\r\n0,0,0,0,0\r\n",
+         "3 行目: 頂点 1 の座標 (-1000001) が大きすぎます"},
+        {"vertex of 1e300", "1,0,0\r\n0,0,1e300\r\n0,0,0,0,0\r\n", "2 行目: 頂点 0 の座標"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        dir.write("planets.csv", c.text);
+        error.clear();
+        EXPECT_FALSE(ReadGlobeModel("planets.csv", error));
+        EXPECT_TRUE(error.startsWith(QStringLiteral("planets.csv の ") + QString::fromUtf8(c.says)))
+            << error.toStdString();
+        EXPECT_EQ(GlobeMesh.vertex_count, 2);
+        error.clear();
+        EXPECT_FALSE(ReadGlobeModelBytes(c.text, error));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+    }
+    // A million itself is still a coordinate.
+    dir.write("planets.csv", "1,0,0\r\n1000000,-1000000,0\r\n0,0,0,0,0\r\n");
+    EXPECT_TRUE(ReadGlobeModel("planets.csv", error)) << error.toStdString();
+}
+
 TEST_F(GlobeModel, FullTablesOf20000RowsAreAccepted)
 {
     QByteArray s;

@@ -14,7 +14,10 @@
 #include "testutil.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -38,6 +41,7 @@ protected:
         SetClockSource([] { return QDateTime(QDate(2021, 9, 14), QTime(11, 51, 5)); });
         dir.write(QStringLiteral("planets.csv"), kPlanets);
         dir.write(QStringLiteral("ast_com.csv"), kCatalogue);
+        SetInstalledDataFolder(QString());
     }
     void TearDown() override
     {
@@ -191,6 +195,94 @@ TEST_F(StartTest, FailuresStopTheStartWithAMessage)
         EXPECT_FALSE(frmLogo::loaded() && frmLogo::get()->isVisible());
         StartRecordingLaunches(true);
     }
+}
+
+// A named pipe or a folder in place of a data file stops the start-up at
+// once with a box that names the file, instead of waiting on the pipe.
+TEST_F(StartTest, DataFilesMustBeRegularFiles)
+{
+    for (const char *name : {"planets.csv", "ast_com.csv"}) {
+        for (const bool pipe : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (pipe ? " as a pipe" : " as a folder"));
+            SetUp();
+            const QString file = QString::fromLatin1(name);
+            QFile::remove(dir.file(file));
+            std::unique_ptr<FifoWithGuard> fifo;
+            if (pipe) {
+                fifo = std::make_unique<FifoWithGuard>(dir.file(file));
+                ASSERT_TRUE(fifo->made());
+            } else {
+                ASSERT_TRUE(QDir(dir.path()).mkdir(file));
+            }
+            EXPECT_FALSE(Start());
+            ASSERT_EQ(RecordedMessages().size(), 1u);
+            EXPECT_EQ(RecordedMessages()[0].text,
+                      file + QStringLiteral(" は通常のファイルではありません。\r\nﾌﾟﾛｸﾞﾗﾑを終了します。"));
+            EXPECT_EQ(EndRequests(), endsBefore + 1);
+            fifo.reset();
+            QFile::remove(dir.file(file));
+            QDir(dir.path()).rmdir(file);
+            dir.write(file, file == "planets.csv" ? kPlanets : kCatalogue);
+        }
+    }
+    // A link to a regular file is fine.
+    QFile::rename(dir.file("ast_com.csv"), dir.file("catalogue.csv"));
+    ASSERT_TRUE(QFile::link(dir.file("catalogue.csv"), dir.file("ast_com.csv")));
+    SetUp();
+    EXPECT_TRUE(Start());
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+// Installed, a data file that is missing or that the reader refuses is
+// replaced from the installed copy; a user's own file that reads is kept.
+TEST_F(StartTest, DamagedOrMissingDataFilesAreReplacedFromTheInstalledCopy)
+{
+    TempWorkDir seeds;
+    seeds.write("planets.csv", kPlanets);
+    seeds.write("ast_com.csv", kCatalogue);
+    QDir::setCurrent(dir.path());
+    const QByteArray userCatalogue =
+        kCatalogue + "\"C\",\"3 Juno\",2.67,0.25,12.9,169.8,248.1,33.1,2459396.5,5.3,0,0,0\r\n";
+    struct Case { const char *what; QByteArray planets, catalogue, planetsAfter, catalogueAfter; } cases[] = {
+        {"truncated catalogue", kPlanets, kCatalogue.left(40), kPlanets, kCatalogue},
+        {"empty catalogue", kPlanets, "", kPlanets, kCatalogue},
+        {"missing globe model", QByteArray(), userCatalogue, kPlanets, userCatalogue},
+        {"user's newer catalogue", kPlanets, userCatalogue, kPlanets, userCatalogue},
+    };
+    auto contents = [&](const char *name) {
+        QFile f(dir.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        SetInstalledDataFolder(seeds.path());
+        QFile::remove(dir.file("planets.csv"));
+        if (!c.planets.isNull()) dir.write("planets.csv", c.planets);
+        dir.write("ast_com.csv", c.catalogue);
+        EXPECT_TRUE(Start());
+        EXPECT_TRUE(RecordedMessages().empty());
+        EXPECT_EQ(contents("planets.csv"), c.planetsAfter);
+        EXPECT_EQ(contents("ast_com.csv"), c.catalogueAfter);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    }
+    SetInstalledDataFolder(QString());
+}
+
+TEST(WorkFolder, UnusableFolderIsReportedInTheStartUpBox)
+{
+    TempWorkDir dir;
+    dir.write("plain", "a file, not a folder");
+    RecordedMessages().clear();
+    const int endsBefore = EndRequests();
+    const QString folder = dir.file("plain/plavoria");
+    WorkFolderUnusable(folder);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text, QStringLiteral("作業フォルダ ") + folder +
+                                              QStringLiteral(" を使えません。(途中の名前がフォルダではありません)"
+                                                             "\r\nﾌﾟﾛｸﾞﾗﾑを終了します。"));
+    EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
+    EXPECT_EQ(EndRequests(), endsBefore + 1);
 }
 
 TEST_F(StartTest, EmptyGlobeModelAndHeaderOnlyCatalogueAreFine)

@@ -76,6 +76,11 @@ TEST_F(VerchkTest, DimCsvAgainstVersionAndCatalogueDate)
         {"quoted fields with commas", "\"note, with comma\",\"a,b\"\r\n\"@\",\"2021/9/15\"\r\n", 1, ""},
         {"last record without a value", "@,2021/9/15\r\nPlavoria\r\n", 1, ""},
         {"lone key without a value", "@\r\n", 0, "軌道要素の更新日付が検索できません。"},
+        {"no such day", "@,2099/2/30\r\n", 0, "軌道要素の更新日付が不正です。"},
+        {"no such month", "@,2099/13/1\r\n", 0, "軌道要素の更新日付が不正です。"},
+        {"leap day", "@,2024/2/29\r\n", 1, ""},
+        {"long version text is cut", "Plavoria,2.0-0123456789012345678901234567890123456789\r\n@,2021/9/14\r\n", 0,
+         "新しいﾊﾞｰｼﾞｮﾝ(2.0-0123456789012345678901234567)があります。"},
     };
     for (const DimCase &c : cases) {
         SCOPED_TRACE(c.what);
@@ -177,6 +182,19 @@ TEST_F(VerchkTest, OtherOpenErrorsReportTheirNumber)
     EXPECT_EQ(RecordedMessages()[0].text, QStringLiteral("ｴﾗｰが発生しました。(ｺｰﾄﾞ 21)"));
     EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
     EXPECT_EQ(RecordedMessages()[0].title, QStringLiteral("error"));
+}
+
+// A named pipe by that name is not opened (it would wait for a writer):
+// the error box says what it is, and the pipe is left alone.
+TEST_F(VerchkTest, PipeInPlaceOfDimCsvIsAnError)
+{
+    FifoWithGuard pipe(dir.file(QStringLiteral("dim.csv")));
+    ASSERT_TRUE(pipe.made());
+    int16_t result = -1;
+    verchk(1, QStringLiteral("Plavoria"), result);
+    EXPECT_EQ(result, 9);
+    EXPECT_EQ(Messages(), QStringLiteral("ｴﾗｰが発生しました。\r\ndim.csv は通常のファイルではありません。"));
+    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral("dim.csv"))).exists());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <cerrno>
 #include <cmath>
 #include <ostream>
 
@@ -230,6 +231,43 @@ TEST_F(TableTest, FailedSaveOverAFolderLeavesNoPartialFile)
     ExpectFailedSave(name);
     EXPECT_TRUE(QFileInfo(dir.file(name)).isDir());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"other.csv"});
+}
+
+// A full disk, met at the first byte, in the middle or only at the flush:
+// the box gives the file name and the reason in Japanese, and no file of
+// that name appears.
+TEST_F(TableTest, FullDiskReportsAndLeavesNoFile)
+{
+    const QString name = QStringLiteral("plavorix#20210914115105.csv");
+    const QString expected = QStringLiteral("ファイル「") + name +
+                             QStringLiteral("」を保存できませんでした。\nディスクの空き容量が足りません");
+    for (const qint64 at : {qint64(0), qint64(40), qint64(1) << 20}) {
+        SCOPED_TRACE(at);
+        RecordedMessages().clear();
+        TempWorkDir dir;
+        SetWriteFault(at, ENOSPC);
+        Tick()->cmdSave_Click();
+        SetWriteFault(-1, 0);
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_EQ(RecordedMessages()[0].text, expected);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    {
+        QFile filler(disk.file("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(64 * 1024, 'f'));
+    }
+    RecordedMessages().clear();
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(disk.path());
+    Tick()->cmdSave_Click();
+    QDir::setCurrent(previous);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(RecordedMessages()[0].text, expected);
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"filler"});
 }
 
 }  // namespace

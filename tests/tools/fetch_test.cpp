@@ -7,8 +7,14 @@
 #include "testutil.h"
 #include "ui/fieldio.h"
 
+#include <cerrno>
+#include <unistd.h>
+
+#include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -37,7 +43,7 @@ QStringList Entries(const QString &folder)
 // with the given status and body (or with nothing at all, to time out).
 class TinyHttpServer {
 public:
-    TinyHttpServer(QByteArray status, QByteArray body, bool silent = false)
+    TinyHttpServer(QByteArray status, QByteArray body, bool silent = false, bool endless = false)
     {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [=, this] {
@@ -45,6 +51,15 @@ public:
             QObject::connect(socket, &QTcpSocket::readyRead, socket, [=] {
                 socket->readAll();
                 if (silent) return;
+                if (endless) {
+                    // An answer without a length that never ends.
+                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
+                        if (socket->bytesToWrite() < 65536) socket->write(QByteArray(65536, 'z'));
+                    });
+                    socket->write(QByteArray(65536, 'z'));
+                    return;
+                }
                 socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " +
                               QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
@@ -91,6 +106,80 @@ TEST(UpdateInfoFetch, FailuresWriteNothing)
         EXPECT_FALSE(FetchUpdateInfo(address, "dim.csv", error, 1500));
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(Entries(dir.path()), QStringList());
+    }
+}
+
+// Endless and silent sources end at the size or the time limit, promptly,
+// for local files, devices, pipes and HTTP alike.
+TEST(UpdateInfoFetch, EndlessAndSilentSourcesAreCutOff)
+{
+    TempWorkDir dir;
+    TinyHttpServer endless("", "", false, true);
+    FifoWithGuard pipe(dir.file("pipe"));
+    ASSERT_TRUE(pipe.made());
+    struct Case { QString address; const char *says; } cases[] = {
+        {"/dev/zero", "大きすぎます"},
+        {"file:///dev/zero", "大きすぎます"},
+        {endless.url(), "大きすぎます"},
+        {dir.file("pipe"), "秒以内に読み終えられませんでした"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        QElapsedTimer clock;
+        clock.start();
+        QString error;
+        EXPECT_FALSE(FetchUpdateInfo(c.address, "dim.csv", error, 1500));
+        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        EXPECT_FALSE(QFileInfo::exists("dim.csv"));
+    }
+    // A local file of exactly the limit is taken, one byte more is not.
+    QString error;
+    dir.write("limit.csv", QByteArray(UPDATE_INFO_MAX_BYTES, 'x'));
+    EXPECT_TRUE(FetchUpdateInfo(dir.file("limit.csv"), "dim.csv", error)) << error.toStdString();
+    dir.write("over.csv", QByteArray(UPDATE_INFO_MAX_BYTES + 1, 'x'));
+    EXPECT_FALSE(FetchUpdateInfo(dir.file("over.csv"), "dim.csv", error));
+    // Element data is bounded in time the same way.
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(FetchElements(dir.file("pipe"), dir.path(), error, nullptr, 300));
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_TRUE(error.contains(QStringLiteral("秒以内に読み終えられませんでした"))) << error.toStdString();
+}
+
+TEST(UpdateInfoFetch, ReasonsAreJapanese)
+{
+    TempWorkDir dir;
+    TinyHttpServer notFound("404 Not Found", "no such file");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    struct Case { QString address; const char *says; } cases[] = {
+        {notFound.url(), "サーバーの応答 404: 見つかりません"},
+        {"http://127.0.0.1:1/dim.csv", "接続を拒否されました"},
+        {dir.file("missing.csv"), "ファイルまたはフォルダが見つかりません"},
+        {dir.file("folder"), "フォルダです"},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(FetchUpdateInfo(c.address, "dim.csv", error, 1500));
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
+        for (const char *english : {"Error", "error", "No such", "denied", "Not Found"})
+            EXPECT_FALSE(error.contains(QLatin1String(english))) << error.toStdString();
+    }
+}
+
+// dim.csv on a full disk: nothing written, the reason said.
+TEST(UpdateInfoFetch, FullDiskWritesNothing)
+{
+    TempWorkDir dir;
+    dir.write("source.csv", "Plavoria,2.5\r\n");
+    for (const qint64 at : {qint64(0), qint64(5), qint64(1000)}) {
+        SetWriteFault(at, ENOSPC);
+        QString error;
+        const bool ok = FetchUpdateInfo(dir.file("source.csv"), "dim.csv", error);
+        SetWriteFault(-1, 0);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(error.contains(QStringLiteral("ディスクの空き容量が足りません"))) << error.toStdString();
+        EXPECT_EQ(Entries(dir.path()), QStringList{"source.csv"});
     }
 }
 
@@ -169,6 +258,122 @@ TEST_F(ElementFetch, AnyFailureKeepsTheOldCatalogueAndLeavesNothingBehind)
     EXPECT_FALSE(FetchElements(QString(), dir.path(), error));
     EXPECT_EQ(ReadAll(dir.file("ast_com.csv")), old);
     EXPECT_EQ(Entries(dir.path()), QStringList{"ast_com.csv"});
+}
+
+// The install on a full disk, met anywhere in the write of the new
+// catalogue or of its flush: the old catalogue and its backup stay byte for
+// byte, nothing else is left, and the reason is the full disk.
+TEST_F(ElementFetch, FullDiskKeepsTheOldCatalogue)
+{
+    dir.write("ast_com.csv.bak", "an older backup");
+    const QByteArray catalogue = old + "\"MBA\",\"new body\",1,2,0.1,4,5,6,0,0,9,10,11\r\n";
+    for (const qint64 at : {qint64(0), qint64(100), qint64(catalogue.size() - 1), qint64(catalogue.size())}) {
+        SCOPED_TRACE(at);
+        SetWriteFault(at, ENOSPC);
+        QString error;
+        const bool ok = InstallCatalogue(dir.path(), catalogue, error);
+        SetWriteFault(-1, 0);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(error.contains(QStringLiteral("ディスクの空き容量が足りません"))) << error.toStdString();
+        EXPECT_EQ(ReadAll(dir.file("ast_com.csv")), old);
+        EXPECT_EQ(ReadAll(dir.file("ast_com.csv.bak")), "an older backup");
+        EXPECT_EQ(Entries(dir.path()), (QStringList{"ast_com.csv", "ast_com.csv.bak"}));
+    }
+    QString error;
+    ASSERT_TRUE(InstallCatalogue(dir.path(), catalogue, error)) << error.toStdString();
+    EXPECT_EQ(ReadAll(dir.file("ast_com.csv")), catalogue);
+    EXPECT_EQ(ReadAll(dir.file("ast_com.csv.bak")), old);
+}
+
+// The same with the real tools on a small disk. ELEMFETCH: with room for
+// less than the new catalogue it refuses and keeps the old one; with room
+// for the new catalogue and a backup copy but not for a second copy of the
+// new one (where an install that writes the catalogue twice fails) it
+// installs. VERFETCH: with no room, no dim.csv.
+TEST(CompanionTools, FullDisk)
+{
+    constexpr qint64 kDisk = 512 * 1024;
+    SmallDisk disk(kDisk);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    auto pages = [](qint64 n) { return (n + 4095) / 4096 * 4096; };
+    QByteArray head = "\"h\",\"h\",0,0,0,0,0,0,0,0,0,0,0\r\n\"h\",\"h\",0,0,0,0,0,0,0,0,0,0,0\r\n";
+    QByteArray oldCat = head, newCat = head;
+    for (int i = 0; i < 1500; ++i)
+        oldCat += "\"A\",\"old " + QByteArray::number(i) + "\",1,0.1,1,1,1,1,2459396.5,4,0,0,0\r\n";
+    for (int i = 0; i < 2000; ++i)
+        newCat += "\"A\",\"new " + QByteArray::number(i) + "\",1,0.1,1,1,1,1,2459396.5,4,0,0,0\r\n";
+    TempWorkDir source;
+    source.write("new.csv", newCat);
+    QFile f(disk.file("ast_com.csv"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(oldCat);
+    f.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PLAVORIA_ELEMENTS_URL", source.file("new.csv"));
+    source.write("dim.csv", QByteArray(8000, 'd'));
+    env.insert("PLAVORIA_UPDATE_URL", source.file("dim.csv"));
+    auto run = [&](const char *tool, const QString &argument, QString &said) {
+        QProcess p;
+        p.setWorkingDirectory(disk.path());
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(PLAVORIA_WORKDIR "/") + QLatin1String(tool), {argument});
+        if (!p.waitForFinished(30000)) {
+            p.kill();
+            p.waitForFinished(5000);
+            return -1;
+        }
+        said = QString::fromUtf8(p.readAll());
+        return p.exitCode();
+    };
+    auto leaveFree = [&](qint64 free) {
+        QFile filler(disk.file("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        filler.write(QByteArray(kDisk - pages(oldCat.size()) - free, 'f'));
+    };
+
+    QString said;
+    leaveFree(pages(newCat.size()) / 2);
+    // The program to start again does not exist, so the exit code is not
+    // zero in either case; what was said and what is on the disk tell.
+    run("ELEMFETCH", QStringLiteral("no-such-program"), said);
+    EXPECT_TRUE(said.contains(QStringLiteral("ディスクの空き容量が足りません"))) << said.toStdString();
+    EXPECT_EQ(ReadAll(disk.file("ast_com.csv")), oldCat);
+    EXPECT_EQ(Entries(disk.path()), (QStringList{"ast_com.csv", "filler"}));
+
+    leaveFree(pages(oldCat.size()) + pages(newCat.size()) * 3 / 2);
+    run("ELEMFETCH", QStringLiteral("no-such-program"), said);
+    EXPECT_TRUE(said.contains(QStringLiteral("ast_com.csv (2000)"))) << said.toStdString();
+    EXPECT_EQ(ReadAll(disk.file("ast_com.csv")), newCat);
+    EXPECT_EQ(ReadAll(disk.file("ast_com.csv.bak")), oldCat);
+
+    QFile::remove(disk.file("ast_com.csv"));
+    leaveFree(4096);
+    EXPECT_NE(run("VERFETCH", QStringLiteral("dim.csv"), said), 0);
+    EXPECT_TRUE(said.contains(QStringLiteral("ディスクの空き容量が足りません"))) << said.toStdString();
+    EXPECT_EQ(Entries(disk.path()), (QStringList{"ast_com.csv.bak", "filler"}));
+}
+
+// Temporary files of a killed earlier run are removed by the next one;
+// those of a run still going are left alone.
+TEST_F(ElementFetch, StaleTemporariesAreRemoved)
+{
+    const QString ended = QStringLiteral("ast_com.csv.part-%1-q1").arg(EndedProcessId());
+    const QString running = QStringLiteral("ast_com.csv.part-%1-q2").arg(qint64(::getppid()));
+    dir.write(ended, QByteArray(4096, 'x'));
+    dir.write(running, "being written");
+    dir.write("ast_com.a1B2c3.tmp", "left by an earlier version");
+    QFile legacy(dir.file("ast_com.a1B2c3.tmp"));
+    ASSERT_TRUE(legacy.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(legacy.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    legacy.close();
+    // Also when this run fails.
+    QString error;
+    EXPECT_FALSE(FetchElements("http://127.0.0.1:1/", dir.path(), error, nullptr, 1500));
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"ast_com.csv", running}));
+    ASSERT_TRUE(FetchElements(PLAVORIA_SOURCE_DIR "/tests/fixtures/sbdb_comets.json", dir.path(), error))
+        << error.toStdString();
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"ast_com.csv", "ast_com.csv.bak", running}));
 }
 
 TEST(ProgramRestart, StartsOnlyABareProgramNameFromTheToolsFolder)

@@ -8,6 +8,9 @@
 #include "testutil.h"
 #include "ui/fieldio.h"
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace {
 
 QStringList readAllAsText(const QByteArray &bytes)
@@ -140,3 +143,95 @@ TEST(Cp932, CharactersCp932LacksBecomeAPlainQuestionMark)
     EXPECT_EQ(EncodeCp932(QStringLiteral("Č")), QByteArray("?"));
     EXPECT_EQ(EncodeCp932(QStringLiteral("～①")), QByteArray("\x81\x60\x87\x40"));
 }
+namespace {
+
+const QString kDiskFull = QStringLiteral("ディスクの空き容量が足りません");
+
+QByteArray Contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Writes that fail on a full disk, whether the fault comes at the first
+// byte, in the middle, or only when the file is flushed to the disk.
+TEST(WriteFileAtomically, FullDiskKeepsTheOldFileAndLeavesNothing)
+{
+    const QByteArray content(300000, 'n');
+    const qint64 faults[] = {0, 1, 150000, content.size() - 1, content.size()};
+    for (const bool hadOld : {true, false}) {
+        for (const qint64 at : faults) {
+            SCOPED_TRACE(testing::Message() << "fault at " << at << (hadOld ? ", old file" : ", new file"));
+            TempWorkDir dir;
+            if (hadOld) dir.write("out.csv", "old contents");
+            SetWriteFault(at, ENOSPC);
+            QString reason;
+            const bool written = WriteFileAtomically(dir.file("out.csv"), content, reason);
+            SetWriteFault(-1, 0);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(reason, kDiskFull);
+            EXPECT_EQ(Contents(dir.file("out.csv")), hadOld ? QByteArray("old contents") : QByteArray("<missing>"));
+            EXPECT_EQ(FilesIn(dir.path()), hadOld ? QStringList{"out.csv"} : QStringList());
+        }
+    }
+    TempWorkDir dir;
+    QString reason;
+    ASSERT_TRUE(WriteFileAtomically(dir.file("out.csv"), content, reason)) << reason.toStdString();
+    EXPECT_EQ(Contents(dir.file("out.csv")), content);
+}
+
+TEST(WriteFileAtomically, RealFullDisk)
+{
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    QFile old(disk.file("out.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(14 * 4096, 'o'));
+    old.close();
+    QString reason;
+    // Two pages are left; three do not fit. A file this small is where a
+    // buffered writer only meets the full disk at its close.
+    EXPECT_FALSE(WriteFileAtomically(disk.file("out.csv"), QByteArray(12000, 'n'), reason));
+    EXPECT_EQ(reason, kDiskFull);
+    EXPECT_EQ(Contents(disk.file("out.csv")), QByteArray(14 * 4096, 'o'));
+    EXPECT_EQ(FilesIn(disk.path()), QStringList{"out.csv"});
+    FieldWriter w;
+    w.writeRawLine(QString(3000, QLatin1Char('x')));
+    EXPECT_TRUE(w.commit(disk.file("small.csv"), reason)) << reason.toStdString();
+}
+
+TEST(WriteFileAtomically, ReasonsAreJapanese)
+{
+    TempWorkDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
+    struct Case { QString path; QString reason; } cases[] = {
+        {dir.file("folder"), QStringLiteral("フォルダです")},
+        {dir.file("missing/out.csv"), QStringLiteral("ファイルまたはフォルダが見つかりません")},
+    };
+    for (const Case &c : cases) {
+        QString reason;
+        EXPECT_FALSE(WriteFileAtomically(c.path, "x", reason));
+        EXPECT_EQ(reason, c.reason);
+    }
+}
+
+TEST(RemoveStaleTemporaries, RemovesOnlyThoseOfEndedProcesses)
+{
+    TempWorkDir dir;
+    const QString ended = QStringLiteral("out.csv.part-%1-abc").arg(EndedProcessId());
+    const QString running = QStringLiteral("out.csv.part-%1-abc").arg(qint64(::getppid()));
+    const QString own = QStringLiteral("out.csv.part-%1-abc").arg(qint64(::getpid()));
+    for (const QString &name : {ended, running, own, QStringLiteral("other.csv.part-1-x"),
+                                QStringLiteral("out.csv.part-notanumber")})
+        dir.write(name, "x");
+    RemoveStaleTemporaries(dir.file("out.csv"));
+    EXPECT_FALSE(QFileInfo::exists(dir.file(ended)));
+    EXPECT_EQ(FilesIn(dir.path()).size(), 4);
+}
+
+}  // namespace

@@ -9,10 +9,10 @@
 // axis or period) are always left out; the output says how many and why.
 // The output is written atomically and only when every input converted.
 #include "core/sbdb_convert.h"
+#include "ui/fieldio.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -53,9 +53,9 @@ int main(int argc, char **argv)
         std::printf("left out: %s\n", summary.toUtf8().constData());
 
     const QByteArray bytes = CatalogueBytes(records.lines);
-    QSaveFile out(output);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        std::fprintf(stderr, "sbdb2csv: %s: %s\n", qPrintable(output), qPrintable(out.errorString()));
+    QString reason;
+    if (!WriteFileAtomically(output, bytes, reason)) {
+        std::fprintf(stderr, "sbdb2csv: %s: %s\n", qPrintable(output), reason.toUtf8().constData());
         return 1;
     }
     std::printf("%s: %lld bodies written\n", qPrintable(output), qlonglong(records.lines.size()));
