@@ -61,5 +61,6 @@ QString AppExeName();   // the executable's file name ("plavorix")
 // ---- Files ---------------------------------------------------------------
 // Path of a file named relative to the working folder.
 QString WorkPath(const QString &name);
-// Address of the maker's site (compile-time setting), ending with "/".
+// Address of the maker's site (compile-time setting), ending with "/";
+// empty when the build names none.
 QString MakerSiteUrl();
