@@ -97,16 +97,17 @@ void ellipse(QPainter &p)
 // E − e·sin E against E, the level M, and Newton's tangents toward the root.
 void kepler(QPainter &p)
 {
-    const double e = 0.7, M = qDegreesToRadians(60.0);
-    const QRectF plot(120, 60, 1000, 560);
-    auto X = [&](double E) { return plot.left() + E / (2 * M_PI) * plot.width(); };
-    auto Y = [&](double v) { return plot.bottom() - v / (2 * M_PI) * plot.height(); };
+    const double e = 0.9, M = qDegreesToRadians(10.0);
+    const QRectF plot(120, 40, 1000, 520);
+    // E from 0 to 120°, E − e·sin E from 0 to 60°.
+    auto X = [&](double E) { return plot.left() + E / (2 * M_PI / 3) * plot.width(); };
+    auto Y = [&](double v) { return plot.bottom() - v / (M_PI / 3) * plot.height(); };
     p.setPen(QPen(kInk, 2));
     p.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.right(), plot.bottom()));
     p.drawLine(QPointF(plot.left(), plot.bottom()), QPointF(plot.left(), plot.top()));
     QPainterPath curve;
     for (int i = 0; i <= 400; ++i) {
-        const double E = 2 * M_PI * i / 400;
+        const double E = 2 * M_PI / 3 * i / 400;
         const QPointF pt(X(E), Y(E - e * std::sin(E)));
         if (i == 0) curve.moveTo(pt); else curve.lineTo(pt);
     }
@@ -123,11 +124,12 @@ void kepler(QPainter &p)
         p.drawLine(QPointF(X(E), Y(M)), QPointF(X(E), Y(E - e * std::sin(E))));
         p.setPen(QPen(kAccent, 3));
         p.drawLine(QPointF(X(E), Y(E - e * std::sin(E))), QPointF(X(next), Y(M)));
-        label(p, QPointF(X(E) + 6, plot.bottom() + 36), QStringLiteral("E%1").arg(step), kAccent, 26);
+        label(p, QPointF(X(E) - 10, plot.bottom() + 32 + 28 * step), QStringLiteral("E%1").arg(step), kAccent, 26);
         E = next;
     }
-    label(p, QPointF(plot.left() + 20, plot.top() + 30), QStringLiteral("E − e·sin E （e = 0.7）"), kOrbit);
+    label(p, QPointF(plot.left() + 20, plot.top() + 30), QStringLiteral("E − e·sin E （e = 0.9、M = 10°）"), kOrbit);
     label(p, QPointF(plot.right() - 40, plot.bottom() + 36), QStringLiteral("E"), kInk);
+    label(p, QPointF(plot.left() + 20, plot.top() + 70), QStringLiteral("E0 = 90° から接線をたどる"), kAccent, 28);
 }
 
 // The program's axes: z to the equinox, x to longitude 90°, y to the pole.
@@ -193,7 +195,7 @@ void tilt(QPainter &p)
 // Two orbits, the pair line and the smallest distance found so far.
 void approach(QPainter &p)
 {
-    const QPointF o(520, 380);
+    const QPointF o(420, 380);
     sun(p, o);
     p.setPen(QPen(kOrbit, 3));
     p.drawEllipse(o, 180, 170);
@@ -210,9 +212,9 @@ void approach(QPainter &p)
     p.setBrush(Qt::NoBrush);
     label(p, a + QPointF(-110, 0), QStringLiteral("地球"), kOrbit);
     label(p, b + QPointF(16, 0), QStringLiteral("火星"), kSun);
-    label(p, QPointF(860, 200), QStringLiteral("毎刻の距離 d = |r₁ − r₂|"));
-    label(p, QPointF(860, 250), QStringLiteral("d ≦ これまでの最小"));
-    label(p, QPointF(860, 300), QStringLiteral("→ 日付と距離を更新"));
+    label(p, QPointF(860, 300), QStringLiteral("毎刻の距離 d = |r₁ − r₂|"));
+    label(p, QPointF(860, 350), QStringLiteral("d ≦ これまでの最小"));
+    label(p, QPointF(860, 400), QStringLiteral("→ 日付と距離を更新"));
 }
 
 // A sunlit globe in the four light bands and the night side.
@@ -271,9 +273,11 @@ void atmosphere(QPainter &p)
     p.drawEllipse(place, 8, 8);
     p.setBrush(Qt::NoBrush);
     label(p, place + QPointF(16, 34), QStringLiteral("地点"));
-    label(p, entry + QPointF(-230, -20), QStringLiteral("大気層の上端"), kOrbit);
-    label(p, QPointF(60, 650), QStringLiteral("L = √(R_top² − (R·sin z)²) − R·cos z"), kInk);
-    label(p, QPointF(60, 60), QStringLiteral("z：太陽天頂角、R = 6400 km、R_top = 6500 km（図は誇張）"), kGrey, 28);
+    label(p, QPointF(830, 150), QStringLiteral("大気層（100 km）"), kOrbit);
+    label(p, QPointF(830, 420), QStringLiteral("地球（R = 6400 km）"), QColor(40, 110, 40));
+    label(p, place + QPointF(-250, -20), QStringLiteral("L"), kSun, 36);
+    label(p, QPointF(60, 600), QStringLiteral("L = √(R_top² − (R·sin z)²) − R·cos z"), kInk);
+    label(p, QPointF(60, 660), QStringLiteral("z：太陽天頂角、R_top = 6500 km（層の厚さは誇張）"), kGrey, 28);
 }
 
 // The zenith chart: zenith at the centre, horizon on the rim.
