@@ -8,9 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -95,6 +93,7 @@ int main(int argc, char **argv)
         doc.print(&pdf);
     }
     if (!doc.missing.isEmpty()) {
+        doc.missing.removeDuplicates();
         QFile::remove(partial);
         std::fprintf(stderr, "docpdf: %s: missing pictures: %s\n", qPrintable(args[1]),
                      qPrintable(doc.missing.join(QStringLiteral(", "))));
