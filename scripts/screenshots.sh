@@ -107,8 +107,7 @@ before=$(visible)
 click "$main" 605 360
 dlg=$(wait_new "$before")
 shot "$dlg" date-dialog
-xdotool windowfocus "$dlg" key Escape; sleep 0.3
-xdotool windowclose "$dlg" 2>/dev/null || true; sleep 0.3
+click "$dlg" 157 82   # cancel: no pause date
 
 # Element editor for the first user slot.
 before=$(visible)
