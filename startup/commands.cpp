@@ -2,21 +2,10 @@
 #include "sim/frmTrace.h"
 
 #include "core/numfmt.h"
+#include "ui/documents.h"
 #include "ui/services.h"
 
 #include <QFile>
-
-namespace {
-
-// Opens a document on the maker's site in the system's viewer.
-void ShowDocument(const QString &address)
-{
-    if (!LaunchCommand(QStringLiteral("xdg-open"), {MakerSiteUrl() + address}, WindowStyle::Normal))
-        MsgBox(QStringLiteral("資料を表示するﾋﾞｭｰｱを起動できません。\r\n") + MakerSiteUrl() + address,
-               MB_ERROR, QStringLiteral("error"));
-}
-
-}  // namespace
 
 void frmTrace::cmdAbout_Click()
 {
@@ -30,9 +19,10 @@ void frmTrace::cmdAbout_Click()
     MsgBox(text, MB_INFORMATION, QStringLiteral("version"));
 }
 
-void frmTrace::cmdHelp_Click() { ShowDocument(QStringLiteral("manual/plavorix.pdf")); }
+// The user manual and the explanatory document open in the desktop's viewer.
+void frmTrace::cmdHelp_Click() { OpenDocument(QStringLiteral("manual/plavorix.pdf")); }
 
-void frmTrace::cmdExplan_Click() { ShowDocument(QStringLiteral("zurazeze.pdf")); }
+void frmTrace::cmdExplan_Click() { OpenDocument(QStringLiteral("zurazeze.pdf")); }
 
 void frmTrace::cmdEnd_Click()
 {

@@ -12,8 +12,11 @@
 
 #include <cstdlib>
 
+// A build may name a web site that serves the documents (PLAVORIA_SITE_URL,
+// ending with "/"); by default there is none and the documents shipped with
+// the program are opened.
 #ifndef PLAVORIA_SITE_URL
-#define PLAVORIA_SITE_URL "https://plavoria.example.org/"
+#define PLAVORIA_SITE_URL ""
 #endif
 
 namespace {

@@ -66,5 +66,6 @@ QString WorkPath(const QString &name);
 QString InstalledDataFolder();
 // For tests: the folder InstalledDataFolder reports (an empty text: none).
 void SetInstalledDataFolder(const QString &folder);
-// Address of the maker's site (compile-time setting), ending with "/".
+// Address of the maker's site (compile-time setting), ending with "/";
+// empty when the build names none.
 QString MakerSiteUrl();

@@ -174,25 +174,6 @@ TEST_F(WindowsTest, AboutShowsTitleVersionAndTwoNotices)
     EXPECT_NE(lines[2].at(6), QLatin1Char(' '));
 }
 
-TEST_F(WindowsTest, HelpAndExplanationOpenTheDocuments)
-{
-    frmTrace *trace = frmTrace::get();
-    trace->cmdHelp_Click();
-    trace->cmdExplan_Click();
-    ASSERT_EQ(RecordedLaunches().size(), 2u);
-    EXPECT_EQ(RecordedLaunches()[0].program, QStringLiteral("xdg-open"));
-    EXPECT_EQ(RecordedLaunches()[0].arguments, QStringList{MakerSiteUrl() + "manual/plavorix.pdf"});
-    EXPECT_EQ(RecordedLaunches()[0].style, WindowStyle::Normal);
-    EXPECT_EQ(RecordedLaunches()[1].arguments, QStringList{MakerSiteUrl() + "zurazeze.pdf"});
-    EXPECT_TRUE(RecordedMessages().empty());
-
-    StartRecordingLaunches(false);
-    trace->cmdHelp_Click();
-    ASSERT_EQ(RecordedMessages().size(), 1u);
-    EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
-    EXPECT_EQ(RecordedMessages()[0].title, QStringLiteral("error"));
-}
-
 TEST_F(WindowsTest, QuitDeletesDimCsvAndEnds)
 {
     WriteDim("Plavoria,1.0\r\n");
