@@ -299,9 +299,9 @@ TEST(CompanionTools, FullDisk)
     QByteArray head = "\"h\",\"h\",0,0,0,0,0,0,0,0,0,0,0\r\n\"h\",\"h\",0,0,0,0,0,0,0,0,0,0,0\r\n";
     QByteArray oldCat = head, newCat = head;
     for (int i = 0; i < 1500; ++i)
-        oldCat += "\"A\",\"old " + QByteArray::number(i) + "\",1,0.1,1,1,1,1,2459396.5,4,0,0,0\r\n";
+        oldCat += "\"A\",\"old " + QByteArray::number(i) + "\",2459396.5,2.2,0.1,1,1,1,0,0,2.5,3.95,10\r\n";
     for (int i = 0; i < 2000; ++i)
-        newCat += "\"A\",\"new " + QByteArray::number(i) + "\",1,0.1,1,1,1,1,2459396.5,4,0,0,0\r\n";
+        newCat += "\"A\",\"new " + QByteArray::number(i) + "\",2459396.5,2.2,0.1,1,1,1,0,0,2.5,3.95,10\r\n";
     TempWorkDir source;
     source.write("new.csv", newCat);
     QFile f(disk.file("ast_com.csv"));
