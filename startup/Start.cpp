@@ -10,7 +10,7 @@
 #include "sim/frmTrace.h"
 #include "startup/frmLogo.h"
 #include "ui/controls.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmAView.h"

@@ -5,7 +5,7 @@
 #include "core/orbitdata.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/services.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "sim/frmTrace.h"
 #include "table/frmOrbitData.h"
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/services.h"
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

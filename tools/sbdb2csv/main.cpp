@@ -6,7 +6,7 @@
 //   --skip-incomplete  leave out bodies whose required values are null
 //                      (and list them) instead of refusing the input
 // The output is written atomically and only when every input converted.
-#include "core/sbdb_convert.h"
+#include "tools/common/sbdb_convert.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "core/sbdb_convert.h"
+#include "tools/common/sbdb_convert.h"
 
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
-#include "core/fetch.h"
+#include "tools/common/fetch.h"
 
 #include "core/datafiles.h"
-#include "core/sbdb_convert.h"
+#include "tools/common/sbdb_convert.h"
 
 #include <QDir>
 #include <QEventLoop>
