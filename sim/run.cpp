@@ -115,7 +115,6 @@ void frmTrace::cmdStart_Click()
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
 
     // 7.
-    planet_epoch_jd = 2455400.5;
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                                SimClock.time[2], SimClock.time[3], 1);
 
