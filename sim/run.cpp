@@ -2,6 +2,7 @@
 #include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "core/viewazimuth.h"
@@ -33,14 +34,6 @@ QString DateTimeText(const int16_t d[4], const int16_t t[4])
 {
     return DateText(d) + u' ' + integer_text(t[1]) + u':' + integer_text(t[2]) + u':'
            + integer_text(t[3]);
-}
-
-// The name of a body as the main window knows it: a planet's panel caption,
-// a user slot's panel tool tip (its whole name, set at run start).
-QString BodyName(frmTrace *t, int body)
-{
-    return body >= FIRST_USER_SLOT ? t->lblPlanets[body - 1]->toolTip()
-                                   : t->lblPlanets[body - 1]->text();
 }
 
 // Fills one data column of the rotation view with body k.
@@ -91,9 +84,14 @@ void frmTrace::cmdStart_Click()
     // 3.
     closest_km = 1e15;
 
-    // 4. The outermost ticked planet decides the automatic scale.
+    // 4. The outermost ticked planet decides the automatic scale. The run
+    // model takes the ticked bodies as the run's shown set.
+    RunModel &model = RunModel::get();
     bool ticked[12] = {};
-    for (int i = 1; i <= 11; ++i) ticked[i] = chkPlanets[i - 1]->isChecked();
+    for (int i = 1; i <= 11; ++i) {
+        ticked[i] = chkPlanets[i - 1]->isChecked();
+        model.setShown(i, ticked[i]);
+    }
     const int outermost = OutermostPlanet(ticked);
     if (outermost == 0) {
         MsgBox(QStringLiteral("軌道を表示する惑星がありません。"), MB_ERROR, QStringLiteral("retry"));
@@ -119,14 +117,9 @@ void frmTrace::cmdStart_Click()
                                SimClock.time[2], SimClock.time[3], 1);
 
     // 8. The planets' start anomalies; 9. the user slots keep those computed
-    // when their elements were accepted.
-    PlanetStartAnomalies(SimClock.start_jd);
-
-    // 10.
-    SimClock.current_jd = SimClock.start_jd;
+    // when their elements were accepted; 10. every body at its start place.
+    model.start(SimClock.start_jd);
     for (int i = 1; i <= 11; ++i) {
-        BodyTable.mean_anomaly_deg[i] = BodyTable.mean_anomaly_start_deg[i];
-        BodyTable.ecc_anomaly[i] = BodyTable.ecc_anomaly_start[i];
         if (!ticked[i]) continue;
         lblPlanets[i - 1]->show();
         if (i >= FIRST_USER_SLOT) {
@@ -167,7 +160,7 @@ void frmTrace::cmdStart_Click()
         for (int n = 0; n < 2; ++n) {
             const int body = pair_body[n + 1];
             SetForeColor(av->optViewPoint[n], PaletteColor(BodyTable.color_index[body]));
-            av->optViewPoint[n]->setText(BodyName(this, body).left(24));
+            av->optViewPoint[n]->setText(RunModel::bodyName(body).left(24));
         }
         frmAView::showForm();
     }
@@ -228,16 +221,9 @@ void frmTrace::cmdStart_Click()
 
 void frmTrace::tmrTrace_Timer()
 {
-    // 1. Advance the clock.
-    if (SimClock.ticks_per_day != 0) {
-        SimClock.current_jd += 1 / SimClock.ticks_per_day;
-        JD2GD2(SimClock.current_jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3],
-               SimClock.time[1], SimClock.time[2], SimClock.time[3]);
-    } else {
-        DT_set();
-        SimClock.current_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
-                                     SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
-    }
+    // 1. The next instant; 4..6. the run model moves every body to it.
+    RunModel::get().advanceTo(NextInstant());
+
     // 2, 3. The instant shown.
     JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1],
            shown_time[2], shown_time[3]);
@@ -246,12 +232,7 @@ void frmTrace::tmrTrace_Timer()
     lblDT->setText(QStringLiteral("日時： ") + stamp);
     frmOrbitData::get()->lblDT[1]->setText(stamp);
 
-    // 4..6. Anomalies: every planet, and the ticked user slots.
-    bool slotTicked[12] = {};
-    for (int i = FIRST_USER_SLOT; i <= 11; ++i) slotTicked[i] = chkPlanets[i - 1]->isChecked();
-    TickAnomalies(SimClock.current_jd, slotTicked);
-
-    // 7, 8.
+    // 7, 8. The pictures and the data table show the new instant.
     OrbitDraw();
     OrbitDataset();
 
@@ -278,7 +259,7 @@ void frmTrace::tmrTrace_Timer()
         pair_distance_au = std::sqrt(dx * dx + dy * dy + dz * dz);
 
         frmAView *av = frmAView::get();
-        const bool first = av->optViewPoint[0]->isChecked();
+        const bool first = av->firstObserves();
         const int viewer = first ? p1 : p2;
         const int target = first ? p2 : p1;
         viewer_mean_deg = MeanAnomalyAt(viewer, lookahead_jd);

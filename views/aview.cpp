@@ -12,7 +12,7 @@ void frmAView::DisplayRules(double distance_au)
     // 1. With optViewPoint(0) the first body of the pair observes the
     // second; otherwise the other way round. The disc and its name belong
     // to the observed body, whose name is the other option's caption.
-    const bool first_observes = optViewPoint[0]->isChecked();
+    const bool first_observes = firstObserves();
     const int observed = first_observes ? pair_body[2] : pair_body[1];
     if (observed >= 0 && observed < BODY_COUNT) {
         const QColor colour = PaletteColor(BodyTable.color_index[observed]);

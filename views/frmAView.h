@@ -30,5 +30,7 @@ public:
     // three figures, from view_angle_deg, view_azimuth_deg and the distance
     // of the two bodies in AU.
     void DisplayRules(double distance_au);
+    // The first body of the pair observes the second (the observer choice).
+    bool firstObserves() const { return optViewPoint[0]->isChecked(); }
     void cmdClose_Click();
 };

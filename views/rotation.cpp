@@ -4,8 +4,8 @@
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/rotation.h"
+#include "core/run.h"
 #include "core/state.h"
-#include "sim/frmTrace.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmImage.h"
@@ -13,6 +13,9 @@
 #include "views/frmWCity.h"
 
 namespace {
+
+// The path text while sunlight does not reach the place: night.
+const QString kNoPathText = QStringLiteral("0.0 km");
 
 // Working vertices of the tick (rebuilt every second, nothing is cached).
 std::vector<Vec3> spun_vertices;
@@ -75,7 +78,7 @@ void frmPlanets::tmrPlanets_Timer()
     const bool place_visible = PlaceVisible(view);
 
     // 14. The faces, straight into the picture's image.
-    const bool shade = frmTrace::get()->chkShade->isChecked();
+    const bool shade = RunModel::get().shading();
     const double c = ViewSettings.planet_center_px;
     const double k = BodyTable.marker_radius_px[5] != 0
                          ? BodyTable.marker_radius_px[b] / BodyTable.marker_radius_px[5]
@@ -105,8 +108,10 @@ void frmPlanets::tmrPlanets_Timer()
                 txtDistance->setText(format_number(path_km, QStringLiteral("#,###.0")) + QStringLiteral(" km"));
                 picDistance->FilledBox(0, 0, PathBarFraction(path_km) * W, H, PaletteColor(13));
             } else {
-                txtDistance->setText(QStringLiteral("0.0 km"));
+                txtDistance->setText(kNoPathText);
             }
+            // The sky view's day or night follows the path shown.
+            RunModel::get().setDaylight(txtDistance->text() != kNoPathText);
         }
     }
 
@@ -128,7 +133,7 @@ void frmPlanets::picPlanets_Click()
     const int b = rotation_body;
     if (b < 1 || b >= BODY_COUNT) return;
     frmImage *popup = frmImage::get();
-    popup->lblImage->setText(frmTrace::get()->chkPlanets[b - 1]->text());
+    popup->lblImage->setText(RunModel::bodyName(b));
     QString file;
     if (b >= FIRST_USER_SLOT) {
         const QString &name = BodyTable.user_name[b - 8];

@@ -144,6 +144,7 @@ TEST_F(TableTest, SavedFileBytes)
 TEST_F(TableTest, SaveBeforeAnyRun)
 {
     TempWorkDir dir;
+    frmTrace::get();                        // the main window as designed
     frmOrbitData::get()->cmdSave_Click();   // only the Earth is ticked by design
     QFile f(dir.file("plavorix#20210914115105.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
