@@ -36,27 +36,6 @@ QString DateTimeText(const int16_t d[4], const int16_t t[4])
            + integer_text(t[3]);
 }
 
-// Fills one data column of the rotation view with body k.
-void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdit *ar, QLineEdit *br,
-                      QLineEdit *ea, QLineEdit *sc, QLineEdit *oc, QLineEdit *os, QLineEdit *ax,
-                      QLineEdit *og, QLineEdit *e, QLineEdit *bog, QLineEdit *sog)
-{
-    rr->setText(number_text(BodyTable.diameter_km[k]));
-    m->setText(number_text(BodyTable.mass_kg[k]));
-    d->setText(number_text(BodyTable.density_kg_m3[k]));
-    ar->setText(number_text(BodyTable.semi_major_au[k]));
-    br->setText(format_number(BodyTable.semi_minor_au[k], QStringLiteral("#0.0000")));
-    ea->setText(format_number(BodyTable.focus_offset_au[k], QStringLiteral("#0.0000")));
-    sc->setText(number_text(BodyTable.rotation_days[k]));
-    oc->setText(number_text(BodyTable.period_years[k]));
-    os->setText(number_text(BodyTable.speed_ratio[k]));
-    ax->setText(number_text(BodyTable.axial_tilt_deg[k]));
-    og->setText(number_text(BodyTable.inclination_deg[k]));
-    e->setText(number_text(BodyTable.eccentricity[k]));
-    bog->setText(number_text(BodyTable.node_deg[k]));
-    sog->setText(number_text(BodyTable.peri_arg_deg[k]));
-}
-
 }  // namespace
 
 void frmTrace::cmdStart_Click()
@@ -123,9 +102,8 @@ void frmTrace::cmdStart_Click()
         if (!ticked[i]) continue;
         lblPlanets[i - 1]->show();
         if (i >= FIRST_USER_SLOT) {
-            const QString &name = BodyTable.user_name[i - 8];
-            lblPlanets[i - 1]->setToolTip(name);
-            frmOrbitData::get()->lblRitem[i - 1]->setText(name.left(15));
+            lblPlanets[i - 1]->setToolTip(BodyTable.user_name[i - 8]);
+            frmOrbitData::get()->ShowSlotName(i);
         }
     }
 
@@ -156,12 +134,7 @@ void frmTrace::cmdStart_Click()
 
     // 14. View from a body.
     if (pair_count == 2) {
-        frmAView *av = frmAView::get();
-        for (int n = 0; n < 2; ++n) {
-            const int body = pair_body[n + 1];
-            SetForeColor(av->optViewPoint[n], PaletteColor(BodyTable.color_index[body]));
-            av->optViewPoint[n]->setText(RunModel::bodyName(body).left(24));
-        }
+        frmAView::get()->ShowPair();
         frmAView::showForm();
     }
 
@@ -175,47 +148,18 @@ void frmTrace::cmdStart_Click()
         return;
     }
 
-    // 16. Data of Earth and of the chosen body.
+    // 16., 17. Data of Earth and of the chosen body.
     frmPlanets *p = frmPlanets::get();
-    FillPlanetColumn(3, p->txtRR1, p->txtM1, p->txtD1, p->txtAR1, p->txtBR1, p->txtEA1, p->txtSC1,
-                     p->txtOC1, p->txtOS1, p->txtAX1, p->txtOG1, p->txtE1, p->txtBOG1, p->txtSOG1);
-    if (rotation_body == 3) {
-        p->fraPlanets2->hide();
-    } else {
-        const QString caption = chkPlanets[rotation_body - 1]->text();
-        p->setWindowTitle(caption);
-        p->fraPlanets2->setTitle(caption);
-        if (rotation_body >= FIRST_USER_SLOT) {
-            const QString &name = BodyTable.user_name[rotation_body - 8];
-            p->setWindowTitle(name);
-            p->fraPlanets2->setTitle(name.left(10));
-        }
-        FillPlanetColumn(rotation_body, p->txtRR2, p->txtM2, p->txtD2, p->txtAR2, p->txtBR2, p->txtEA2,
-                         p->txtSC2, p->txtOC2, p->txtOS2, p->txtAX2, p->txtOG2, p->txtE2, p->txtBOG2,
-                         p->txtSOG2);
-    }
-
-    // 17.
-    p->txtOA->setText(QStringLiteral("0.0 °"));
-    p->txtSA->setText(QStringLiteral("0.0 °"));
+    p->ShowRunBody(rotation_body);
     CityTable.sel_lat_deg = 0;
     CityTable.sel_lon_deg = 0;
 
     // 18. Earth goes through the city dialog; any other body turns at once.
     if (rotation_body == 3) {
-        frmWCity *w = frmWCity::get();
-        w->chkWCity->setChecked(true);
-        w->chkDistance->setChecked(true);
-        w->fraWCity->setEnabled(true);
-        frmWCity::showForm();
+        frmWCity::get()->OpenForRun();
     } else {
         spin_angle_deg = 0;
-        p->lblDistance->hide();
-        p->picDistance->hide();
-        p->txtDistance->hide();
-        p->picPlanets->Cls();
-        frmPlanets::showForm();
-        p->tmrPlanets->start();
+        p->StartTurning();
     }
 }
 

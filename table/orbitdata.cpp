@@ -46,6 +46,11 @@ void OrbitDataset()
     }
 }
 
+void frmOrbitData::ShowSlotName(int k)
+{
+    lblRitem[k - 1]->setText(BodyTable.user_name[k - 8].left(15));
+}
+
 void frmOrbitData::cmdSave_Click()
 {
     const QString fileName = OrbitDataFileName(SimClock.date, SimClock.time);

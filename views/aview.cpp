@@ -2,10 +2,20 @@
 #include "views/frmAView.h"
 
 #include "core/numfmt.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "ui/palette.h"
 
 #include <cmath>
+
+void frmAView::ShowPair()
+{
+    for (int n = 0; n < 2; ++n) {
+        const int body = pair_body[n + 1];
+        SetForeColor(optViewPoint[n], PaletteColor(BodyTable.color_index[body]));
+        optViewPoint[n]->setText(RunModel::bodyName(body).left(24));
+    }
+}
 
 void frmAView::DisplayRules(double distance_au)
 {

@@ -24,6 +24,14 @@ void frmWCity::chkWCity_Click()
     chkDistance->setVisible(on);
 }
 
+void frmWCity::OpenForRun()
+{
+    chkWCity->setChecked(true);
+    chkDistance->setChecked(true);
+    fraWCity->setEnabled(true);
+    frmWCity::showForm();
+}
+
 void frmWCity::cmdOK_Click()
 {
     // 1. The place: a fixed city, or the user's place from the entry boxes.

@@ -36,6 +36,11 @@ public:
         *txtAX2, *txtOG1, *txtOG2, *txtE1, *txtE2, *txtBOG1, *txtBOG2, *txtSOG1, *txtSOG2;
     QPushButton *cmdClose;
 
+    // A new run turns body k: the data columns of the Earth and of k (the
+    // second column only for another body), the captions and the angles.
+    void ShowRunBody(int k);
+    // A body other than the Earth turns at once, without the atmosphere.
+    void StartTurning();
     void tmrPlanets_Timer();
     void cmdClose_Click();
     void picPlanets_Click();
