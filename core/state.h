@@ -53,6 +53,7 @@ struct BodyTableT {
     double user_epoch_jd[4];                   // [1..3]: slot BodyId − 8
     QString user_name[4];                      // [1..3]: slot BodyId − 8
 
+    // Written only by the run model (core/run.h).
     double helio_au[4][BODY_COUNT];            // [1..3][k]: heliocentric x, y, z, AU
     double screen_xyz[4][BODY_COUNT];          // [1..3][k]: after tilt and y-rotation, AU
 };
