@@ -18,7 +18,7 @@ struct OrbitElements {
     double i_deg = 0;           // inclination
     double node_deg = 0;        // Ω, longitude of the ascending node
     double peri_arg_deg = 0;    // ω, argument of perihelion
-    double mean_anomaly_deg = 0;// M at epoch_jd
+    double mean_anomaly_deg = 0; // M at epoch_jd
     double epoch_jd = 0;        // Julian Day of that mean anomaly
     double period_ratio = 0;    // orbital period / Earth's period
 };
