@@ -7,7 +7,7 @@
 
 #include "core/datafiles.h"
 #include "core/state.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QFile>
 #include <QFileInfo>

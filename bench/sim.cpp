@@ -28,7 +28,6 @@ namespace {
 void SetUpProgram()
 {
     PrepareModel();
-    planet_epoch_jd = 2455400.5;
     frmTrace *t = frmTrace::get();
     frmMVEM *m = frmMVEM::get();
     ViewSettings.trace_center_px = std::floor(t->picTrace->innerWidth() / 2.0);

@@ -30,14 +30,8 @@ namespace {
 // night half are drawn; every planet ticked for the sky view.
 void SetUpScene(int lon_segments, int lat_bands, bool shade)
 {
-    ResetState();
-    FillPlanetConstants();
+    PrepareModel();
     FillCityTable();
-    PI = 4 * std::atan(1.0);
-    AU_KM = 149597871;
-    atmosphere_top_km = 6500;
-    spin_phase_ref = -0.79375;
-    spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
     FillUvSphere(GlobeMesh, lon_segments, lat_bands);
     rotation_body = 3;
     SimClock.current_jd = spin_ref_jd + 3700.25;

@@ -11,7 +11,7 @@ bool FillUvSphere(GlobeMeshT &mesh, int lon_segments, int lat_bands)
     const long faces = static_cast<long>(lon_segments) * lat_bands;
     if (vertices > GLOBE_CAPACITY || faces > GLOBE_CAPACITY) return false;
 
-    const double pi = 4 * std::atan(1.0);
+    constexpr double pi = PI;
     // Vertex 0 the south pole, then the rings from south to north, then the
     // north pole.
     int row = 1;

@@ -1,11 +1,12 @@
 #include "core/orbit.h"
 
+#include "core/state.h"
+
 #include <cmath>
 
 namespace {
 
-// π as the program forms it everywhere: 4·atan(1).
-const double kPi = 4 * std::atan(1.0);
+constexpr double kPi = PI;
 
 }  // namespace
 
@@ -82,7 +83,7 @@ void LAT_LON_3D(double x, double y, double z, double &lat, double &lon)
 
 double Acos(const double &x)
 {
-    const double pi = 4 * std::atan(1.0);
+    constexpr double pi = PI;
     if (x == 0) return pi / 2;
     if (x >= 1) return 0;
     if (x <= -1) return pi;

@@ -12,14 +12,7 @@ GlobeMeshT GlobeMesh;
 ElementCatalogueT ElementCatalogue;
 ObserverXyzT observer_xyz;
 
-double PI;
-double GRAV_CONST;
-double AU_KM;
-double YEAR_DAYS;
-double atmosphere_top_km;
-double spin_phase_ref;
 double spin_ref_jd;
-double planet_epoch_jd;
 
 int16_t rotation_body;
 double spin_angle_deg;
@@ -52,8 +45,7 @@ void ResetState()
     ElementCatalogue.cursor = 0;
     observer_xyz = ObserverXyzT{};
 
-    PI = GRAV_CONST = AU_KM = YEAR_DAYS = 0;
-    atmosphere_top_km = spin_phase_ref = spin_ref_jd = planet_epoch_jd = 0;
+    spin_ref_jd = 0;
     rotation_body = 0;
     spin_angle_deg = 0;
     active_body = active_countdown = 0;
@@ -74,7 +66,11 @@ struct PlanetRow {
         speed_ratio, axial_tilt, inclination, eccentricity, node, peri_longitude, mean_anomaly;
 };
 
-// BodyId 0..8: the Sun and the eight planets (mean anomalies at 2010-07-23 0:00 UT).
+// BodyId 0..8: the Sun and the eight planets. Physical data and mean orbital
+// elements of 2010-07-23 0:00 UT (PLANET_EPOCH_JD, state.h), fixed: no rates,
+// no perturbations. The mass is mantissa·10^exponent kg; the orbit columns
+// are a (AU), i, Ω, the longitude of perihelion ϖ and M at the epoch
+// (degrees). tests/fixtures/planets-ecliptic-j2000.csv bounds their error.
 const PlanetRow kPlanets[9] = {
     {0, 1.9891, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
     {4879.4, 3.303, 23, 5420, 0.3871, 58.6462, 0.24085, 1.607, 0, 7.004, 0.2056, 48.319, 77.473, 112.79},
@@ -135,7 +131,7 @@ double ReduceTrunc360(double deg)
 
 double MeanAnomalyAt(int k, double t)
 {
-    const double epoch = k <= 8 ? planet_epoch_jd : BodyTable.user_epoch_jd[k - 8];
+    const double epoch = k <= 8 ? PLANET_EPOCH_JD : BodyTable.user_epoch_jd[k - 8];
     const double m = BodyTable.mean_anomaly_epoch_deg[k]
                      + 360.0 / (YEAR_DAYS * BodyTable.period_ratio[k]) * (t - epoch);
     return ReduceTrunc360(m);
@@ -153,18 +149,12 @@ void FillCityTable()
 
 void SetReferenceConstants()
 {
-    GRAV_CONST = 6.67384e-11;
-    AU_KM = 149597871;
-    atmosphere_top_km = 6500;
-    YEAR_DAYS = 365.256363;
-    spin_phase_ref = -0.79375;
     spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
 }
 
 void PrepareModel()
 {
     ResetState();
-    PI = 4 * std::atan(1.0);
     FillPlanetConstants();
     SetReferenceConstants();
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -52,6 +53,7 @@ struct BodyTableT {
     double user_epoch_jd[4];                   // [1..3]: slot BodyId − 8
     QString user_name[4];                      // [1..3]: slot BodyId − 8
 
+    // Written only by the run model (core/run.h).
     double helio_au[4][BODY_COUNT];            // [1..3][k]: heliocentric x, y, z, AU
     double screen_xyz[4][BODY_COUNT];          // [1..3][k]: after tilt and y-rotation, AU
 };
@@ -120,15 +122,18 @@ extern GlobeMeshT GlobeMesh;
 extern ElementCatalogueT ElementCatalogue;
 extern ObserverXyzT observer_xyz;
 
-// Constants and reference values, set once at start.
-extern double PI;                 // 4·atan(1)
-extern double GRAV_CONST;         // m³ kg⁻¹ s⁻²
-extern double AU_KM;              // km per AU
-extern double YEAR_DAYS;          // days per year of the mean-motion rule
-extern double atmosphere_top_km;  // outer radius of the atmosphere shell, km
-extern double spin_phase_ref;     // rotation phase, turns, at spin_ref_jd
-extern double spin_ref_jd;        // 2014-03-21 01:57:00 local time
-extern double planet_epoch_jd;    // epoch of the planets' mean anomalies
+// Constants and reference values.
+constexpr double PI = M_PI;                        // π (the C library's, = 4·atan(1))
+constexpr double GRAV_CONST = 6.67384e-11;         // m³ kg⁻¹ s⁻², CODATA 2010
+constexpr double AU_KM = 149597871;                // km per AU (IAU 2012: 149 597 870.7)
+constexpr double YEAR_DAYS = 365.256363;           // sidereal year, days (mean-motion rule)
+constexpr double atmosphere_top_km = 6500;         // outer radius of the atmosphere shell, km
+constexpr double spin_phase_ref = -0.79375;        // rotation phase, turns, at spin_ref_jd
+extern double spin_ref_jd;                          // 2014-03-21 01:57:00 local time
+
+// Epoch of the planets' mean anomalies in the planet table (state.cpp):
+// 2010-07-23 0:00 UT.
+constexpr double PLANET_EPOCH_JD = 2455400.5;
 
 constexpr double ATMOSPHERE_LAYER_KM = 100;   // thickness of the atmosphere layer
 constexpr double MAX_PATH_KM = 1135.782;      // sunlight path with the Sun on the horizon
@@ -159,20 +164,20 @@ void FillPlanetConstants();
 
 // The mean-anomaly rule: M of body k at Julian Day t, in degrees, reduced by
 // 360 times the quotient truncated toward zero (so −360 < M < 360 and M keeps
-// its sign). The epoch is planet_epoch_jd for planets and the slot's own
+// its sign). The epoch is PLANET_EPOCH_JD for planets and the slot's own
 // epoch for user slots.
 double MeanAnomalyAt(int k, double t);
 
 // Reduces an angle by 360 times its quotient by 360 truncated toward zero.
 double ReduceTrunc360(double deg);
 
-// The reference values: GRAV_CONST, AU_KM, atmosphere_top_km, YEAR_DAYS,
-// spin_phase_ref and spin_ref_jd (2014-03-21 01:57:00 local time).
+// The reference values computed at run time: spin_ref_jd (2014-03-21
+// 01:57:00 local time).
 void SetReferenceConstants();
 
 // The model as the entry procedure builds it before reading any file: state
-// reset, PI, the planet constants with their derived columns and the
-// reference values. Tests and benchmarks start from it.
+// reset, the planet constants with their derived columns and the reference
+// values. The entry procedure, the tests and the benchmarks start from it.
 void PrepareModel();
 
 // City table entries 1..13; entry 14 is set by the caller from the city

@@ -3,9 +3,8 @@
 
 #include "core/elements.h"
 #include "core/numfmt.h"
+#include "core/run.h"
 #include "core/state.h"
-#include "sim/frmMVEM.h"
-#include "sim/frmTrace.h"
 #include "ui/services.h"
 
 #include <QSignalBlocker>
@@ -13,16 +12,6 @@
 namespace {
 
 bool IsUserSlot(int s) { return s >= FIRST_USER_SLOT && s <= 11; }
-
-// The main window's controls that stay disabled while the editor is open.
-void EnableMainWindow()
-{
-    frmTrace *t = frmTrace::get();
-    t->fraPlanets->setEnabled(true);
-    t->lblDate0->setEnabled(true);
-    t->cmdStart->setEnabled(true);
-    t->cmdStop->setEnabled(true);
-}
 
 }  // namespace
 
@@ -143,13 +132,8 @@ void frmOrbitE::cmdClear_Click()
 
 void frmOrbitE::cmdCancel_Click()
 {
-    const int s = edit_slot;
-    if (IsUserSlot(s)) {
-        frmTrace *t = frmTrace::get();
-        t->chkPlanets[s - 1]->setChecked(false);
-        t->chkDistance[s - 1]->hide();
-    }
-    EnableMainWindow();
+    // The main window unticks the slot and gives back its controls.
+    RunModel::get().endSlotEdit(edit_slot, false);
     Form<frmOrbitE>::unload();
 }
 
@@ -164,18 +148,9 @@ void frmOrbitE::cmdOK_Click()
         return;
     }
     const int16_t s = edit_slot;
-    if (IsUserSlot(s)) {
-        const QString name = cmbOrbitE->currentText();
-        StoreElementSlot(s, v, name);
-        frmTrace *t = frmTrace::get();
-        t->chkDistance[s - 1]->setToolTip(name);
-        t->lblP[s - 1]->setText(name);
-        t->lblP[s - 1]->adjustSize();
-        frmMVEM *m = frmMVEM::get();
-        m->lblP[s - 1]->setText(name);
-        m->lblP[s - 1]->adjustSize();
-    }
-    EnableMainWindow();
+    if (IsUserSlot(s)) StoreElementSlot(s, v, cmbOrbitE->currentText());
+    // The main window names the slot and gives back its controls.
+    RunModel::get().endSlotEdit(s, true);
     Form<frmOrbitE>::unload();
 }
 

@@ -2,7 +2,7 @@
 // the fetched data. What it accepts must read back as a catalogue of the
 // same number of records.
 #include "core/datafiles.h"
-#include "core/sbdb_convert.h"
+#include "tools/common/sbdb_convert.h"
 #include "core/state.h"
 #include "fuzz_common.h"
 

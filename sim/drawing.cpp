@@ -9,6 +9,7 @@
 #include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "sim/frmMVEM.h"
@@ -105,7 +106,7 @@ void OrbitDraw()
     const bool names = t->chkP->isChecked();
     const PictureScale main = MainPicture();
     const PictureScale inner = InnerPicture();
-    const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
+    const RunModel &model = RunModel::get();
 
     // The images are reached once per call, so each picture is repainted once.
     QImage *mainImg = trace ? &t->picTrace->imageForWriting() : nullptr;
@@ -113,11 +114,9 @@ void OrbitDraw()
     std::vector<ClickLabel *> mainNames, innerNames;
 
     for (int i = 1; i <= 11; ++i) {
-        if (!t->chkPlanets[i - 1]->isChecked()) continue;
-        double plane[3];
-        double st[6][3];
-        BodyStages(OrbitTurnsOf(i), view, BodyTable.ecc_anomaly[i], plane, st);
-        const double x5 = st[5][0], y5 = st[5][1], z5 = st[5][2];
+        if (!model.shown(i)) continue;
+        const double x5 = BodyTable.screen_xyz[1][i], y5 = BodyTable.screen_xyz[2][i],
+                     z5 = BodyTable.screen_xyz[3][i];
         const bool mainHidden = main.hides(x5, y5, z5);
         const bool innerHidden = inner.hides(x5, y5, z5);
         const double px = main.px(x5), py = main.py(y5);
@@ -132,11 +131,6 @@ void OrbitDraw()
         PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy);
         if (names && !mainHidden && OnPicture(t->picTrace, px, py)) mainNames.push_back(t->lblP[i - 1]);
         if (names && !innerHidden && OnPicture(m->picMVEM, qx, qy)) innerNames.push_back(m->lblP[i - 1]);
-
-        for (int r = 0; r < 3; ++r) {
-            BodyTable.screen_xyz[r + 1][i] = st[5][r];
-            BodyTable.helio_au[r + 1][i] = st[3][r];
-        }
     }
 
     // Names stay inside the pictures and apart; the markers stay put.
@@ -192,8 +186,9 @@ void DrawOrbit()
     QImage &mainImg = t->picTrace->imageForWriting();
     QImage &innerImg = m->picMVEM->imageForWriting();
 
+    const RunModel &model = RunModel::get();
     for (int i = 1; i <= 11; ++i) {
-        if (!t->chkPlanets[i - 1]->isChecked()) continue;
+        if (!model.shown(i)) continue;
         const OrbitTurns orbit = OrbitTurnsOf(i);
         const double e = BodyTable.eccentricity[i];
         const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();

@@ -3,6 +3,7 @@
 // The handlers themselves live in the files named after what they do.
 #include "sim/frmTrace.h"
 
+#include "core/run.h"
 #include "core/state.h"
 #include "ui/dialogkeys.h"
 #include "ui/palette.h"
@@ -237,6 +238,18 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         connect(lblPlanets[i], &ClickLabel::clicked, this, [this, i] { lblPlanets_Click(i); });
     }
     connect(chkMonSize, &QCheckBox::toggled, this, [this] { chkMonSize_Click(); });
+    // The run model hears of the shown bodies, the shade switch and the
+    // run's timer from here; the main window hears of the element editor.
+    RunModel &model = RunModel::get();
+    model.setTimer(tmrTrace);
+    for (int i = 0; i < 11; ++i) {
+        model.setShown(i + 1, chkPlanets[i]->isChecked());
+        connect(chkPlanets[i], &QCheckBox::toggled, this,
+                [i](bool on) { RunModel::get().setShown(i + 1, on); });
+    }
+    model.setShading(chkShade->isChecked());
+    connect(chkShade, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setShading(on); });
+    connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) { SlotEditEnded(k, accepted); });
     connect(cmdOrbit, &QPushButton::clicked, this, [this] { cmdOrbit_Click(); });
     connect(chkMVEM, &QCheckBox::toggled, this, [this] { chkMVEM_Click(); });
     connect(tmrActive, &QTimer::timeout, this, [this] { tmrActive_Timer(); });

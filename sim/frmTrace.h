@@ -107,6 +107,10 @@ public:
     void cmdExplan_Click();
     void cmdEnd_Click();
 
+    // The element editor closed on user slot k (accepted or cancelled):
+    // the slot's box, names and the controls held while it was open.
+    void SlotEditEnded(int k, bool accepted);
+
     // A run is going while the simulation timer is enabled.
     bool running() const { return tmrTrace->isActive(); }
 

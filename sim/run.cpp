@@ -2,6 +2,7 @@
 #include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "core/viewazimuth.h"
@@ -35,35 +36,6 @@ QString DateTimeText(const int16_t d[4], const int16_t t[4])
            + integer_text(t[3]);
 }
 
-// The name of a body as the main window knows it: a planet's panel caption,
-// a user slot's panel tool tip (its whole name, set at run start).
-QString BodyName(frmTrace *t, int body)
-{
-    return body >= FIRST_USER_SLOT ? t->lblPlanets[body - 1]->toolTip()
-                                   : t->lblPlanets[body - 1]->text();
-}
-
-// Fills one data column of the rotation view with body k.
-void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdit *ar, QLineEdit *br,
-                      QLineEdit *ea, QLineEdit *sc, QLineEdit *oc, QLineEdit *os, QLineEdit *ax,
-                      QLineEdit *og, QLineEdit *e, QLineEdit *bog, QLineEdit *sog)
-{
-    rr->setText(number_text(BodyTable.diameter_km[k]));
-    m->setText(number_text(BodyTable.mass_kg[k]));
-    d->setText(number_text(BodyTable.density_kg_m3[k]));
-    ar->setText(number_text(BodyTable.semi_major_au[k]));
-    br->setText(format_number(BodyTable.semi_minor_au[k], QStringLiteral("#0.0000")));
-    ea->setText(format_number(BodyTable.focus_offset_au[k], QStringLiteral("#0.0000")));
-    sc->setText(number_text(BodyTable.rotation_days[k]));
-    oc->setText(number_text(BodyTable.period_years[k]));
-    os->setText(number_text(BodyTable.speed_ratio[k]));
-    ax->setText(number_text(BodyTable.axial_tilt_deg[k]));
-    og->setText(number_text(BodyTable.inclination_deg[k]));
-    e->setText(number_text(BodyTable.eccentricity[k]));
-    bog->setText(number_text(BodyTable.node_deg[k]));
-    sog->setText(number_text(BodyTable.peri_arg_deg[k]));
-}
-
 }  // namespace
 
 void frmTrace::cmdStart_Click()
@@ -91,9 +63,14 @@ void frmTrace::cmdStart_Click()
     // 3.
     closest_km = 1e15;
 
-    // 4. The outermost ticked planet decides the automatic scale.
+    // 4. The outermost ticked planet decides the automatic scale. The run
+    // model takes the ticked bodies as the run's shown set.
+    RunModel &model = RunModel::get();
     bool ticked[12] = {};
-    for (int i = 1; i <= 11; ++i) ticked[i] = chkPlanets[i - 1]->isChecked();
+    for (int i = 1; i <= 11; ++i) {
+        ticked[i] = chkPlanets[i - 1]->isChecked();
+        model.setShown(i, ticked[i]);
+    }
     const int outermost = OutermostPlanet(ticked);
     if (outermost == 0) {
         MsgBox(QStringLiteral("軌道を表示する惑星がありません。"), MB_ERROR, QStringLiteral("retry"));
@@ -115,25 +92,18 @@ void frmTrace::cmdStart_Click()
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
 
     // 7.
-    planet_epoch_jd = 2455400.5;
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                                SimClock.time[2], SimClock.time[3], 1);
 
     // 8. The planets' start anomalies; 9. the user slots keep those computed
-    // when their elements were accepted.
-    PlanetStartAnomalies(SimClock.start_jd);
-
-    // 10.
-    SimClock.current_jd = SimClock.start_jd;
+    // when their elements were accepted; 10. every body at its start place.
+    model.start(SimClock.start_jd);
     for (int i = 1; i <= 11; ++i) {
-        BodyTable.mean_anomaly_deg[i] = BodyTable.mean_anomaly_start_deg[i];
-        BodyTable.ecc_anomaly[i] = BodyTable.ecc_anomaly_start[i];
         if (!ticked[i]) continue;
         lblPlanets[i - 1]->show();
         if (i >= FIRST_USER_SLOT) {
-            const QString &name = BodyTable.user_name[i - 8];
-            lblPlanets[i - 1]->setToolTip(name);
-            frmOrbitData::get()->lblRitem[i - 1]->setText(name.left(15));
+            lblPlanets[i - 1]->setToolTip(BodyTable.user_name[i - 8]);
+            frmOrbitData::get()->ShowSlotName(i);
         }
     }
 
@@ -164,12 +134,7 @@ void frmTrace::cmdStart_Click()
 
     // 14. View from a body.
     if (pair_count == 2) {
-        frmAView *av = frmAView::get();
-        for (int n = 0; n < 2; ++n) {
-            const int body = pair_body[n + 1];
-            SetForeColor(av->optViewPoint[n], PaletteColor(BodyTable.color_index[body]));
-            av->optViewPoint[n]->setText(BodyName(this, body).left(24));
-        }
+        frmAView::get()->ShowPair();
         frmAView::showForm();
     }
 
@@ -183,62 +148,26 @@ void frmTrace::cmdStart_Click()
         return;
     }
 
-    // 16. Data of Earth and of the chosen body.
+    // 16., 17. Data of Earth and of the chosen body.
     frmPlanets *p = frmPlanets::get();
-    FillPlanetColumn(3, p->txtRR1, p->txtM1, p->txtD1, p->txtAR1, p->txtBR1, p->txtEA1, p->txtSC1,
-                     p->txtOC1, p->txtOS1, p->txtAX1, p->txtOG1, p->txtE1, p->txtBOG1, p->txtSOG1);
-    if (rotation_body == 3) {
-        p->fraPlanets2->hide();
-    } else {
-        const QString caption = chkPlanets[rotation_body - 1]->text();
-        p->setWindowTitle(caption);
-        p->fraPlanets2->setTitle(caption);
-        if (rotation_body >= FIRST_USER_SLOT) {
-            const QString &name = BodyTable.user_name[rotation_body - 8];
-            p->setWindowTitle(name);
-            p->fraPlanets2->setTitle(name.left(10));
-        }
-        FillPlanetColumn(rotation_body, p->txtRR2, p->txtM2, p->txtD2, p->txtAR2, p->txtBR2, p->txtEA2,
-                         p->txtSC2, p->txtOC2, p->txtOS2, p->txtAX2, p->txtOG2, p->txtE2, p->txtBOG2,
-                         p->txtSOG2);
-    }
-
-    // 17.
-    p->txtOA->setText(QStringLiteral("0.0 °"));
-    p->txtSA->setText(QStringLiteral("0.0 °"));
+    p->ShowRunBody(rotation_body);
     CityTable.sel_lat_deg = 0;
     CityTable.sel_lon_deg = 0;
 
     // 18. Earth goes through the city dialog; any other body turns at once.
     if (rotation_body == 3) {
-        frmWCity *w = frmWCity::get();
-        w->chkWCity->setChecked(true);
-        w->chkDistance->setChecked(true);
-        w->fraWCity->setEnabled(true);
-        frmWCity::showForm();
+        frmWCity::get()->OpenForRun();
     } else {
         spin_angle_deg = 0;
-        p->lblDistance->hide();
-        p->picDistance->hide();
-        p->txtDistance->hide();
-        p->picPlanets->Cls();
-        frmPlanets::showForm();
-        p->tmrPlanets->start();
+        p->StartTurning();
     }
 }
 
 void frmTrace::tmrTrace_Timer()
 {
-    // 1. Advance the clock.
-    if (SimClock.ticks_per_day != 0) {
-        SimClock.current_jd += 1 / SimClock.ticks_per_day;
-        JD2GD2(SimClock.current_jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3],
-               SimClock.time[1], SimClock.time[2], SimClock.time[3]);
-    } else {
-        DT_set();
-        SimClock.current_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
-                                     SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
-    }
+    // 1. The next instant; 4..6. the run model moves every body to it.
+    RunModel::get().advanceTo(NextInstant());
+
     // 2, 3. The instant shown.
     JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1],
            shown_time[2], shown_time[3]);
@@ -247,12 +176,7 @@ void frmTrace::tmrTrace_Timer()
     lblDT->setText(QStringLiteral("日時： ") + stamp);
     frmOrbitData::get()->lblDT[1]->setText(stamp);
 
-    // 4..6. Anomalies: every planet, and the ticked user slots.
-    bool slotTicked[12] = {};
-    for (int i = FIRST_USER_SLOT; i <= 11; ++i) slotTicked[i] = chkPlanets[i - 1]->isChecked();
-    TickAnomalies(SimClock.current_jd, slotTicked);
-
-    // 7, 8.
+    // 7, 8. The pictures and the data table show the new instant.
     OrbitDraw();
     OrbitDataset();
 
@@ -279,7 +203,7 @@ void frmTrace::tmrTrace_Timer()
         pair_distance_au = std::sqrt(dx * dx + dy * dy + dz * dz);
 
         frmAView *av = frmAView::get();
-        const bool first = av->optViewPoint[0]->isChecked();
+        const bool first = av->firstObserves();
         const int viewer = first ? p1 : p2;
         const int target = first ? p2 : p1;
         viewer_mean_deg = MeanAnomalyAt(viewer, lookahead_jd);

@@ -1,5 +1,6 @@
 // The main window's view controls and the inner-planets window switch.
 #include "core/numfmt.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "elements/frmOrbitE.h"
@@ -43,17 +44,18 @@ QString HoverHint(frmTrace *t, const std::array<ShapeCtl *, 11> &markers, double
                   int y, const QString &idleText)
 {
     if (!t->running()) return idleText;
+    const RunModel &model = RunModel::get();
     bool ticked[12] = {};
     double w[12] = {}, h[12] = {};
     for (int b = 1; b <= 11; ++b) {
-        ticked[b] = t->chkPlanets[b - 1]->isChecked();
+        ticked[b] = model.shown(b);
         w[b] = markers[b - 1]->shapeWidth();
         h[b] = markers[b - 1]->shapeHeight();
     }
     const int hit = HoverBody(x, y, c, s, ticked, w, h, BodyTable.marker_radius_px[0]);
     if (hit < 0) return QString();
     if (hit == 0) return QStringLiteral("太陽");
-    return hit >= FIRST_USER_SLOT ? t->lblPlanets[hit - 1]->toolTip() : t->chkPlanets[hit - 1]->text();
+    return RunModel::bodyName(hit);
 }
 
 // Sets a picture's tool tip and shows a non-empty one at once.
@@ -155,6 +157,29 @@ void frmTrace::chkPlanets_Click(int index)
         cmdStop->setEnabled(false);
         frmOrbitE::showForm();
     }
+}
+
+void frmTrace::SlotEditEnded(int k, bool accepted)
+{
+    if (k >= FIRST_USER_SLOT && k <= 11) {
+        if (accepted) {
+            const QString &name = BodyTable.user_name[k - 8];
+            chkDistance[k - 1]->setToolTip(name);
+            lblP[k - 1]->setText(name);
+            lblP[k - 1]->adjustSize();
+            frmMVEM *m = frmMVEM::get();
+            m->lblP[k - 1]->setText(name);
+            m->lblP[k - 1]->adjustSize();
+        } else {
+            chkPlanets[k - 1]->setChecked(false);
+            chkDistance[k - 1]->hide();
+        }
+    }
+    // The controls held while the editor was open.
+    fraPlanets->setEnabled(true);
+    lblDate0->setEnabled(true);
+    cmdStart->setEnabled(true);
+    cmdStop->setEnabled(true);
 }
 
 void frmTrace::picTrace_MouseMove(int x, int y)

@@ -11,7 +11,7 @@
 #include "sim/frmTrace.h"
 #include "startup/frmLogo.h"
 #include "ui/controls.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmAView.h"
@@ -139,16 +139,14 @@ bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &),
 
 bool Start()
 {
-    ResetState();
+    // The constants of the planets and what follows from them, and the
+    // reference values: the same preparation the tests and benchmarks use.
+    PrepareModel();
 
     // 1. The update-information tool writes dim.csv while the splash counts.
     if (!LaunchCommand(QStringLiteral("VERFETCH"), {QStringLiteral("dim.csv")},
                        WindowStyle::Minimized))
         return StartFailed(QStringLiteral("更新情報取得ﾂｰﾙ VERFETCH を起動できません。"));
-
-    // 2.–3. Constants of the planets and what follows from them.
-    PI = 4 * std::atan(1.0);
-    FillPlanetConstants();
 
     // 4. Markers on the main and the inner-planets pictures.
     frmTrace *trace = frmTrace::get();
@@ -171,9 +169,6 @@ bool Start()
     frmWCity *city = frmWCity::get();
     CityTable.lat_deg[14] = to_number(city->txtLatitude->text());
     CityTable.lon_deg[14] = to_number(city->txtLongitude->text());
-
-    // 7. Reference values.
-    SetReferenceConstants();
 
     // 8. Picture centres (pixels) from the inner widths.
     ViewSettings.trace_center_px = trace->picTrace->innerWidth() / 2;

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPi = M_PI;
 
 struct Orbit {
     double rx, ry;      // half axes of the drawn ellipse, pixels

@@ -22,6 +22,8 @@ public:
     QPushButton *cmdSave;
     QPushButton *cmdClose;
 
+    // Row k of a new run names the user slot's body (first 15 characters).
+    void ShowSlotName(int k);
     void cmdSave_Click();
     void cmdClose_Click();
 };

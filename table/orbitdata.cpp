@@ -3,9 +3,9 @@
 
 #include "core/numfmt.h"
 #include "core/orbitdata.h"
+#include "core/run.h"
 #include "core/state.h"
-#include "sim/frmTrace.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/services.h"
 
 namespace {
@@ -26,12 +26,12 @@ void SetShown(QWidget *w, bool shown)
 
 void OrbitDataset()
 {
-    frmTrace *t = frmTrace::get();
-    if (!t->tmrTrace->isActive()) return;
+    const RunModel &model = RunModel::get();
+    if (!model.running()) return;
     frmOrbitData *w = frmOrbitData::get();
     static const QString pattern = QStringLiteral("##0.000");
     for (int k = 1; k <= 11; ++k) {
-        const bool ticked = t->chkPlanets[k - 1]->isChecked();
+        const bool ticked = model.shown(k);
         if (ticked) {
             // Heliocentric position, AU.
             const double x = BodyTable.helio_au[1][k];
@@ -46,6 +46,11 @@ void OrbitDataset()
     }
 }
 
+void frmOrbitData::ShowSlotName(int k)
+{
+    lblRitem[k - 1]->setText(BodyTable.user_name[k - 8].left(15));
+}
+
 void frmOrbitData::cmdSave_Click()
 {
     const QString fileName = OrbitDataFileName(SimClock.date, SimClock.time);
@@ -55,9 +60,8 @@ void frmOrbitData::cmdSave_Click()
     QStringList heading{QString()};
     for (QLabel *head : lblCitem) heading << head->text();
     out.writeQuotedLine(heading);
-    frmTrace *t = frmTrace::get();
     for (int k = 1; k <= 11; ++k) {
-        if (!t->chkPlanets[k - 1]->isChecked()) continue;
+        if (!RunModel::get().shown(k)) continue;
         QStringList row{lblRitem[k - 1]->text()};
         for (int c = 0; c < 5; ++c) row << txtItem[c * 11 + k - 1]->text();
         out.writeQuotedLine(row);

@@ -2,6 +2,7 @@
 #include "views/frmAView.h"
 
 #include "core/numfmt.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "ui/elide.h"
 #include "ui/labelfit.h"
@@ -9,12 +10,21 @@
 
 #include <cmath>
 
+void frmAView::ShowPair()
+{
+    for (int n = 0; n < 2; ++n) {
+        const int body = pair_body[n + 1];
+        SetForeColor(optViewPoint[n], PaletteColor(BodyTable.color_index[body]));
+        optViewPoint[n]->setText(RunModel::bodyName(body).left(24));
+    }
+}
+
 void frmAView::DisplayRules(double distance_au)
 {
     // 1. With optViewPoint(0) the first body of the pair observes the
     // second; otherwise the other way round. The disc and its name belong
     // to the observed body, whose name is the other option's caption.
-    const bool first_observes = optViewPoint[0]->isChecked();
+    const bool first_observes = firstObserves();
     const int observed = first_observes ? pair_body[2] : pair_body[1];
     if (observed >= 0 && observed < BODY_COUNT) {
         const QColor colour = PaletteColor(BodyTable.color_index[observed]);

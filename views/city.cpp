@@ -3,8 +3,8 @@
 
 #include "core/numfmt.h"
 #include "core/rotation.h"
+#include "core/run.h"
 #include "core/state.h"
-#include "sim/frmTrace.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmPlanets.h"
@@ -22,6 +22,14 @@ void frmWCity::chkWCity_Click()
     const bool on = chkWCity->isChecked();
     fraWCity->setVisible(on);
     chkDistance->setVisible(on);
+}
+
+void frmWCity::OpenForRun()
+{
+    chkWCity->setChecked(true);
+    chkDistance->setChecked(true);
+    fraWCity->setEnabled(true);
+    frmWCity::showForm();
 }
 
 void frmWCity::cmdOK_Click()
@@ -93,8 +101,7 @@ void frmWCity::cmdOK_Click()
     hide();
 
     // 6. The sky view, when Earth is shown and a place is chosen.
-    frmTrace *trace = frmTrace::get();
-    if (trace->chkPlanets[2]->isChecked() && chkWCity->isChecked()) {
+    if (RunModel::get().shown(3) && chkWCity->isChecked()) {
         frmView *sky = frmView::get();
         for (int j = 1; j <= 11; ++j) {
             ShapeCtl *marker = sky->shaPlanets[j - 1];
@@ -103,7 +110,7 @@ void frmWCity::cmdOK_Click()
             marker->setBorderColor(PaletteColor(BodyTable.color_index[j]));
             marker->setFillColor(PaletteColor(BodyTable.color_index[j]));
             ClickLabel *label = sky->lblP[j - 1];
-            label->setText(j <= 8 ? trace->chkPlanets[j - 1]->text() : trace->chkDistance[j - 1]->toolTip());
+            label->setText(RunModel::bodyName(j));
             label->adjustSize();
         }
         frmView::showForm();

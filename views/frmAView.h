@@ -31,5 +31,10 @@ public:
     // three figures, from view_angle_deg, view_azimuth_deg and the distance
     // of the two bodies in AU.
     void DisplayRules(double distance_au);
+    // A new run with a pair of two: each option names one body of the pair
+    // in its colour.
+    void ShowPair();
+    // The first body of the pair observes the second (the observer choice).
+    bool firstObserves() const { return optViewPoint[0]->isChecked(); }
     void cmdClose_Click();
 };

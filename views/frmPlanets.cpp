@@ -1,6 +1,7 @@
 // The rotation view's design.
 #include "views/frmPlanets.h"
 
+#include "core/run.h"
 #include "ui/dialogkeys.h"
 #include "ui/palette.h"
 
@@ -40,6 +41,7 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
     lblDistance = label("lblDistance", "太陽光が透過する大気層の幅：", 8, 306, 200);
     txtDistance = readOnly(this, "txtDistance", "0.0 km", 8, 328, 120);
     txtDistance->setAlignment(Qt::AlignRight);
+    RunModel::get().setDaylight(false);  // no sunlight path shown yet
     picDistance = new PictureBox(209 + 4, 9 + 4, this);
     picDistance->setObjectName(QStringLiteral("picDistance"));
     picDistance->move(8, 354);

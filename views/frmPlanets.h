@@ -38,6 +38,11 @@ public:
     QPushButton *cmdClose;
     GlobeLegend *fraLegend;            // the shading bands, beside the globe
 
+    // A new run turns body k: the data columns of the Earth and of k (the
+    // second column only for another body), the captions and the angles.
+    void ShowRunBody(int k);
+    // A body other than the Earth turns at once, without the atmosphere.
+    void StartTurning();
     void tmrPlanets_Timer();
     void cmdClose_Click();
     void picPlanets_Click();

@@ -30,4 +30,6 @@ public:
     void optWCity_Click(int index);
     void chkWCity_Click();
     void cmdOK_Click();
+    // A run on the Earth opens the dialog with a place and the path chosen.
+    void OpenForRun();
 };

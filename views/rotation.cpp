@@ -4,8 +4,8 @@
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/rotation.h"
+#include "core/run.h"
 #include "core/state.h"
-#include "sim/frmTrace.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmImage.h"
@@ -13,6 +13,9 @@
 #include "views/frmWCity.h"
 
 namespace {
+
+// The path text while sunlight does not reach the place: night.
+const QString kNoPathText = QStringLiteral("0.0 km");
 
 // Working vertices of the tick (rebuilt every second, nothing is cached).
 std::vector<Vec3> spun_vertices;
@@ -27,6 +30,58 @@ QString DateTimeText()
 }
 
 }  // namespace
+
+namespace {
+
+// Fills one data column of the rotation view with body k.
+void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdit *ar, QLineEdit *br,
+                      QLineEdit *ea, QLineEdit *sc, QLineEdit *oc, QLineEdit *os, QLineEdit *ax,
+                      QLineEdit *og, QLineEdit *e, QLineEdit *bog, QLineEdit *sog)
+{
+    rr->setText(number_text(BodyTable.diameter_km[k]));
+    m->setText(number_text(BodyTable.mass_kg[k]));
+    d->setText(number_text(BodyTable.density_kg_m3[k]));
+    ar->setText(number_text(BodyTable.semi_major_au[k]));
+    br->setText(format_number(BodyTable.semi_minor_au[k], QStringLiteral("#0.0000")));
+    ea->setText(format_number(BodyTable.focus_offset_au[k], QStringLiteral("#0.0000")));
+    sc->setText(number_text(BodyTable.rotation_days[k]));
+    oc->setText(number_text(BodyTable.period_years[k]));
+    os->setText(number_text(BodyTable.speed_ratio[k]));
+    ax->setText(number_text(BodyTable.axial_tilt_deg[k]));
+    og->setText(number_text(BodyTable.inclination_deg[k]));
+    e->setText(number_text(BodyTable.eccentricity[k]));
+    bog->setText(number_text(BodyTable.node_deg[k]));
+    sog->setText(number_text(BodyTable.peri_arg_deg[k]));
+}
+
+}  // namespace
+
+void frmPlanets::ShowRunBody(int k)
+{
+    FillPlanetColumn(3, txtRR1, txtM1, txtD1, txtAR1, txtBR1, txtEA1, txtSC1, txtOC1, txtOS1, txtAX1, txtOG1,
+                     txtE1, txtBOG1, txtSOG1);
+    if (k == 3) {
+        fraPlanets2->hide();
+    } else {
+        const QString name = RunModel::bodyName(k);
+        setWindowTitle(name);
+        fraPlanets2->setTitle(k >= FIRST_USER_SLOT ? name.left(10) : name);
+        FillPlanetColumn(k, txtRR2, txtM2, txtD2, txtAR2, txtBR2, txtEA2, txtSC2, txtOC2, txtOS2, txtAX2,
+                         txtOG2, txtE2, txtBOG2, txtSOG2);
+    }
+    txtOA->setText(QStringLiteral("0.0 °"));
+    txtSA->setText(QStringLiteral("0.0 °"));
+}
+
+void frmPlanets::StartTurning()
+{
+    lblDistance->hide();
+    picDistance->hide();
+    txtDistance->hide();
+    picPlanets->Cls();
+    frmPlanets::showForm();
+    tmrPlanets->start();
+}
 
 void frmPlanets::tmrPlanets_Timer()
 {
@@ -76,7 +131,7 @@ void frmPlanets::tmrPlanets_Timer()
     fraLegend->setSunDirection(Apply(view_matrix, sun_dir));
 
     // 14. The faces, straight into the picture's image.
-    const bool shade = frmTrace::get()->chkShade->isChecked();
+    const bool shade = RunModel::get().shading();
     const double c = ViewSettings.planet_center_px;
     const double k = BodyTable.marker_radius_px[5] != 0
                          ? BodyTable.marker_radius_px[b] / BodyTable.marker_radius_px[5]
@@ -106,8 +161,10 @@ void frmPlanets::tmrPlanets_Timer()
                 txtDistance->setText(format_number(path_km, QStringLiteral("#,###.0")) + QStringLiteral(" km"));
                 picDistance->FilledBox(0, 0, PathBarFraction(path_km) * W, H, PaletteColor(13));
             } else {
-                txtDistance->setText(QStringLiteral("0.0 km"));
+                txtDistance->setText(kNoPathText);
             }
+            // The sky view's day or night follows the path shown.
+            RunModel::get().setDaylight(txtDistance->text() != kNoPathText);
         }
     }
 
@@ -129,7 +186,7 @@ void frmPlanets::picPlanets_Click()
     const int b = rotation_body;
     if (b < 1 || b >= BODY_COUNT) return;
     frmImage *popup = frmImage::get();
-    popup->lblImage->setText(frmTrace::get()->chkPlanets[b - 1]->text());
+    popup->lblImage->setText(RunModel::bodyName(b));
     QString file;
     if (b >= FIRST_USER_SLOT) {
         const QString &name = BodyTable.user_name[b - 8];

@@ -3,13 +3,12 @@
 
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/run.h"
 #include "core/sky.h"
 #include "core/stars.h"
 #include "core/state.h"
-#include "sim/frmTrace.h"
 #include "ui/labelfit.h"
 #include "ui/palette.h"
-#include "views/frmPlanets.h"
 #include "views/skystars.h"
 
 #include <cmath>
@@ -41,7 +40,8 @@ void frmView::tmrView_Timer()
                  o.z / AU_KM + BodyTable.helio_au[3][3]};
 
     // 6. Day sky while the rotation view shows a sunlight path, else night.
-    const bool day = frmPlanets::get()->txtDistance->text() != QStringLiteral("0.0 km");
+    const RunModel &model = RunModel::get();
+    const bool day = model.daylight();
     const QColor ink = PaletteColor(day ? 0 : 15);
     picView->setBackColor(PaletteColor(day ? 15 : 0));
     picView->Cls();
@@ -58,14 +58,13 @@ void frmView::tmrView_Timer()
     const std::vector<LabelBox> compass = DrawSkyBackdrop(picView, chart, SkyStars(), day, chkLines->isChecked());
 
     // 7. The ticked bodies from the outside in (Earth never), then the Sun.
-    frmTrace *trace = frmTrace::get();
     std::vector<ClickLabel *> shown;
     int targets[11];
     int count = 0;
     for (int j = 11; j >= 4; --j)
-        if (trace->chkPlanets[j - 1]->isChecked()) targets[count++] = j;
+        if (model.shown(j)) targets[count++] = j;
     for (int j = 1; j <= 2; ++j)
-        if (trace->chkPlanets[j - 1]->isChecked()) targets[count++] = j;
+        if (model.shown(j)) targets[count++] = j;
     targets[count++] = 0;
 
     for (int t = 0; t < count; ++t) {

@@ -15,11 +15,7 @@ namespace {
 
 const double kDeg = 4 * std::atan(1.0) / 180;
 
-// The chart's turns use the program's PI, set by the entry procedure.
-class Stars : public ::testing::Test {
-protected:
-    void SetUp() override { PI = 4 * std::atan(1.0); }
-};
+class Stars : public ::testing::Test {};
 
 TEST_F(Stars, GreenwichSiderealTimeMatchesWorkedExamples)
 {

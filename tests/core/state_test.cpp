@@ -34,14 +34,12 @@ TEST_F(PlanetConstantsTest, DerivedColumns)
 
 TEST_F(PlanetConstantsTest, MeanAnomalyKeepsItsSign)
 {
-    YEAR_DAYS = 365.256363;
-    planet_epoch_jd = 2455400.5;
     const double perDay = 360 / (YEAR_DAYS * BodyTable.period_ratio[4]);
     BodyTable.mean_anomaly_epoch_deg[4] = -10;
-    EXPECT_NEAR(MeanAnomalyAt(4, planet_epoch_jd), -10, 1e-9);  // not wrapped to 350
+    EXPECT_NEAR(MeanAnomalyAt(4, PLANET_EPOCH_JD), -10, 1e-9);  // not wrapped to 350
     BodyTable.mean_anomaly_epoch_deg[4] = 0;
-    EXPECT_NEAR(MeanAnomalyAt(4, planet_epoch_jd + 370 / perDay), 10, 1e-6);
-    EXPECT_NEAR(MeanAnomalyAt(4, planet_epoch_jd - 370 / perDay), -10, 1e-6);
+    EXPECT_NEAR(MeanAnomalyAt(4, PLANET_EPOCH_JD + 370 / perDay), 10, 1e-6);
+    EXPECT_NEAR(MeanAnomalyAt(4, PLANET_EPOCH_JD - 370 / perDay), -10, 1e-6);
     EXPECT_EQ(ReduceTrunc360(-10), -10);
     EXPECT_EQ(ReduceTrunc360(725), 5);
     EXPECT_EQ(ReduceTrunc360(-725), -5);

@@ -4,7 +4,7 @@
 #include "core/datafiles.h"
 #include "core/state.h"
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QFile>
 #include <ostream>

@@ -2,7 +2,7 @@
 // value std::from_chars gives, bit for bit, for every shape of number.
 #include <gtest/gtest.h>
 
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <charconv>
 #include <cmath>

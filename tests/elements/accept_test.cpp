@@ -57,7 +57,6 @@ TEST(ElementChecks, FirstBadFieldWins)
 
 TEST(ElementChecks, StartMeanAnomalyKeepsItsSign)
 {
-    YEAR_DAYS = 365.256363;
     const double epoch = 2459000.5;
     EXPECT_NEAR(StartMeanAnomaly(350, 1, epoch + 36.5256363, epoch), 26, 1e-9);
     EXPECT_NEAR(StartMeanAnomaly(10, 1, epoch - 36.5256363, epoch), -26, 1e-9);

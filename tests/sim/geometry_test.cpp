@@ -3,6 +3,7 @@
 #include "simfixture.h"
 
 #include "core/orbit.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "sim/drawing.h"
@@ -13,14 +14,11 @@
 
 #include <cmath>
 
-TEST_F(SimTest, OrbitDrawPositionsMatchTheClosedForm)
+TEST_F(SimTest, RunPositionsMatchTheClosedForm)
 {
     Choose({1, 2, 3, 4, 5, 6, 7, 8});
-    const bool noSlots[12] = {};
     for (double jd : {2451545.0, 2455400.5, 2459461.5, 2470000.25}) {
-        SimClock.current_jd = jd;
-        TickAnomalies(jd, noSlots);
-        OrbitDraw();
+        RunModel::get().advanceTo(jd);
         for (int k = 1; k <= 8; ++k) {
             double want[3];
             TextbookPosition(BodyTable.inclination_deg[k], BodyTable.node_deg[k], BodyTable.peri_arg_deg[k],
@@ -183,7 +181,7 @@ TEST_F(SimTest, OutlineHas1200SamplesFromThePresentPlace)
         return M2E_set(M, BodyTable.eccentricity[3]);
     }();
     t->chkTrace->setChecked(false);
-    OrbitDraw();
+    RunModel::get().place();
     const double px = ViewSettings.trace_center_px + BodyTable.screen_xyz[1][3] * 240;
     const double py = ViewSettings.trace_center_px - BodyTable.screen_xyz[2][3] * 240;
     EXPECT_EQ(after.pixel(int(std::lround(px)), int(std::lround(py))), PaletteColor(8).rgb());
@@ -198,6 +196,7 @@ TEST_F(SimTest, OutlineHas1200SamplesFromThePresentPlace)
     t->chkPlanets[8]->blockSignals(true);  // no editor for this check
     t->chkPlanets[8]->setChecked(true);
     t->chkPlanets[8]->blockSignals(false);
+    RunModel::get().setShown(9, true);
     t->chkTrace->setChecked(true);
     ViewSettings.scale_px_per_au = 90;
     ResetView(t->picTrace, ViewSettings.trace_center_px);

@@ -2,6 +2,7 @@
 #include "simfixture.h"
 
 #include "core/calendar.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "sim/drawing.h"
@@ -472,6 +473,7 @@ TEST_F(SimTest, ClosestApproachTextsAndTheLaterEqualMinimum)
     closest_km = 1e15;
     SimClock.current_jd = GD2JD2(2021, 9, 4, 0, 0, 0, 1);
     BodyTable.ecc_anomaly[3] = 0;
+    RunModel::get().place();
     OrbitDraw();
     EXPECT_EQ(t->lblDistance[2]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));
     EXPECT_EQ(t->lblDistance[1]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));

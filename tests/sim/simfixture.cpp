@@ -22,7 +22,6 @@
 void SimTest::SetUp()
 {
     PrepareModel();
-    planet_epoch_jd = 2455400.5;
 
     t = frmTrace::get();
     frmMVEM *m = frmMVEM::get();

@@ -6,7 +6,7 @@
 #include "sim/frmTrace.h"
 #include "startup/frmLogo.h"
 #include "startup/frmTLEDL.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "testutil.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/Start.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/services.h"
 #include "testutil.h"
 

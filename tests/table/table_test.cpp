@@ -13,7 +13,7 @@
 #include "sim/frmTrace.h"
 #include "table/frmOrbitData.h"
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 #include "ui/services.h"
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
@@ -178,6 +178,7 @@ TEST_F(TableTest, SavedFileBytes)
 TEST_F(TableTest, SaveBeforeAnyRun)
 {
     TempWorkDir dir;
+    frmTrace::get();                        // the main window as designed
     frmOrbitData::get()->cmdSave_Click();   // only the Earth is ticked by design
     QFile f(dir.file("plavorix#20210914115105.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

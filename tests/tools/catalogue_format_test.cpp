@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/datafiles.h"
-#include "core/fetch.h"
+#include "tools/common/fetch.h"
 #include "core/state.h"
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QFile>
 #include <QRegularExpression>

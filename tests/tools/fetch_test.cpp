@@ -2,10 +2,10 @@
 // element catalogue only with data that reads back completely.
 #include <gtest/gtest.h>
 
-#include "core/fetch.h"
+#include "tools/common/fetch.h"
 #include "core/state.h"
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <cerrno>
 #include <unistd.h>

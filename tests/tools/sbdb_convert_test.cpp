@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "core/datafiles.h"
-#include "core/sbdb_convert.h"
+#include "tools/common/sbdb_convert.h"
 #include "core/state.h"
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QFile>
 #include <cmath>

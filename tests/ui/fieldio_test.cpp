@@ -6,7 +6,7 @@
 #include <QFileInfo>
 
 #include "testutil.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <cerrno>
 #include <unistd.h>

@@ -1,6 +1,8 @@
 // The city dialog: the place, its refusals, and the views it opens.
 #include "views_fixture.h"
 
+#include "core/elements.h"
+
 namespace {
 
 class CityDialog : public ViewsTest {
@@ -143,7 +145,11 @@ TEST_F(CityDialog, SkyViewOpensWithSizedAndNamedMarkers)
 {
     frmTrace *trace = frmTrace::get();
     SetMainBox(trace->chkPlanets[2], true);
-    trace->chkDistance[9]->setToolTip(QStringLiteral("1P/Halley"));
+    ElementSet halley;  // slot 10 filled as the element editor fills it
+    halley.a_au = 17.8;
+    halley.e = 0.967;
+    halley.period_years = 75.3;
+    StoreElementSlot(10, halley, QStringLiteral("1P/Halley"));
     city->chkDistance->setChecked(false);
     city->cmdOK_Click();
     EXPECT_TRUE(frmPlanets::get()->txtDistance->isHidden()) << "path switched off";

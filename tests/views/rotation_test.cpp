@@ -303,6 +303,33 @@ TEST_F(RotationTick, MarkerAndAtmospherePath)
     EXPECT_NE(planets->picPlanets->image().pixel(c, c), Pal(12)) << "no marker";
 }
 
+// The sky view's day or night is the rotation view's path text other than
+// "0.0 km": a path a hair above the horizon is still day, a switched-off path
+// keeps the last state, and a rotation view built afresh starts at night.
+TEST_F(RotationTick, DaylightFollowsThePathShown)
+{
+    PlaceInFront();
+    const struct {
+        double sun_z;  // Earth's z; the Sun lies opposite
+        double earth_x;
+        bool day;
+    } cases[] = {{-1, 0, true}, {-1e-9, 1, true}, {1, 0, false}, {-1, 0, true}};
+    for (const auto &c : cases) {
+        SetHelio(3, c.earth_x, 0, c.sun_z);
+        planets->tmrPlanets_Timer();
+        EXPECT_EQ(RunModel::get().daylight(), c.day) << planets->txtDistance->text().toStdString();
+        EXPECT_EQ(RunModel::get().daylight(), planets->txtDistance->text() != QStringLiteral("0.0 km"));
+    }
+    city->chkDistance->setChecked(false);
+    SetHelio(3, 0, 0, 1);
+    planets->tmrPlanets_Timer();
+    EXPECT_TRUE(RunModel::get().daylight()) << "path switched off: the last state stays";
+
+    frmPlanets::unload();
+    frmPlanets::get();
+    EXPECT_FALSE(RunModel::get().daylight());
+}
+
 TEST_F(RotationTick, OtherBodiesGetNoMarkerAndNoPath)
 {
     rotation_body = 5;

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(SkyTick, DayChartWithTheSunAtTheZenith)
 {
-    frmPlanets::get()->txtDistance->setText(QStringLiteral("100.0 km"));
+    RunModel::get().setDaylight(true);  // a sunlight path shown
     sky->tmrView_Timer();
     EXPECT_EQ(sky->tmrView->interval(), 1000);
     const QImage &img = sky->picView->image();
@@ -99,7 +99,7 @@ TEST_F(SkyTick, DayChartWithTheSunAtTheZenith)
 
 TEST_F(SkyTick, NightChartShowsOnlyTickedBodiesAboveTheHorizon)
 {
-    frmPlanets::get()->txtDistance->setText(QStringLiteral("0.0 km"));
+    RunModel::get().setDaylight(false);  // "0.0 km" shown
     SetHelio(4, -1, 0, 0);   // Mars beyond the Sun, above the horizon
     SetHelio(5, 3, 0, 0);    // Jupiter straight below
     SetHelio(6, 0, 0, 5);    // Saturn above, but unticked

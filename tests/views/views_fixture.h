@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
 #include "testutil.h"
@@ -46,11 +47,18 @@ protected:
         FlushEvents();
     }
 
-    // Ticks or unticks a main-window box without running its handler.
+    // Ticks or unticks a main-window box without running its handler; the
+    // run model learns the choice as the main window would tell it.
     static void SetMainBox(QCheckBox *box, bool on)
     {
-        const QSignalBlocker block(box);
-        box->setChecked(on);
+        {
+            const QSignalBlocker block(box);
+            box->setChecked(on);
+        }
+        frmTrace *t = frmTrace::get();
+        for (int i = 0; i < 11; ++i)
+            if (box == t->chkPlanets[i]) RunModel::get().setShown(i + 1, on);
+        if (box == t->chkShade) RunModel::get().setShading(on);
     }
 
     static void SetHelio(int k, double x, double y, double z)

@@ -10,7 +10,7 @@
 // Then, in either case, it starts <program> again: a bare file name of a
 // program in ELEMFETCH's own folder, started detached in the current folder,
 // without a shell.
-#include "core/fetch.h"
+#include "tools/common/fetch.h"
 
 #include <QCoreApplication>
 #include <QDir>

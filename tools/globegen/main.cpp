@@ -8,7 +8,7 @@
 // corners points outward. Triangles carry a fifth field that is not used (0).
 //
 // Usage: globegen <output file>   (Shift_JIS / CR LF text, written atomically)
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -8,8 +8,8 @@
 // Bodies that the element editor would refuse (open orbits: no semi-major
 // axis or period) are always left out; the output says how many and why.
 // The output is written atomically and only when every input converted.
-#include "core/sbdb_convert.h"
-#include "ui/fieldio.h"
+#include "tools/common/sbdb_convert.h"
+#include "core/fieldio.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // writes it to <outfile> (a bare file name) in the current folder, through a
 // temporary file renamed into place. Writes nothing when no address is set or the fetch
 // fails; then it says why on stderr and ends with a non-zero code.
-#include "core/fetch.h"
+#include "tools/common/fetch.h"
 
 #include <QCoreApplication>
 #include <QDir>

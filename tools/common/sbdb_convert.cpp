@@ -1,7 +1,7 @@
-#include "core/sbdb_convert.h"
+#include "tools/common/sbdb_convert.h"
 
 #include "core/elements.h"
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

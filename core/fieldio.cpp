@@ -1,4 +1,4 @@
-#include "ui/fieldio.h"
+#include "core/fieldio.h"
 
 #include "core/sysreason.h"
 

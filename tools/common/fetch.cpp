@@ -1,10 +1,10 @@
-#include "core/fetch.h"
+#include "tools/common/fetch.h"
 
 #include "core/datafiles.h"
-#include "core/sbdb_convert.h"
+#include "core/fieldio.h"
 #include "core/state.h"
 #include "core/sysreason.h"
-#include "ui/fieldio.h"
+#include "tools/common/sbdb_convert.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,0 +1,110 @@
+#include "core/run.h"
+
+#include "core/calendar.h"
+#include "core/orbit.h"
+#include "core/state.h"
+#include "core/view.h"
+
+#include <cmath>
+
+namespace {
+
+// The planets' names as the windows caption them, BodyId 1..8.
+const char *const kPlanetNames[9] = {"", "水星", "金星", "地球", "火星", "木星", "土星", "天王星", "海王星"};
+
+}  // namespace
+
+OrbitElements ElementsOf(int k)
+{
+    const BodyTableT &b = BodyTable;
+    OrbitElements el;
+    el.a_au = b.semi_major_au[k];
+    el.e = b.eccentricity[k];
+    el.i_deg = b.inclination_deg[k];
+    el.node_deg = b.node_deg[k];
+    el.peri_arg_deg = b.peri_arg_deg[k];
+    el.mean_anomaly_deg = b.mean_anomaly_epoch_deg[k];
+    el.epoch_jd = k <= 8 ? PLANET_EPOCH_JD : b.user_epoch_jd[k - 8];
+    el.period_ratio = b.period_ratio[k];
+    return el;
+}
+
+void PositionAt(const OrbitElements &el, double jd, double helio[3])
+{
+    double M = ReduceTrunc360(el.mean_anomaly_deg
+                              + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
+    const double E = M2E_set(M, el.e);
+    OrbitSet(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au, E, helio[0], helio[1], helio[2]);
+}
+
+double NextInstant()
+{
+    if (SimClock.ticks_per_day != 0) {
+        const double jd = SimClock.current_jd + 1 / SimClock.ticks_per_day;
+        JD2GD2(jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
+               SimClock.time[2], SimClock.time[3]);
+        return jd;
+    }
+    DT_set();
+    return GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
+                  SimClock.time[3], 1);
+}
+
+RunModel &RunModel::get()
+{
+    static RunModel model;
+    return model;
+}
+
+void RunModel::setShown(int k, bool on)
+{
+    if (k < 1 || k > 11 || shown_[k] == on) return;
+    shown_[k] = on;
+    emit shownChanged(k, on);
+}
+
+QString RunModel::bodyName(int k)
+{
+    // A slot that never received elements keeps its caption.
+    if (k >= FIRST_USER_SLOT && k <= 11)
+        return BodyTable.period_ratio[k] > 0 ? BodyTable.user_name[k - 8] : QStringLiteral("天体？");
+    if (k >= 1 && k <= 8) return QString::fromUtf8(kPlanetNames[k]);
+    return QString();
+}
+
+void RunModel::start(double start_jd)
+{
+    PlanetStartAnomalies(start_jd);
+    SimClock.current_jd = start_jd;
+    for (int i = 1; i <= 11; ++i) {
+        BodyTable.mean_anomaly_deg[i] = BodyTable.mean_anomaly_start_deg[i];
+        BodyTable.ecc_anomaly[i] = BodyTable.ecc_anomaly_start[i];
+    }
+    place();
+}
+
+void RunModel::advanceTo(double jd)
+{
+    SimClock.current_jd = jd;
+    bool slotShown[12] = {};
+    for (int i = FIRST_USER_SLOT; i <= 11; ++i) slotShown[i] = shown_[i];
+    TickAnomalies(jd, slotShown);
+    place();
+    emit advanced();
+}
+
+void RunModel::place()
+{
+    const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
+    for (int i = 1; i <= 11; ++i) {
+        if (i >= FIRST_USER_SLOT && !shown_[i]) continue;
+        double plane[3];
+        double st[6][3];
+        BodyStages(OrbitTurnsOf(i), view, BodyTable.ecc_anomaly[i], plane, st);
+        for (int r = 0; r < 3; ++r) {
+            BodyTable.helio_au[r + 1][i] = st[3][r];
+            BodyTable.screen_xyz[r + 1][i] = st[5][r];
+        }
+    }
+}
+

@@ -1,0 +1,101 @@
+// The run: the simulated instant, which bodies take part, and where every
+// body stands. Windows read it and draw; only this module moves the bodies.
+//
+// Frame of every heliocentric position: x toward ecliptic longitude 90°,
+// y toward the north ecliptic pole, z toward the vernal equinox; AU.
+// Instants are Julian Days (UT); angles are degrees.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+// The orbital elements that place a body on its orbit at any instant.
+struct OrbitElements {
+    double a_au = 0;            // semi-major axis, AU
+    double e = 0;               // eccentricity, 0 <= e < 1
+    double i_deg = 0;           // inclination
+    double node_deg = 0;        // Ω, longitude of the ascending node
+    double peri_arg_deg = 0;    // ω, argument of perihelion
+    double mean_anomaly_deg = 0; // M at epoch_jd
+    double epoch_jd = 0;        // Julian Day of that mean anomaly
+    double period_ratio = 0;    // orbital period / Earth's period
+};
+
+// The elements of BodyTable body k (1..11): a planet's epoch is
+// PLANET_EPOCH_JD, a user slot's its own.
+OrbitElements ElementsOf(int k);
+
+// Heliocentric position (AU, frame above) of a body with elements el at
+// Julian Day jd: the mean-anomaly rule, Kepler's equation, then the orbit's
+// turns. No state is read or written.
+void PositionAt(const OrbitElements &el, double jd, double helio[3]);
+
+// The instant after the present one (SimClock.current_jd): one tick of
+// simulated time later when accelerated (1 / ticks_per_day days), else the
+// clock's present moment. SimClock's date and time parts follow it.
+double NextInstant();
+
+// The one owner of the run. The main window tells it which bodies are shown
+// and when the run starts and advances; every window reads it.
+class RunModel : public QObject {
+    Q_OBJECT
+public:
+    static RunModel &get();
+
+    // Bodies 1..11 taking part (ticked in the main window).
+    bool shown(int k) const { return k >= 1 && k <= 11 && shown_[k]; }
+    void setShown(int k, bool on);
+
+    // A body's name as the windows show it: a planet's caption, a user
+    // slot's whole catalogue name.
+    static QString bodyName(int k);
+
+    // The run starts at start_jd: the planets' start anomalies, every body's
+    // anomalies set to its start values, positions for that instant.
+    void start(double start_jd);
+
+    // The simulated instant becomes jd: the anomalies of every planet and of
+    // the shown user slots (a slot not shown may hold no elements), and their
+    // heliocentric and view positions. Emits advanced().
+    void advanceTo(double jd);
+
+    // Heliocentric and view positions (BodyTable.helio_au, screen_xyz) of
+    // every planet and the shown user slots from their present eccentric
+    // anomalies, with the present tilt and y-rotation.
+    void place();
+
+    // Daylight at the chosen place: the rotation view shows a sunlight path
+    // through the atmosphere (a path text other than "0.0 km").
+    bool daylight() const { return daylight_; }
+    void setDaylight(bool on) { daylight_ = on; }
+
+    // Planets drawn with light and shade in the rotation view.
+    bool shading() const { return shading_; }
+    void setShading(bool on) { shading_ = on; }
+
+    // A run is going while its timer runs. The main window hands over the
+    // timer that drives the ticks.
+    void setTimer(QTimer *timer) { timer_ = timer; }
+    bool running() const { return timer_ && timer_->isActive(); }
+
+    // The element editor closes on user slot k: accepted with new elements
+    // and a name, or cancelled (the slot is no longer shown). Windows that
+    // name the slot or wait for the editor hear it through slotEditEnded.
+    void endSlotEdit(int k, bool accepted) { emit slotEditEnded(k, accepted); }
+
+signals:
+    // A body was added to or taken from the shown set.
+    void shownChanged(int k, bool on);
+    // The element editor closed on user slot k.
+    void slotEditEnded(int k, bool accepted);
+    // The bodies stand at a new instant.
+    void advanced();
+
+private:
+    bool shown_[12] = {};
+    bool daylight_ = false;
+    bool shading_ = false;
+    QPointer<QTimer> timer_;
+};
