@@ -238,9 +238,13 @@ ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElement
         f.has_next = true;
         f.next = within.front();
         f.has_closest = true;
-        f.closest = *std::min_element(within.begin(), within.end(), [](const Approach &x, const Approach &y) {
-            return x.distance_au < y.distance_au;
-        });
+        // Fixed orbits repeat their approaches: a body comes as close to the
+        // Sun at every perihelion, to the last bits of the arithmetic. Among
+        // approaches equal to a part in 10^9 the first one counts.
+        double least = HUGE_VAL;
+        for (const Approach &x : within) least = std::min(least, x.distance_au);
+        f.closest = *std::find_if(within.begin(), within.end(),
+                                  [least](const Approach &x) { return x.distance_au <= least * (1 + 1e-9); });
         return f;
     }
     // A slow pair: look on for the next approach over one and a half of its

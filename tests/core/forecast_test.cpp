@@ -212,6 +212,8 @@ TEST_F(Forecast, PairSelection)
     const double q = BodyTable.semi_major_au[1] * (1 - BodyTable.eccentricity[1]);
     EXPECT_NEAR(f.next.distance_au, q, 1e-9);
     EXPECT_LT(f.next.jd - start, YEAR_DAYS * BodyTable.period_ratio[1]);
+    // Every perihelion comes as close: the closest is the first of them.
+    EXPECT_EQ(f.closest.jd, f.next.jd);
 }
 
 TEST(ForecastText, DateAndDistanceStyle)
