@@ -3,6 +3,10 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <cstdio>
+
+#include "core/cmdline.h"
+
 #include "startup/Start.h"
 
 namespace {
@@ -32,6 +36,15 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Plavoria"));
+    // The command line is read before anything else happens: a bad one ends
+    // the program with status 2 before any window opens or file is touched.
+    const CommandLineResult command = ParseCommandLine(app.arguments());
+    if (command.action == CommandLineResult::Action::Exit) {
+        std::fputs(command.out.toLocal8Bit().constData(), stdout);
+        std::fputs(command.err.toLocal8Bit().constData(), stderr);
+        return command.exit_code;
+    }
+    start_request = command.start;
     app.setFont(GothicFont());
     // Between the splash and the main window no window may be open (the
     // update check's messages), so the program ends only by its own command.

@@ -1,7 +1,11 @@
 #include "ui/controls.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+
+#include "ui/picturesave.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,9 +26,20 @@ int pixelInt(double v, bool roundNearest)
 
 // ---------------------------------------------------------------- PictureBox
 
+void PutPicturePixel(QImage &image, double x, double y, QRgb c)
+{
+    const double r = image.devicePixelRatio();
+    const int ix = r == 1 ? pixelInt(x, true) : pixelInt(x * r + (r - 1) / 2, true);
+    const int iy = r == 1 ? pixelInt(y, true) : pixelInt(y * r + (r - 1) / 2, true);
+    if (ix < 0 || iy < 0 || ix >= image.width() || iy >= image.height()) return;
+    reinterpret_cast<QRgb *>(image.scanLine(iy))[ix] = c;
+}
+
 PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)
     : QWidget(parent),
-      m_image(outerWidth - 2 * kBorder, outerHeight - 2 * kBorder, QImage::Format_RGB32)
+      m_innerWidth(outerWidth - 2 * kBorder),
+      m_innerHeight(outerHeight - 2 * kBorder),
+      m_image(m_innerWidth, m_innerHeight, QImage::Format_RGB32)
 {
     setFixedSize(outerWidth, outerHeight);
     setMouseTracking(true);
@@ -69,11 +84,28 @@ void PictureBox::setBackColor(const QColor &c)
     m_back = c;
 }
 
-void PictureBox::Cls()
+void PictureBox::resetImage()
 {
     endPainter();
+    const qreal ratio = m_deviceResolution ? std::max<qreal>(1, devicePixelRatioF()) : 1;
+    if (ratio != m_image.devicePixelRatio()) {
+        m_image = QImage(static_cast<int>(std::ceil(m_innerWidth * ratio)),
+                         static_cast<int>(std::ceil(m_innerHeight * ratio)), QImage::Format_RGB32);
+        m_image.setDevicePixelRatio(ratio);
+    }
     m_image.fill(m_back);
     update();
+}
+
+void PictureBox::setDeviceResolution(bool on)
+{
+    m_deviceResolution = on;
+    resetImage();
+}
+
+void PictureBox::Cls()
+{
+    resetImage();
 }
 
 void PictureBox::Circle(double x, double y, double r, const QColor &border)
@@ -86,11 +118,8 @@ void PictureBox::Circle(double x, double y, double r, const QColor &border)
 
 void PictureBox::PSet(double x, double y, const QColor &c)
 {
-    const int ix = pixelInt(x, true);
-    const int iy = pixelInt(y, true);
-    if (ix < 0 || iy < 0 || ix >= m_image.width() || iy >= m_image.height()) return;
     endPainter();
-    reinterpret_cast<QRgb *>(m_image.scanLine(iy))[ix] = c.rgb();
+    PutPicturePixel(m_image, x, y, c.rgb());
     update();
 }
 
@@ -137,9 +166,17 @@ void PictureBox::paintEvent(QPaintEvent *event)
     p.drawLine(1, h - 2, w - 2, h - 2);
     p.drawLine(w - 2, 1, w - 2, h - 2);
     // The persistent image is blitted, never redrawn.
-    const QRect target = event->rect().intersected(QRect(kBorder, kBorder, m_image.width(), m_image.height()));
-    if (!target.isEmpty())
+    const QRect target = event->rect().intersected(QRect(kBorder, kBorder, m_innerWidth, m_innerHeight));
+    if (target.isEmpty()) return;
+    const qreal ratio = m_image.devicePixelRatio();
+    if (ratio == 1) {
         p.drawImage(target, m_image, target.translated(-kBorder, -kBorder));
+    } else {
+        // Device pixels of the image onto the device pixels of the screen.
+        const QRectF source(QPointF(target.left() - kBorder, target.top() - kBorder) * ratio,
+                            QSizeF(target.size()) * ratio);
+        p.drawImage(QRectF(target), m_image, source);
+    }
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *event)
@@ -158,6 +195,17 @@ void PictureBox::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
     emit mouseMoved(p.x() - kBorder, p.y() - kBorder);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_saveMenu) {
+        QWidget::contextMenuEvent(event);
+        return;
+    }
+    QMenu menu(this);
+    QAction *save = menu.addAction(QStringLiteral("画像を保存…"));
+    if (menu.exec(event->globalPos()) == save) SavePictureAs(this);
 }
 
 // ------------------------------------------------------------------ ShapeCtl

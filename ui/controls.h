@@ -2,7 +2,8 @@
 //
 // - PictureBox: a picture surface with a persistent image (drawings stay
 //   until cleared) and a 2-pixel sunken border; pixel coordinates inside the
-//   border, origin top-left, y down.
+//   border, origin top-left, y down. On request it keeps its image at the
+//   screen's device resolution and offers to save itself as a PNG file.
 // - ShapeCtl and LineCtl: circle and line controls laid over a picture. They
 //   move without touching the picture's image and let the mouse through.
 // - ClickLabel: a label that reports clicks (and can show vertical text).
@@ -31,8 +32,31 @@ public:
     ~PictureBox() override;
 
     static constexpr int kBorder = 2;
-    int innerWidth() const { return m_image.width(); }
-    int innerHeight() const { return m_image.height(); }
+    // Inner size in the picture's pixel coordinates (logical pixels).
+    int innerWidth() const { return m_innerWidth; }
+    int innerHeight() const { return m_innerHeight; }
+
+    // Device resolution. Off by default: the image has one pixel per
+    // picture pixel, whatever the screen. On: where the screen has more
+    // device pixels than logical ones (device pixel ratio above 1) the image
+    // holds every device pixel, with its device pixel ratio set, so lines
+    // drawn with Line, Circle and painter() are one device pixel wide and
+    // text is sharp; picture coordinates stay logical. At ratio 1 nothing
+    // changes. Turning it on clears the image; the ratio is taken again at
+    // each Cls(), so a move to another screen takes effect at the next clear.
+    // Code that writes the image's pixels directly must scale by
+    // pixelRatio() (see PutPicturePixel).
+    void setDeviceResolution(bool on);
+    bool deviceResolution() const { return m_deviceResolution; }
+    // Device pixels per picture pixel of the image (1 unless device
+    // resolution is on and the screen's ratio is above 1).
+    qreal pixelRatio() const { return m_image.devicePixelRatio(); }
+
+    // A context menu with "画像を保存…" (save the picture, overlays
+    // included, as PNG at device resolution; see ui/picturesave.h). Off by
+    // default.
+    void setSaveMenuEnabled(bool on) { m_saveMenu = on; }
+    bool saveMenuEnabled() const { return m_saveMenu; }
 
     void setBackColor(const QColor &c);
     QColor backColor() const { return m_back; }
@@ -56,7 +80,8 @@ public:
     bool LoadPicture(const QString &path);
 
     // The persistent image, for tests and for code that draws many pixels
-    // at once. Call update() after writing to it directly.
+    // at once. Call update() after writing to it directly. With device
+    // resolution on, it may be larger than the inner size by pixelRatio().
     const QImage &image();
     QImage &imageForWriting();
     // A painter on the image for many primitives in a row; it is ended
@@ -72,10 +97,17 @@ protected:
     void mousePressEvent(QMouseEvent *) override;
     void mouseReleaseEvent(QMouseEvent *) override;
     void mouseMoveEvent(QMouseEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *) override;
 
 private:
     void endPainter();
+    // Allocates the image for the current ratio (when it changed) and fills it.
+    void resetImage();
 
+    int m_innerWidth;
+    int m_innerHeight;
+    bool m_deviceResolution = false;
+    bool m_saveMenu = false;
     QImage m_image;
     QColor m_back = Qt::black;
     QColor m_fill = Qt::black;
@@ -179,6 +211,14 @@ protected:
 };
 
 // ---- Small helpers ---------------------------------------------------------
+
+// Sets the one image pixel that shows picture point (x, y) (logical
+// coordinates, rounded to the nearest pixel as PSet does) to c, honouring the
+// image's device pixel ratio: at ratio 1 the pixel (round x, round y), at
+// ratio r the device pixel nearest (x·r + (r − 1)/2, y·r + (r − 1)/2), that
+// is one device pixel inside that picture pixel. Outside the image nothing
+// happens.
+void PutPicturePixel(QImage &image, double x, double y, QRgb c);
 
 // Window units (1/1440 inch) to pixels at 96 dpi and back.
 inline int TwipsToPx(double twips) { return static_cast<int>(twips / 15.0 + (twips >= 0 ? 0.5 : -0.5)); }

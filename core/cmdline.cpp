@@ -1,0 +1,115 @@
+#include "core/cmdline.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QRegularExpression>
+#include <QTime>
+
+#include "version.h"
+
+StartRequestT start_request;
+
+namespace {
+
+const QString kProgram = QStringLiteral("plavorix");
+
+QString HelpText()
+{
+    return QStringLiteral(
+               "使い方: plavorix [--at \"YYYY-MM-DD hh:mm:ss\"]\n"
+               "Plavoria: 太陽系の天体の運動を表示します。\n"
+               "\n"
+               "オプション:\n"
+               "  --at <日時>     指定した日時（日本時間）から公転運動を開始します。\n"
+               "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は %1～%2 です。\n"
+               "  -h, --help      この説明を表示して終了します。\n"
+               "  -v, --version   版数を表示して終了します。\n")
+        .arg(START_YEAR_MIN)
+        .arg(START_YEAR_MAX);
+}
+
+CommandLineResult Refuse(const QString &what)
+{
+    CommandLineResult r;
+    r.action = CommandLineResult::Action::Exit;
+    r.exit_code = 2;
+    r.err = kProgram + QStringLiteral(": ") + what + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    return r;
+}
+
+}  // namespace
+
+bool ParseStartInstant(const QString &text, StartRequestT &out, QString &error)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch()) {
+        error = QStringLiteral("--at の日時 \"%1\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
+                               "（例: \"2003-08-01 00:00:00\"）。")
+                    .arg(text);
+        return false;
+    }
+    int v[7];
+    for (int n = 1; n <= 6; ++n) v[n] = m.captured(n).toInt();
+    if (v[1] < START_YEAR_MIN || v[1] > START_YEAR_MAX) {
+        error = QStringLiteral("--at の年 %1 は範囲外です（%2～%3年）。").arg(v[1]).arg(START_YEAR_MIN).arg(START_YEAR_MAX);
+        return false;
+    }
+    if (!QDate::isValid(v[1], v[2], v[3])) {
+        error = QStringLiteral("--at の日付 %1 は存在しません。").arg(text.trimmed().left(10));
+        return false;
+    }
+    if (!QTime::isValid(v[4], v[5], v[6])) {
+        error = QStringLiteral("--at の時刻 %1 は存在しません。").arg(text.trimmed().mid(11));
+        return false;
+    }
+    out.given = true;
+    for (int n = 1; n <= 3; ++n) {
+        out.date[n] = static_cast<int16_t>(v[n]);
+        out.time[n] = static_cast<int16_t>(v[n + 3]);
+    }
+    return true;
+}
+
+CommandLineResult ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("datetime"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOption(at);
+    parser.addOption(help);
+    parser.addOption(version);
+
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return Refuse(QStringLiteral("不明なオプションです: %1").arg(parser.unknownOptionNames().join(u' ')));
+        const QString last = arguments.size() > 1 ? arguments.back() : QString();
+        if (last == QLatin1String("--at") || last == QLatin1String("-at"))
+            return Refuse(QStringLiteral("--at の後に日時 \"YYYY-MM-DD hh:mm:ss\" を指定してください。"));
+        return Refuse(QStringLiteral("コマンドラインを読めません（%1）。").arg(parser.errorText()));
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse(QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().join(u' ')));
+
+    CommandLineResult r;
+    if (parser.isSet(help) || parser.isSet(version)) {
+        r.action = CommandLineResult::Action::Exit;
+        r.out = parser.isSet(help) ? HelpText()
+                                   : QStringLiteral("Plavoria %1.%2.%3\n")
+                                         .arg(PLAVORIA_VERSION_MAJOR)
+                                         .arg(PLAVORIA_VERSION_MINOR)
+                                         .arg(PLAVORIA_VERSION_PATCH);
+        return r;
+    }
+    const QStringList values = parser.values(at);
+    if (values.size() > 1) return Refuse(QStringLiteral("--at は一度だけ指定してください。"));
+    if (values.size() == 1) {
+        QString error;
+        if (!ParseStartInstant(values.front(), r.start, error)) return Refuse(error);
+    }
+    return r;
+}

@@ -1,0 +1,44 @@
+// The program's command line: an optional start instant (--at), --help and
+// --version. Read once at start-up, before any window opens.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// The years a start instant may have, as the date dialog offers them (a
+// date-time editor has no year 0, so the range starts at 1).
+constexpr int START_YEAR_MIN = 1;
+constexpr int START_YEAR_MAX = 5000;
+
+// A start instant asked for on the command line, in local time (9 hours
+// ahead of Universal Time, like every date the program shows). date and time
+// hold year/month/day and hour/minute/second in elements 1..3.
+struct StartRequestT {
+    bool given = false;
+    int16_t date[4] = {0, 0, 0, 0};
+    int16_t time[4] = {0, 0, 0, 0};
+};
+
+// What the command line asked for; the main window reads it when it is built.
+extern StartRequestT start_request;
+
+struct CommandLineResult {
+    enum class Action { Run, Exit };
+    Action action = Action::Run;
+    int exit_code = 0;    // for Exit: 0 after --help or --version, 2 after a bad command line
+    QString out;          // text for standard output (help, version)
+    QString err;          // text for standard error (what was wrong)
+    StartRequestT start;  // for Run: the start instant, when --at was given
+};
+
+// Reads the program's arguments (the program name first, as
+// QCoreApplication::arguments() gives them, Qt's own options removed).
+// Nothing is printed or stored: the caller prints out/err and exits, or
+// stores start and runs.
+CommandLineResult ParseCommandLine(const QStringList &arguments);
+
+// One --at value, "YYYY-MM-DD hh:mm:ss": a real calendar date with a year in
+// START_YEAR_MIN..START_YEAR_MAX and a real time of day. true and out filled,
+// or false with a message saying what is wrong.
+bool ParseStartInstant(const QString &text, StartRequestT &out, QString &error);

@@ -1,0 +1,294 @@
+#include "core/forecast.h"
+
+#include "core/calendar.h"
+#include "core/numfmt.h"
+#include "core/orbit.h"
+#include "core/state.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kTwoPi = 8 * std::atan(1.0);
+const double kMinuteDays = 1.0 / 1440;
+
+// Where one body stands at an instant, and how fast its place changes.
+struct Probe {
+    double xyz[3];
+    // |v| / r: the rate (per day) at which the body's position changes in
+    // proportion to its distance from the Sun. From vis-viva with the mean
+    // motion n of the model's period: v = n·a·√((1 + e cos E)/(1 − e cos E))
+    // and r = a·(1 − e cos E), so |v|/r = n·√(1 + e cos E) / (1 − e cos E)^1.5.
+    // It is largest at perihelion and is 0 for the Sun.
+    double rate;
+};
+
+double MeanMotionDegPerDay(const KeplerElements &el)
+{
+    return 360.0 / (YEAR_DAYS * el.period_ratio);
+}
+
+Probe ProbeAt(const KeplerElements &el, double jd)
+{
+    Probe p{{0, 0, 0}, 0};
+    if (el.semi_major_au == 0) return p;
+    double M = ReduceTrunc360(el.mean_anomaly_epoch_deg + MeanMotionDegPerDay(el) * (jd - el.epoch_jd));
+    const double E = M2E_set(M, el.eccentricity);
+    OrbitSet(el.inclination_deg, el.node_deg, el.peri_arg_deg, el.eccentricity, el.semi_major_au, E, p.xyz[0],
+             p.xyz[1], p.xyz[2]);
+    const double ecosE = el.eccentricity * std::cos(E * kTwoPi / 360);
+    const double n = kTwoPi / (YEAR_DAYS * el.period_ratio);
+    p.rate = n * std::sqrt(1 + ecosE) / std::pow(1 - ecosE, 1.5);
+    return p;
+}
+
+double Squared(const double a[3], const double b[3])
+{
+    const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The squared distance of the pair at an instant, AU².
+struct PairDistance {
+    const KeplerElements &a;
+    const KeplerElements &b;
+    double operator()(double jd) const
+    {
+        double pa[3], pb[3];
+        KeplerPositionAt(a, jd, pa);
+        KeplerPositionAt(b, jd, pb);
+        return Squared(pa, pb);
+    }
+};
+
+// How far the sampling may step from an instant where the two bodies change
+// at the given rates (days).
+//
+// The distance of the pair turns from falling to rising and back only as the
+// pair's geometry changes substantially: the bodies' directions from the Sun
+// turning against each other by the order of a radian, or their distances
+// from the Sun changing by the order of themselves. A step of
+// kGeometryStep / (rate_a + rate_b) moves each body by at most a tenth of
+// its own distance from the Sun (the sum also covers a retrograde body
+// passing a prograde one), so between a minimum and the maximum after it lie
+// some ten steps or more: every minimum shows as a sample lower than both of
+// its neighbours, and no bracket of two steps holds two minima. Within one
+// step a body's distance from the Sun changes by at most about a tenth, so
+// its rate does too, however eccentric the orbit: the step rule stays valid
+// across the step it sets, near perihelion included.
+const double kGeometryStep = 0.1;
+
+double StepDays(double rate_a, double rate_b)
+{
+    const double sum = rate_a + rate_b;
+    return sum > 0 ? kGeometryStep / sum : 365.0;
+}
+
+// Brent's minimisation (parabolic steps, golden-section steps where those
+// do not help) of f on [lo, hi], starting from x inside with f(x) below
+// f(lo) and f(hi). Stops when the minimum is located to within tol days.
+template <class F>
+double BrentMinimum(const F &f, double lo, double hi, double x, double fx, double tol)
+{
+    const double golden = 0.3819660112501051;  // (3 − √5) / 2
+    double a = lo, b = hi;
+    double w = x, v = x, fw = fx, fv = fx;
+    double d = 0, e = 0;
+    for (int iter = 0; iter < 200; ++iter) {
+        const double xm = 0.5 * (a + b);
+        const double tol2 = 2 * tol;
+        if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) break;
+        bool golden_step = true;
+        if (std::fabs(e) > tol) {
+            // A parabola through x, w and v.
+            const double r = (x - w) * (fx - fv);
+            double q = (x - v) * (fx - fw);
+            double p = (x - v) * q - (x - w) * r;
+            q = 2 * (q - r);
+            if (q > 0) p = -p;
+            q = std::fabs(q);
+            const double e_before = e;
+            e = d;
+            if (std::fabs(p) < std::fabs(0.5 * q * e_before) && p > q * (a - x) && p < q * (b - x)) {
+                d = p / q;
+                const double u = x + d;
+                if (u - a < tol2 || b - u < tol2) d = xm > x ? tol : -tol;
+                golden_step = false;
+            }
+        }
+        if (golden_step) {
+            e = x >= xm ? a - x : b - x;
+            d = golden * e;
+        }
+        const double u = std::fabs(d) >= tol ? x + d : x + (d > 0 ? tol : -tol);
+        const double fu = f(u);
+        if (fu <= fx) {
+            if (u >= x) a = x; else b = x;
+            v = w; fv = fw;
+            w = x; fw = fx;
+            x = u; fx = fu;
+        } else {
+            if (u < x) a = u; else b = u;
+            if (fu <= fw || w == x) {
+                v = w; fv = fw;
+                w = u; fw = fu;
+            } else if (fu <= fv || v == x || v == w) {
+                v = u; fv = fu;
+            }
+        }
+    }
+    return x;
+}
+
+// The distance text of the closest-approach labels: AU, then km.
+QString DistanceText(double distance_au)
+{
+    return format_number(distance_au, QStringLiteral("##0.000 AU ( "))
+           + format_number(distance_au * AU_KM, QStringLiteral("###,###,###,###,##0 km)"));
+}
+
+// The local date (year/month/day, plain integers) of the minute nearest jd.
+QString DateText(double jd)
+{
+    // A whole minute is nudged by a few milliseconds so that the conversion,
+    // which truncates, cannot read it as the minute (or the day) before.
+    const double minute = std::round(jd * 1440) / 1440 + 1e-7;
+    int16_t y, mo, d, h, mi, s;
+    JD2GD2(minute, 1, y, mo, d, h, mi, s);
+    return integer_text(y) + u'/' + integer_text(mo) + u'/' + integer_text(d);
+}
+
+}  // namespace
+
+KeplerElements KeplerElementsOf(int k)
+{
+    KeplerElements el;
+    if (k <= 0 || k >= BODY_COUNT) return el;
+    el.semi_major_au = BodyTable.semi_major_au[k];
+    el.eccentricity = BodyTable.eccentricity[k];
+    el.inclination_deg = BodyTable.inclination_deg[k];
+    el.node_deg = BodyTable.node_deg[k];
+    el.peri_arg_deg = BodyTable.peri_arg_deg[k];
+    el.mean_anomaly_epoch_deg = BodyTable.mean_anomaly_epoch_deg[k];
+    el.epoch_jd = k < FIRST_USER_SLOT ? planet_epoch_jd : BodyTable.user_epoch_jd[k - 8];
+    el.period_ratio = BodyTable.period_ratio[k];
+    return el;
+}
+
+void KeplerPositionAt(const KeplerElements &el, double jd, double xyz[3])
+{
+    const Probe p = ProbeAt(el, jd);
+    xyz[0] = p.xyz[0];
+    xyz[1] = p.xyz[1];
+    xyz[2] = p.xyz[2];
+}
+
+std::vector<Approach> ApproachesBetween(const KeplerElements &a, const KeplerElements &b, double from_jd,
+                                        double to_jd)
+{
+    std::vector<Approach> found;
+    if (!(to_jd > from_jd)) return found;
+    const PairDistance dist2{a, b};
+    // Located to a quarter of a minute, so the minute shown is the right one.
+    const double tol = kMinuteDays / 4;
+
+    auto refine = [&](double lo, double hi, double x, double fx) {
+        const double t = BrentMinimum(dist2, lo, hi, x, fx, tol);
+        if (t > from_jd && t <= to_jd) found.push_back({t, std::sqrt(dist2(t))});
+    };
+    auto sample = [&](double t, double &f, double &step) {
+        const Probe pa = ProbeAt(a, t), pb = ProbeAt(b, t);
+        f = Squared(pa.xyz, pb.xyz);
+        step = StepDays(pa.rate, pb.rate);
+    };
+
+    double tp = from_jd, fp, hp;
+    sample(tp, fp, hp);
+    double tc = tp + hp, fc, hc;
+    sample(tc, fc, hc);
+    // A minimum just after the start, before the first step, shows only in
+    // the slope at the start: falling there but risen by the first step.
+    if (fc >= fp) {
+        const double probe_t = from_jd + kMinuteDays;
+        const double probe_f = dist2(probe_t);
+        if (probe_f < fp && probe_t < tc) refine(from_jd, tc, probe_t, probe_f);
+    }
+    // Sampling runs one step past the end, so a minimum just before the end
+    // still has a sample on each side.
+    while (tp <= to_jd) {
+        double fn, hn;
+        const double tn = tc + hc;
+        sample(tn, fn, hn);
+        if (fc < fp && fc <= fn) refine(tp, tn, tc, fc);
+        tp = tc; fp = fc;
+        tc = tn; fc = fn; hc = hn;
+    }
+    return found;
+}
+
+ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElements &b, double start_jd,
+                                    double span_years)
+{
+    ApproachForecast f;
+    f.span_years = span_years;
+    const double span_end = start_jd + span_years * YEAR_DAYS;
+    const std::vector<Approach> within = ApproachesBetween(a, b, start_jd, span_end);
+    if (!within.empty()) {
+        f.has_next = true;
+        f.next = within.front();
+        f.has_closest = true;
+        // Fixed orbits repeat their approaches: a body comes as close to the
+        // Sun at every perihelion, to the last bits of the arithmetic. Among
+        // approaches equal to a part in 10^9 the first one counts.
+        double least = HUGE_VAL;
+        for (const Approach &x : within) least = std::min(least, x.distance_au);
+        f.closest = *std::find_if(within.begin(), within.end(),
+                                  [least](const Approach &x) { return x.distance_au <= least * (1 + 1e-9); });
+        return f;
+    }
+    // A slow pair: look on for the next approach over one and a half of its
+    // relative cycles (the synodic period; the orbital period with the Sun).
+    auto period_days = [](const KeplerElements &el) {
+        return el.semi_major_au == 0 ? 0.0 : YEAR_DAYS * el.period_ratio;
+    };
+    const double pa = period_days(a), pb = period_days(b);
+    double cycle_days;
+    if (pa == 0 || pb == 0)
+        cycle_days = std::max(pa, pb);
+    else
+        cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
+    const double horizon = start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS);
+    if (horizon > span_end) {
+        const std::vector<Approach> later = ApproachesBetween(a, b, span_end, horizon);
+        if (!later.empty()) {
+            f.has_next = true;
+            f.next = later.front();
+        }
+    }
+    return f;
+}
+
+bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out)
+{
+    if (pair_count == 1) {
+        out = ForecastApproaches(KeplerElementsOf(pair_body[1]), KeplerElements{}, start_jd);
+        return true;
+    }
+    if (pair_count == 2) {
+        out = ForecastApproaches(KeplerElementsOf(pair_body[1]), KeplerElementsOf(pair_body[2]), start_jd);
+        return true;
+    }
+    return false;
+}
+
+QString ForecastText(const ApproachForecast &f)
+{
+    const QString none = QStringLiteral("なし");
+    QString next = QStringLiteral("次の最接近：");
+    next += f.has_next ? DateText(f.next.jd) + QStringLiteral("  ") + DistanceText(f.next.distance_au) : none;
+    QString closest = integer_text(std::llround(f.span_years)) + QStringLiteral("年以内の最接近：");
+    closest += f.has_closest ? DateText(f.closest.jd) + QStringLiteral("  ") + DistanceText(f.closest.distance_au)
+                             : none;
+    return next + u'\n' + closest;
+}

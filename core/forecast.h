@@ -1,0 +1,75 @@
+// Closest-approach forecast: when two bodies of the model (or one body and
+// the Sun) next come closest, and their closest approach within a span of
+// years, computed from the elements alone.
+//
+// Instants are Julian Days (Universal Time); distances are in AU. Positions
+// are heliocentric in the program's frame (x toward ecliptic longitude 90°,
+// y toward the north ecliptic pole, z toward the vernal equinox) and follow
+// exactly the rule the simulation moves the bodies by: the mean-anomaly rule
+// over the body table's columns, Kepler's equation by M2E_set, and OrbitSet.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// The elements that move one body. A semi-major axis of 0 marks the Sun,
+// which stays at the origin.
+struct KeplerElements {
+    double semi_major_au = 0;          // a, AU
+    double eccentricity = 0;           // e, 0 <= e < 1
+    double inclination_deg = 0;        // i
+    double node_deg = 0;               // Ω
+    double peri_arg_deg = 0;           // ω
+    double mean_anomaly_epoch_deg = 0; // M at epoch_jd
+    double epoch_jd = 0;               // Julian Day of the mean anomaly
+    double period_ratio = 1;           // orbital period / Earth's (mean motion 360 / (YEAR_DAYS × ratio) °/day)
+};
+
+// Body k's elements as the body table holds them (k = 0: the Sun). The
+// planets' epoch is planet_epoch_jd, which run start sets; a user slot's is
+// its own epoch.
+KeplerElements KeplerElementsOf(int k);
+
+// Heliocentric position (AU, program frame) at Julian Day jd: the mean
+// anomaly by the mean-anomaly rule (reduced by whole turns toward zero),
+// the eccentric anomaly by M2E_set, the position by OrbitSet.
+void KeplerPositionAt(const KeplerElements &el, double jd, double xyz[3]);
+
+// One closest approach: the instant (Julian Day, UT, refined to better than
+// a minute) and the distance there, AU.
+struct Approach {
+    double jd = 0;
+    double distance_au = 0;
+};
+
+// Every closest approach (local minimum of the distance) strictly after
+// from_jd and not after to_jd, in time order.
+std::vector<Approach> ApproachesBetween(const KeplerElements &a, const KeplerElements &b, double from_jd,
+                                        double to_jd);
+
+struct ApproachForecast {
+    bool has_next = false;     // a next approach was found within the search horizon
+    Approach next;             // the first approach after the start instant
+    bool has_closest = false;  // some approach falls within the span
+    Approach closest;          // the smallest approach within the span
+    double span_years = 0;     // the span searched for the closest, years of YEAR_DAYS days
+};
+
+// The next approach after start_jd and the closest within span_years
+// (years of YEAR_DAYS days). When no approach falls within the span, the
+// search for the next one goes on up to one and a half relative cycles of
+// the pair (at most 1000 years), so slow pairs still get a next date.
+ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElements &b, double start_jd,
+                                    double span_years = 100);
+
+// The forecast for the closest-approach pair as run start fixes it:
+// pair_count 2 for pair_body[1] and pair_body[2], 1 for pair_body[1] and the
+// Sun. false (and the forecast untouched) for any other pair_count.
+bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out);
+
+// The text of lblForecast: two lines, the next approach and the closest
+// within the span, each as local date (year/month/day as plain integers)
+// and distance in the closest-approach labels' style
+// ("0.373 AU ( 55,758,006 km)").
+QString ForecastText(const ApproachForecast &f);

@@ -1,0 +1,34 @@
+// Saving a picture as a PNG file: what the picture shows (its image with the
+// markers, labels and lines laid over it) at the screen's device resolution,
+// under a name the user picks in a file dialog. The dialog has a seam so
+// tests can supply the path.
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+
+class PictureBox;
+class QWidget;
+
+// Asks where to save; returns the chosen path, or an empty text when the
+// user cancels. suggested is a full path in the working folder.
+using SavePathPrompt = std::function<QString(QWidget *parent, const QString &suggested)>;
+
+// Replaces the file dialog (an empty function puts the dialog back).
+void SetSavePathPrompt(SavePathPrompt prompt);
+
+// "plavorix#" and the local date and time of Julian Day jd (year in four
+// digits, the other parts in two), ".png": the name the dialog suggests.
+QString PictureFileName(double jd);
+
+// What the picture shows inside its border, overlays included, at the
+// device pixel ratio of its screen (device pixel ratio set on the result).
+QImage PictureSnapshot(PictureBox *picture);
+
+// Asks for a path (suggesting PictureFileName of the simulated instant in
+// the working folder) and writes PictureSnapshot there as PNG. false when
+// cancelled or when the file could not be written; a failed write is
+// reported in an error message box.
+bool SavePictureAs(PictureBox *picture);

@@ -1,0 +1,95 @@
+#include "ui/placement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// One step of the cascade, pixels right and down.
+constexpr int kCascadeStep = 30;
+
+bool FitsFree(const QRect &r, const QRect &available, const QRect &mainFrame, const std::vector<QRect> &occupied)
+{
+    if (!available.contains(r)) return false;
+    if (r.intersects(mainFrame)) return false;
+    return std::none_of(occupied.begin(), occupied.end(), [&](const QRect &o) { return r.intersects(o); });
+}
+
+int ClampAxis(int v, int size, int lo, int extent)
+{
+    if (size >= extent) return lo;
+    return std::clamp(v, lo, lo + extent - size);
+}
+
+}  // namespace
+
+QPoint FitOnScreen(const QPoint &topLeft, const QSize &frame, const QRect &available)
+{
+    return {ClampAxis(topLeft.x(), frame.width(), available.left(), available.width()),
+            ClampAxis(topLeft.y(), frame.height(), available.top(), available.height())};
+}
+
+QPoint CentreOver(const QRect &parentFrame, const QSize &frame, const QRect &available)
+{
+    const QPoint centred(parentFrame.left() + (parentFrame.width() - frame.width()) / 2,
+                         parentFrame.top() + (parentFrame.height() - frame.height()) / 2);
+    return FitOnScreen(centred, frame, available);
+}
+
+QPoint PlaceBeside(const QRect &mainFrame, const QRect &available, const QSize &frame,
+                   const std::vector<QRect> &occupied)
+{
+    // Right of the main window: from its top edge down, below each window
+    // already there, and finally flush with the bottom of the screen.
+    const int rightX = mainFrame.right() + 1;
+    std::vector<int> tops{mainFrame.top()};
+    for (const QRect &o : occupied)
+        if (o.right() >= rightX) tops.push_back(o.bottom() + 1);
+    tops.push_back(available.bottom() + 1 - frame.height());
+    std::sort(tops.begin(), tops.end());
+    for (int top : tops) {
+        const QRect r(QPoint(rightX, std::max(top, available.top())), frame);
+        if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
+    }
+
+    // Below it: from its left edge rightward, beside each window already
+    // there, and finally flush with the right edge of the screen.
+    const int belowY = mainFrame.bottom() + 1;
+    std::vector<int> lefts{mainFrame.left()};
+    for (const QRect &o : occupied)
+        if (o.bottom() >= belowY) lefts.push_back(o.right() + 1);
+    lefts.push_back(available.right() + 1 - frame.width());
+    std::sort(lefts.begin(), lefts.end());
+    for (int left : lefts) {
+        const QRect r(QPoint(std::max(left, available.left()), belowY), frame);
+        if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
+    }
+
+    // No room: cascaded over the main window, one step per window open.
+    const int steps = static_cast<int>(occupied.size()) + 1;
+    return FitOnScreen(mainFrame.topLeft() + QPoint(steps * kCascadeStep, steps * kCascadeStep), frame, available);
+}
+
+QRect AvailableAreaOf(const QWidget *widget)
+{
+    QScreen *screen = widget ? widget->screen() : nullptr;
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void OpenBeside(QWidget *window, const QWidget *mainWindow, const std::vector<const QWidget *> &others)
+{
+    std::vector<QRect> occupied;
+    for (const QWidget *w : others)
+        if (w && w != window && w->isVisible()) occupied.push_back(w->frameGeometry());
+    window->move(PlaceBeside(mainWindow->frameGeometry(), AvailableAreaOf(mainWindow),
+                             window->frameGeometry().size(), occupied));
+}
+
+void CentreOverParent(QWidget *dialog, const QWidget *parent)
+{
+    dialog->move(CentreOver(parent->frameGeometry(), dialog->frameGeometry().size(), AvailableAreaOf(parent)));
+}
