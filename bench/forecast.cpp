@@ -16,7 +16,6 @@ struct Model {
     Model()
     {
         PrepareModel();
-        planet_epoch_jd = 2455400.5;
     }
 };
 
@@ -25,8 +24,8 @@ double Start() { return GD2JD2(2026, 1, 1, 0, 0, 0, 1); }
 void BM_Forecast(benchmark::State &state)
 {
     static Model model;
-    const KeplerElements a = KeplerElementsOf(static_cast<int>(state.range(0)));
-    const KeplerElements b = KeplerElementsOf(static_cast<int>(state.range(1)));
+    const OrbitElements a = ElementsOf(static_cast<int>(state.range(0)));
+    const OrbitElements b = ElementsOf(static_cast<int>(state.range(1)));
     const double start = Start();
     for (auto _ : state) {
         ApproachForecast f = ForecastApproaches(a, b, start);
@@ -42,7 +41,7 @@ BENCHMARK(BM_Forecast)->Args({7, 8})->Args({3, 4})->Args({1, 2})->Unit(benchmark
 void BM_DistanceScan(benchmark::State &state)
 {
     static Model model;
-    const KeplerElements a = KeplerElementsOf(3), b = KeplerElementsOf(4);
+    const OrbitElements a = ElementsOf(3), b = ElementsOf(4);
     const double start = Start();
     const long samples = state.range(0);
     const double step = 100 * YEAR_DAYS / samples;
@@ -50,8 +49,8 @@ void BM_DistanceScan(benchmark::State &state)
         double least = HUGE_VAL;
         for (long n = 0; n < samples; ++n) {
             double pa[3], pb[3];
-            KeplerPositionAt(a, start + n * step, pa);
-            KeplerPositionAt(b, start + n * step, pb);
+            PositionAt(a, start + n * step, pa);
+            PositionAt(b, start + n * step, pb);
             const double d = (pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1])
                              + (pa[2] - pb[2]) * (pa[2] - pb[2]);
             least = std::min(least, d);

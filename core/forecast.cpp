@@ -24,20 +24,20 @@ struct Probe {
     double rate;
 };
 
-double MeanMotionDegPerDay(const KeplerElements &el)
+double MeanMotionDegPerDay(const OrbitElements &el)
 {
     return 360.0 / (YEAR_DAYS * el.period_ratio);
 }
 
-Probe ProbeAt(const KeplerElements &el, double jd)
+Probe ProbeAt(const OrbitElements &el, double jd)
 {
     Probe p{{0, 0, 0}, 0};
-    if (el.semi_major_au == 0) return p;
-    double M = ReduceTrunc360(el.mean_anomaly_epoch_deg + MeanMotionDegPerDay(el) * (jd - el.epoch_jd));
-    const double E = M2E_set(M, el.eccentricity);
-    OrbitSet(el.inclination_deg, el.node_deg, el.peri_arg_deg, el.eccentricity, el.semi_major_au, E, p.xyz[0],
+    if (el.a_au == 0) return p;
+    double M = ReduceTrunc360(el.mean_anomaly_deg + MeanMotionDegPerDay(el) * (jd - el.epoch_jd));
+    const double E = M2E_set(M, el.e);
+    OrbitSet(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au, E, p.xyz[0],
              p.xyz[1], p.xyz[2]);
-    const double ecosE = el.eccentricity * std::cos(E * kTwoPi / 360);
+    const double ecosE = el.e * std::cos(E * kTwoPi / 360);
     const double n = kTwoPi / (YEAR_DAYS * el.period_ratio);
     p.rate = n * std::sqrt(1 + ecosE) / std::pow(1 - ecosE, 1.5);
     return p;
@@ -51,13 +51,13 @@ double Squared(const double a[3], const double b[3])
 
 // The squared distance of the pair at an instant, AU².
 struct PairDistance {
-    const KeplerElements &a;
-    const KeplerElements &b;
+    const OrbitElements &a;
+    const OrbitElements &b;
     double operator()(double jd) const
     {
         double pa[3], pb[3];
-        KeplerPositionAt(a, jd, pa);
-        KeplerPositionAt(b, jd, pb);
+        PositionAt(a, jd, pa);
+        PositionAt(b, jd, pb);
         return Squared(pa, pb);
     }
 };
@@ -161,30 +161,7 @@ QString DateText(double jd)
 
 }  // namespace
 
-KeplerElements KeplerElementsOf(int k)
-{
-    KeplerElements el;
-    if (k <= 0 || k >= BODY_COUNT) return el;
-    el.semi_major_au = BodyTable.semi_major_au[k];
-    el.eccentricity = BodyTable.eccentricity[k];
-    el.inclination_deg = BodyTable.inclination_deg[k];
-    el.node_deg = BodyTable.node_deg[k];
-    el.peri_arg_deg = BodyTable.peri_arg_deg[k];
-    el.mean_anomaly_epoch_deg = BodyTable.mean_anomaly_epoch_deg[k];
-    el.epoch_jd = k < FIRST_USER_SLOT ? planet_epoch_jd : BodyTable.user_epoch_jd[k - 8];
-    el.period_ratio = BodyTable.period_ratio[k];
-    return el;
-}
-
-void KeplerPositionAt(const KeplerElements &el, double jd, double xyz[3])
-{
-    const Probe p = ProbeAt(el, jd);
-    xyz[0] = p.xyz[0];
-    xyz[1] = p.xyz[1];
-    xyz[2] = p.xyz[2];
-}
-
-std::vector<Approach> ApproachesBetween(const KeplerElements &a, const KeplerElements &b, double from_jd,
+std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
                                         double to_jd)
 {
     std::vector<Approach> found;
@@ -227,7 +204,7 @@ std::vector<Approach> ApproachesBetween(const KeplerElements &a, const KeplerEle
     return found;
 }
 
-ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElements &b, double start_jd,
+ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
                                     double span_years)
 {
     ApproachForecast f;
@@ -249,8 +226,8 @@ ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElement
     }
     // A slow pair: look on for the next approach over one and a half of its
     // relative cycles (the synodic period; the orbital period with the Sun).
-    auto period_days = [](const KeplerElements &el) {
-        return el.semi_major_au == 0 ? 0.0 : YEAR_DAYS * el.period_ratio;
+    auto period_days = [](const OrbitElements &el) {
+        return el.a_au == 0 ? 0.0 : YEAR_DAYS * el.period_ratio;
     };
     const double pa = period_days(a), pb = period_days(b);
     double cycle_days;
@@ -272,11 +249,11 @@ ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElement
 bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out)
 {
     if (pair_count == 1) {
-        out = ForecastApproaches(KeplerElementsOf(pair_body[1]), KeplerElements{}, start_jd);
+        out = ForecastApproaches(ElementsOf(pair_body[1]), OrbitElements{}, start_jd);
         return true;
     }
     if (pair_count == 2) {
-        out = ForecastApproaches(KeplerElementsOf(pair_body[1]), KeplerElementsOf(pair_body[2]), start_jd);
+        out = ForecastApproaches(ElementsOf(pair_body[1]), ElementsOf(pair_body[2]), start_jd);
         return true;
     }
     return false;

@@ -9,32 +9,11 @@
 // over the body table's columns, Kepler's equation by M2E_set, and OrbitSet.
 #pragma once
 
+#include "core/run.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-// The elements that move one body. A semi-major axis of 0 marks the Sun,
-// which stays at the origin.
-struct KeplerElements {
-    double semi_major_au = 0;          // a, AU
-    double eccentricity = 0;           // e, 0 <= e < 1
-    double inclination_deg = 0;        // i
-    double node_deg = 0;               // Ω
-    double peri_arg_deg = 0;           // ω
-    double mean_anomaly_epoch_deg = 0; // M at epoch_jd
-    double epoch_jd = 0;               // Julian Day of the mean anomaly
-    double period_ratio = 1;           // orbital period / Earth's (mean motion 360 / (YEAR_DAYS × ratio) °/day)
-};
-
-// Body k's elements as the body table holds them (k = 0: the Sun). The
-// planets' epoch is planet_epoch_jd, which run start sets; a user slot's is
-// its own epoch.
-KeplerElements KeplerElementsOf(int k);
-
-// Heliocentric position (AU, program frame) at Julian Day jd: the mean
-// anomaly by the mean-anomaly rule (reduced by whole turns toward zero),
-// the eccentric anomaly by M2E_set, the position by OrbitSet.
-void KeplerPositionAt(const KeplerElements &el, double jd, double xyz[3]);
 
 // One closest approach: the instant (Julian Day, UT, refined to better than
 // a minute) and the distance there, AU.
@@ -45,7 +24,7 @@ struct Approach {
 
 // Every closest approach (local minimum of the distance) strictly after
 // from_jd and not after to_jd, in time order.
-std::vector<Approach> ApproachesBetween(const KeplerElements &a, const KeplerElements &b, double from_jd,
+std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
                                         double to_jd);
 
 struct ApproachForecast {
@@ -60,7 +39,7 @@ struct ApproachForecast {
 // (years of YEAR_DAYS days). When no approach falls within the span, the
 // search for the next one goes on up to one and a half relative cycles of
 // the pair (at most 1000 years), so slow pairs still get a next date.
-ApproachForecast ForecastApproaches(const KeplerElements &a, const KeplerElements &b, double start_jd,
+ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
                                     double span_years = 100);
 
 // The forecast for the closest-approach pair as run start fixes it:

@@ -18,6 +18,7 @@ OrbitElements ElementsOf(int k)
 {
     const BodyTableT &b = BodyTable;
     OrbitElements el;
+    if (k <= 0 || k >= BODY_COUNT) return el;  // the Sun: a = 0, at the origin
     el.a_au = b.semi_major_au[k];
     el.e = b.eccentricity[k];
     el.i_deg = b.inclination_deg[k];
@@ -31,6 +32,10 @@ OrbitElements ElementsOf(int k)
 
 void PositionAt(const OrbitElements &el, double jd, double helio[3])
 {
+    if (el.a_au == 0) {  // the Sun
+        helio[0] = helio[1] = helio[2] = 0;
+        return;
+    }
     double M = ReduceTrunc360(el.mean_anomaly_deg
                               + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
     const double E = M2E_set(M, el.e);

@@ -24,12 +24,12 @@ struct OrbitElements {
 };
 
 // The elements of BodyTable body k (1..11): a planet's epoch is
-// PLANET_EPOCH_JD, a user slot's its own.
+// PLANET_EPOCH_JD, a user slot's its own. k = 0 (the Sun) gives a = 0.
 OrbitElements ElementsOf(int k);
 
 // Heliocentric position (AU, frame above) of a body with elements el at
 // Julian Day jd: the mean-anomaly rule, Kepler's equation, then the orbit's
-// turns. No state is read or written.
+// turns; a = 0 (the Sun) stays at the origin. No state is read or written.
 void PositionAt(const OrbitElements &el, double jd, double helio[3]);
 
 // The instant after the present one (SimClock.current_jd): one tick of

@@ -18,7 +18,6 @@ protected:
     void SetUp() override
     {
         PrepareModel();
-        planet_epoch_jd = 2455400.5;
         // Slot 9: a long-period comet on a very eccentric orbit (perihelion
         // 0.59 AU). Slot 10: a retrograde body crossing the inner planets.
         SetSlot(9, 17.8, 0.967, 162.26, 58.42, 111.33, 38.38, 2446470.5, 76.0);
@@ -39,11 +38,11 @@ protected:
     }
 };
 
-double Distance2(const KeplerElements &a, const KeplerElements &b, double t)
+double Distance2(const OrbitElements &a, const OrbitElements &b, double t)
 {
     double pa[3], pb[3];
-    KeplerPositionAt(a, t, pa);
-    KeplerPositionAt(b, t, pb);
+    PositionAt(a, t, pa);
+    PositionAt(b, t, pb);
     double s = 0;
     for (int r = 0; r < 3; ++r) s += (pa[r] - pb[r]) * (pa[r] - pb[r]);
     return s;
@@ -51,7 +50,7 @@ double Distance2(const KeplerElements &a, const KeplerElements &b, double t)
 
 // The minimum over a grid of the given spacing (days) in
 // [centre − half, centre + half], by brute force.
-Approach GridMinimum(const KeplerElements &a, const KeplerElements &b, double centre, double half, double spacing)
+Approach GridMinimum(const OrbitElements &a, const OrbitElements &b, double centre, double half, double spacing)
 {
     const double first = std::floor((centre - half) / spacing) * spacing;
     const long count = std::lround(2 * half / spacing) + 2;
@@ -66,7 +65,7 @@ Approach GridMinimum(const KeplerElements &a, const KeplerElements &b, double ce
 
 // The whole minute of the smallest distance within half days of centre: the
 // best hour by brute force, then every minute of the hours on either side.
-Approach MinuteBruteForce(const KeplerElements &a, const KeplerElements &b, double centre, double half)
+Approach MinuteBruteForce(const OrbitElements &a, const OrbitElements &b, double centre, double half)
 {
     const double hour = 1.0 / 24;
     const Approach coarse = GridMinimum(a, b, centre, half + hour, hour);
@@ -76,7 +75,7 @@ Approach MinuteBruteForce(const KeplerElements &a, const KeplerElements &b, doub
 // Independent of the forecast's step rule: a uniform scan at a fine step,
 // each sample lower than both neighbours taken as an approach and located
 // to the minute by brute force.
-std::vector<Approach> ScanApproaches(const KeplerElements &a, const KeplerElements &b, double from, double to,
+std::vector<Approach> ScanApproaches(const OrbitElements &a, const OrbitElements &b, double from, double to,
                                      double step)
 {
     std::vector<Approach> out;
@@ -96,7 +95,7 @@ std::vector<Approach> ScanApproaches(const KeplerElements &a, const KeplerElemen
 TEST_F(Forecast, PositionFollowsTheSimulationsRule)
 {
     for (int k : {1, 3, 4, 8, 9, 10}) {
-        const KeplerElements el = KeplerElementsOf(k);
+        const OrbitElements el = ElementsOf(k);
         for (double t : {2452852.5, 2460000.25, 2488000.75}) {
             double M = MeanAnomalyAt(k, t);
             const double E = M2E_set(M, BodyTable.eccentricity[k]);
@@ -104,14 +103,14 @@ TEST_F(Forecast, PositionFollowsTheSimulationsRule)
             OrbitSet(BodyTable.inclination_deg[k], BodyTable.node_deg[k], BodyTable.peri_arg_deg[k],
                      BodyTable.eccentricity[k], BodyTable.semi_major_au[k], E, x, y, z);
             double p[3];
-            KeplerPositionAt(el, t, p);
+            PositionAt(el, t, p);
             EXPECT_EQ(p[0], x) << "body " << k << " t " << t;
             EXPECT_EQ(p[1], y) << "body " << k << " t " << t;
             EXPECT_EQ(p[2], z) << "body " << k << " t " << t;
         }
     }
     double sun[3] = {1, 1, 1};
-    KeplerPositionAt(KeplerElementsOf(0), 2460000.5, sun);
+    PositionAt(ElementsOf(0), 2460000.5, sun);
     EXPECT_EQ(sun[0], 0);
     EXPECT_EQ(sun[1], 0);
     EXPECT_EQ(sun[2], 0);
@@ -138,7 +137,7 @@ TEST_F(Forecast, EarthAndMarsIn2003)
 
 TEST_F(Forecast, StartCloseToAnApproach)
 {
-    const KeplerElements earth = KeplerElementsOf(3), mars = KeplerElementsOf(4);
+    const OrbitElements earth = ElementsOf(3), mars = ElementsOf(4);
     const std::vector<Approach> y2003 =
         ApproachesBetween(earth, mars, GD2JD2(2003, 8, 1, 0, 0, 0, 1), GD2JD2(2003, 9, 30, 0, 0, 0, 1));
     ASSERT_EQ(y2003.size(), 1u);
@@ -170,7 +169,7 @@ TEST_F(Forecast, EveryApproachMatchesAFineScanAndMinuteBruteForce)
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "pair " << c.a << "-" << c.b << " from " << c.year);
-        const KeplerElements a = KeplerElementsOf(c.a), b = KeplerElementsOf(c.b);
+        const OrbitElements a = ElementsOf(c.a), b = ElementsOf(c.b);
         const double from = GD2JD2(static_cast<int16_t>(c.year), 1, 1, 0, 0, 0, 1);
         const double to = from + c.years * YEAR_DAYS;
         const std::vector<Approach> got = ApproachesBetween(a, b, from, to);
@@ -191,7 +190,7 @@ TEST_F(Forecast, SlowPairLooksBeyondTheSpanForTheNextApproach)
     // Uranus and Neptune were closest around 1993; from 2030 the next
     // approach is more than a century away.
     const double start = GD2JD2(2030, 1, 1, 0, 0, 0, 1);
-    const ApproachForecast f = ForecastApproaches(KeplerElementsOf(7), KeplerElementsOf(8), start);
+    const ApproachForecast f = ForecastApproaches(ElementsOf(7), ElementsOf(8), start);
     EXPECT_FALSE(f.has_closest);
     ASSERT_TRUE(f.has_next);
     EXPECT_GT(f.next.jd, start + 100 * YEAR_DAYS);
