@@ -7,17 +7,14 @@
 #include <QFileInfo>
 #include <QUrl>
 
-// Relative path from the installed program's folder to the installed data
-// folder, set by the build from the install layout.
-#ifndef PLAVORIA_DATA_FROM_PROGRAM
-#define PLAVORIA_DATA_FROM_PROGRAM "../../share/plavoria"
-#endif
-
 QStringList DocumentFolders()
 {
     const QDir program(QCoreApplication::applicationDirPath());
-    QStringList folders{QDir::currentPath(), program.absolutePath(),
-                        QDir::cleanPath(program.filePath(QStringLiteral(PLAVORIA_DATA_FROM_PROGRAM)))};
+    // The working folder, the program's own folder (a build), then the
+    // installed data folder.
+    QStringList folders{QDir::currentPath(), program.absolutePath()};
+    const QString installed = InstalledDataFolder();
+    if (!installed.isEmpty()) folders << installed;
     folders.removeDuplicates();
     return folders;
 }

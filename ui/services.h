@@ -61,8 +61,9 @@ QString AppExeName();   // the executable's file name ("plavorix")
 // ---- Files ---------------------------------------------------------------
 // Path of a file named relative to the working folder.
 QString WorkPath(const QString &name);
-// The folder of the installed seed data (planets.csv, ast_com.csv) when the
-// program runs from an installation that has one; empty otherwise.
+// The installed data folder (the seed data files and the documents of help
+// and explan) when the program runs from an installation that has one;
+// empty otherwise.
 QString InstalledDataFolder();
 // For tests: the folder InstalledDataFolder reports (an empty text: none).
 void SetInstalledDataFolder(const QString &folder);
