@@ -13,20 +13,9 @@ for tool in Xvfb xdotool import convert iconv; do
 done
 mkdir -p "$out_dir"
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+. scripts/xvfb-session.sh
+start_xvfb || { echo "Xvfb did not start"; exit 1; }
+export LANG=C.UTF-8
 unset PLAVORIA_UPDATE_URL PLAVORIA_ELEMENTS_URL
 
 visible() { { xdotool search --onlyvisible --name '.' 2>/dev/null || true; } | sort; }

@@ -14,22 +14,8 @@ for tool in Xvfb xdotool import compare iconv; do
   command -v "$tool" >/dev/null || fail "$tool is not installed"
 done
 
-scratch=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$scratch/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
-[ -s "$scratch/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(cat "$scratch/display")"
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../../scripts/xvfb-session.sh"
+start_xvfb || fail "Xvfb did not start"
 unset PLAVORIA_ELEMENTS_URL
 
 # Waits until a visible window whose title is exactly $1 exists; prints its id.
