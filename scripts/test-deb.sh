@@ -44,7 +44,7 @@ $SUDO apt-get install -y -qq --reinstall "./$deb" >/dev/null
 
 home=$(mktemp -d)
 trap 'kill "${pid:-0}" 2>/dev/null; kill "${xvfb:-0}" 2>/dev/null; rm -rf "$home"' EXIT
-Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$home/.display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$home/.display" 2>/dev/null &
 xvfb=$!
 for _ in $(seq 50); do [ -s "$home/.display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$home/.display")" QT_QPA_PLATFORM=xcb
