@@ -5,6 +5,9 @@
 #include <QEvent>
 #include <QFile>
 
+#include "core/datafiles.h"
+#include "ui/fieldio.h"
+
 TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
@@ -31,4 +34,17 @@ void FlushEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+bool LoadCatalogue(const std::vector<CatalogueRow> &rows)
+{
+    QString text = QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                                  "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n");
+    for (const CatalogueRow &row : rows) {
+        text += QStringLiteral("\"x\",\"") + row.name + u'"';
+        for (int c = 1; c <= 11; ++c) text += u',' + QString::number(row.values[c], 'g', 17);
+        text += QStringLiteral("\r\n");
+    }
+    QString error;
+    return ReadElementCatalogueBytes(EncodeCp932(text), error);
 }
