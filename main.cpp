@@ -2,8 +2,15 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QTimer>
 
 #include "startup/Start.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -26,6 +33,34 @@ QFont GothicFont()
     return font;
 }
 
+// For timing the start-up (bench/splash_time.sh): once the splash has been
+// painted, prints "splash-painted <wall clock, ns since 1970> <peak memory,
+// kB>" and ends the program at once. Only when PLAVORIA_TIME_SPLASH is set.
+class SplashPaintReport : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen && watched->objectName() == QLatin1String("frmLogo")) {
+            m_seen = true;
+            // After this paint has been handed to the screen.
+            QTimer::singleShot(0, [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("splash-painted %lld %ld\n",
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, usage.ru_maxrss);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -36,6 +71,8 @@ int main(int argc, char **argv)
     // Between the splash and the main window no window may be open (the
     // update check's messages), so the program ends only by its own command.
     app.setQuitOnLastWindowClosed(false);
+    SplashPaintReport splashReport;
+    if (qEnvironmentVariableIsSet("PLAVORIA_TIME_SPLASH")) app.installEventFilter(&splashReport);
     if (!Start()) return 1;
     return app.exec();
 }

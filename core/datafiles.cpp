@@ -190,6 +190,16 @@ bool AtDataEnd(const char *d, size_t n, size_t &pos)
     return pos >= n;
 }
 
+// Bits set in a 16-bit mask, without a library call on processors where
+// the compiler may not assume a population-count instruction.
+inline int BitCount16(unsigned x)
+{
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x + (x >> 8)) & 0x1Fu);
+}
+
 // The common record's eleven numbers: from pos, one line with exactly ten
 // commas, no quote and no line end but its own (LF or CR LF), whose last
 // field holds more than blanks. Then the eleven fields are the line's
@@ -215,7 +225,7 @@ size_t PlainNumbersLineEnd(const char *d, size_t n, size_t pos)
             return 0;
         const unsigned commasHere = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma))) & before;
         if (commasHere) {
-            commas += __builtin_popcount(commasHere);
+            commas += BitCount16(commasHere);
             lastComma = p + size_t(31 - __builtin_clz(commasHere));
         }
         if (lfs) {
