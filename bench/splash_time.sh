@@ -42,7 +42,7 @@ for ((i = 0; i < rounds; i++)); do
   wc+=($(((t1 - t0) / 1000)))
 
   t0=$(date +%s%N)
-  out=$(cd "$work" && PLAVORIA_TIME_SPLASH=1 "${run[@]}" "$program" 2>/dev/null | grep '^splash-painted')
+  out=$(cd "$work" && PLAVORIA_TIME_SPLASH=1 timeout 60 "${run[@]}" "$program" 2>/dev/null | grep "^splash-painted") || { echo "no splash painted" >&2; exit 1; }
   read -r _ t1 kb <<<"$out"
   splash+=($(((t1 - t0) / 1000)))
   ((kb > peak)) && peak=$kb

@@ -3,7 +3,6 @@
 #include "core/state.h"
 #include "ui/fieldio.h"
 
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -20,6 +19,11 @@
 
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -284,29 +288,39 @@ void ReleaseReadPages(const char *data, size_t from, size_t to)
 #endif
 }
 
+#ifdef Q_OS_UNIX
 // The catalogue file, kept open to read records' numbers when they are
-// first used. A file changed since loading reads as nothing (zeros).
+// first used. A file changed since loading reads as nothing (zeros); one
+// replaced by another file (renamed over it) or deleted stays readable.
 class CatalogueFileSource : public CatalogueSource {
 public:
-    explicit CatalogueFileSource(std::unique_ptr<QFile> file)
-        : m_file(std::move(file)), m_size(m_file->size()),
-          m_modified(m_file->fileTime(QFileDevice::FileModificationTime))
+    explicit CatalogueFileSource(int fd) : m_fd(fd) { m_ok = m_fd >= 0 && fstat(m_fd, &m_stat) == 0; }
+    ~CatalogueFileSource() override
     {
+        if (m_fd >= 0) ::close(m_fd);
     }
     bool read(uint64_t offset, uint64_t length, QByteArray &out) const override
     {
-        if (m_file->size() != m_size || m_file->fileTime(QFileDevice::FileModificationTime) != m_modified)
+        struct stat now {};
+        if (!m_ok || fstat(m_fd, &now) != 0 || now.st_size != m_stat.st_size ||
+            now.st_mtim.tv_sec != m_stat.st_mtim.tv_sec || now.st_mtim.tv_nsec != m_stat.st_mtim.tv_nsec)
             return false;
-        if (!m_file->seek(qint64(offset))) return false;
-        out = m_file->read(qint64(length));
-        return uint64_t(out.size()) == length;
+        out.resize(qsizetype(length));
+        uint64_t done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(m_fd, out.data() + done, size_t(length - done), off_t(offset + done));
+            if (got <= 0) return false;
+            done += uint64_t(got);
+        }
+        return true;
     }
 
 private:
-    std::unique_ptr<QFile> m_file;
-    qint64 m_size;
-    QDateTime m_modified;
+    int m_fd;
+    bool m_ok = false;
+    struct stat m_stat {};
 };
+#endif
 
 class CatalogueBytesSource : public CatalogueSource {
 public:
@@ -326,7 +340,7 @@ private:
 // later; mapped says that d is a file mapping whose read pages may be given
 // back. path names the file in the messages.
 bool ReadElementCatalogueData(const char *d, size_t n, bool mapped, std::shared_ptr<const CatalogueSource> source,
-                              const QString &path, QString &error)
+                              const QString &path, ElementCatalogueT &out, QString &error)
 {
     ElementCatalogueT cat;
     cat.count = 0;
@@ -423,7 +437,7 @@ bool ReadElementCatalogueData(const char *d, size_t n, bool mapped, std::shared_
     cat.count = n_records;
     cat.name.scratch = FieldText(d, scratch);
     cat.values.setSource(std::move(source), std::move(numbers), n);
-    ElementCatalogue = std::move(cat);
+    out = std::move(cat);
     return true;
 }
 
@@ -446,28 +460,28 @@ bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
     return ReadGlobeModelFrom(in, QStringLiteral("planets.csv"), error);
 }
 
-bool ReadElementCatalogue(const QString &path, QString &error)
+bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error)
 {
-    auto file = std::make_unique<QFile>(path);
+    QFile file_(path);
+    QFile *const file = &file_;
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error = OpenError(path, file->errorString());
         return false;
     }
     const qint64 size = file->size();
+#ifdef Q_OS_UNIX
     uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
     if (mapped) {
 #ifdef __linux__
         madvise(mapped, size_t(size), MADV_SEQUENTIAL);
 #endif
         const char *d = reinterpret_cast<const char *>(mapped);
-        QFile *handle = file.get();
-        // The source keeps the file open while the catalogue lives; here it
-        // must outlive the mapping, whether the reading succeeds or not.
-        const auto source = std::make_shared<CatalogueFileSource>(std::move(file));
-        const bool ok = ReadElementCatalogueData(d, size_t(size), true, source, path, error);
-        handle->unmap(mapped);
+        const auto source = std::make_shared<CatalogueFileSource>(fcntl(file->handle(), F_DUPFD_CLOEXEC, 0));
+        const bool ok = ReadElementCatalogueData(d, size_t(size), true, source, path, out, error);
+        file->unmap(mapped);
         return ok;
     }
+#endif
     // Not mappable (or empty): read it whole.
     const QByteArray bytes = file->readAll();
     if (file->error() != QFileDevice::NoError) {
@@ -475,12 +489,17 @@ bool ReadElementCatalogue(const QString &path, QString &error)
         return false;
     }
     return ReadElementCatalogueData(bytes.constData(), size_t(bytes.size()), false,
-                                    std::make_shared<CatalogueBytesSource>(bytes), path, error);
+                                    std::make_shared<CatalogueBytesSource>(bytes), path, out, error);
+}
+
+bool ReadElementCatalogue(const QString &path, QString &error)
+{
+    return ReadElementCatalogueInto(path, ElementCatalogue, error);
 }
 
 bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error)
 {
     return ReadElementCatalogueData(bytes.constData(), size_t(bytes.size()), false,
                                     std::make_shared<CatalogueBytesSource>(bytes), QStringLiteral("ast_com.csv"),
-                                    error);
+                                    ElementCatalogue, error);
 }
