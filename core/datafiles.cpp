@@ -347,11 +347,11 @@ bool ReadElementCatalogueData(const char *d, size_t n, bool mapped, std::shared_
     cat.cursor = 1;
 
     // Records are at least 13 bytes (twelve commas and a character), which
-    // bounds their number; the name block at most holds the file once and
-    // a half (code page 932 to UTF-8). Reserved address space costs nothing
-    // until it is written.
+    // bounds their number; names are a small part of a record (about a
+    // seventh in the shipped catalogue), so a quarter of the file rarely has
+    // to grow. Reserved address space costs nothing until it is written.
     const size_t expected = std::min<size_t>(size_t(CATALOGUE_CAPACITY), n / 13 + 2) + 1;
-    cat.name.reserve(expected, n + n / 2 + 16);
+    cat.name.reserve(expected, n / 4 + 4096);
     std::vector<uint64_t> numbers;
     numbers.reserve(expected);
     PreferLargePages(numbers.data(), numbers.capacity() * sizeof(uint64_t));
