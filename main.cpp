@@ -2,12 +2,16 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
-
-#include <cstdio>
+#include <QTimer>
 
 #include "core/cmdline.h"
-
 #include "startup/Start.h"
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
 
@@ -29,6 +33,34 @@ QFont GothicFont()
     font.setPointSizeF(9);
     return font;
 }
+
+// For timing the start-up (bench/splash_time.sh): once the splash has been
+// painted, prints "splash-painted <wall clock, ns since 1970> <peak memory,
+// kB>" and ends the program at once. Only when PLAVORIA_TIME_SPLASH is set.
+class SplashPaintReport : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen && watched->objectName() == QLatin1String("frmLogo")) {
+            m_seen = true;
+            // After this paint has been handed to the screen.
+            QTimer::singleShot(0, [] {
+                timespec now{};
+                clock_gettime(CLOCK_REALTIME, &now);
+                rusage usage{};
+                getrusage(RUSAGE_SELF, &usage);
+                std::printf("splash-painted %lld %ld\n",
+                            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, usage.ru_maxrss);
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
 
 }  // namespace
 
@@ -56,6 +88,8 @@ int main(int argc, char **argv)
         WorkFolderUnusable(unusable);
         return 1;
     }
+    SplashPaintReport splashReport;
+    if (qEnvironmentVariableIsSet("PLAVORIA_TIME_SPLASH")) app.installEventFilter(&splashReport);
     if (!Start()) return 1;
     return app.exec();
 }

@@ -1,6 +1,15 @@
-// Reading a catalogue of one million records against a plain read of the
-// same file that only counts its lines. The file (about 130 MB) is written
-// once to /tmp and reused by later runs.
+// Reading a catalogue of one million records against two plain passes over
+// the same file measured in the same run: a line-by-line read (QFile's
+// readLine) and a count of line feeds with memchr over large blocks.
+//
+// The fresh-process figures are the ones a user meets at start-up: each
+// round starts this program again ("--child <work>"), which does the work
+// once and reports its own time, so every load is a first load (new pages,
+// first faults). The in-process figures repeat the work in one process.
+// At the end the ratios of the reading to both baselines are printed.
+//
+// The file (about 140 MB) is written once to /tmp and reused by later runs;
+// "bench_catalogue --write-file" only writes it (for scripts).
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
@@ -9,17 +18,26 @@
 #include "core/state.h"
 #include "core/fieldio.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <random>
+#include <string>
 
 namespace {
 
 const char *const kPath = "/tmp/plavoria_bench_ast_com.csv";
 constexpr int kRecords = 1000000;
+QString g_self;   // this program, for the fresh-process rounds
 
 // Records shaped like the shipped catalogue: an orbit class, a designation
 // and name, eleven numbers written with all their digits.
@@ -57,82 +75,168 @@ void WriteCatalogueOnce()
     file.write(chunk);
 }
 
+qint64 FileBytes() { return QFileInfo(QString::fromLatin1(kPath)).size(); }
+
+// ---- The three kinds of work ------------------------------------------------
+
 // Baseline: reads the file line by line and counts the lines.
-void BM_LineCount(benchmark::State &state)
+qint64 ReadLineCount()
 {
-    WriteCatalogueOnce();
-    char line[4096];
-    for (auto _ : state) {
-        QFile file(QString::fromLatin1(kPath));
-        file.open(QIODevice::ReadOnly);
-        qint64 lines = 0;
-        while (file.readLine(line, sizeof line) > 0) ++lines;
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromLatin1(kPath)).size());
+    static char line[4096];
+    QFile file(QString::fromLatin1(kPath));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    qint64 lines = 0;
+    while (file.readLine(line, sizeof line) > 0) ++lines;
+    return lines;
 }
-BENCHMARK(BM_LineCount)->Unit(benchmark::kMillisecond);
 
-// For reference: the file in large blocks, counting line feeds with memchr.
-void BM_BlockLineCount(benchmark::State &state)
+// Baseline: the file in large blocks, counting line feeds with memchr.
+qint64 BlockLineCount()
 {
-    WriteCatalogueOnce();
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (auto _ : state) {
-        QFile file(QString::fromLatin1(kPath));
-        file.open(QIODevice::ReadOnly);
-        qint64 lines = 0, got;
-        while ((got = file.read(block.data(), block.size())) > 0) {
-            const char *p = block.constData(), *end = p + got;
-            while ((p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))))) {
-                ++lines;
-                ++p;
-            }
+    static QByteArray block(1 << 20, Qt::Uninitialized);
+    QFile file(QString::fromLatin1(kPath));
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    qint64 lines = 0, got;
+    while ((got = file.read(block.data(), block.size())) > 0) {
+        const char *p = block.constData(), *end = p + got;
+        while ((p = static_cast<const char *>(std::memchr(p, '\n', size_t(end - p))))) {
+            ++lines;
+            ++p;
         }
-        benchmark::DoNotOptimize(lines);
     }
-    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromLatin1(kPath)).size());
+    return lines;
 }
-BENCHMARK(BM_BlockLineCount)->Unit(benchmark::kMillisecond);
 
-void BM_ReadElementCatalogue(benchmark::State &state)
+qint64 ReadCatalogue()
+{
+    QString error;
+    if (!ReadElementCatalogue(QString::fromLatin1(kPath), error)) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return -1;
+    }
+    return ElementCatalogue.count;
+}
+
+qint64 DoWork(const std::string &what)
+{
+    if (what == "readline") return ReadLineCount();
+    if (what == "memchr") return BlockLineCount();
+    if (what == "read") return ReadCatalogue();
+    return -1;
+}
+
+// ---- Benchmarks ---------------------------------------------------------------
+
+// One round: a new process does the work once; its own time is the round's.
+void FreshProcess(benchmark::State &state, const char *what)
 {
     WriteCatalogueOnce();
-    QString error;
+    double peakMB = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(g_self, {QStringLiteral("--child"), QString::fromLatin1(what)});
+        if (!child.waitForFinished(120000) || child.exitCode() != 0) {
+            state.SkipWithError("the child process failed");
+            return;
+        }
+        // "<seconds> <peak RSS in kB>"
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        state.SetIterationTime(out.value(0).toDouble());
+        peakMB = std::max(peakMB, out.value(1).toDouble() / 1024);
+    }
+    state.counters["peak_rss_MB"] = peakMB;
+    state.SetBytesProcessed(state.iterations() * FileBytes());
+}
+
+void InProcess(benchmark::State &state, const char *what)
+{
+    WriteCatalogueOnce();
     for (auto _ : state) {
         // Start from the empty catalogue the program starts with; freeing the
         // previous round's catalogue is not part of a load.
         state.PauseTiming();
         ResetState();
         state.ResumeTiming();
-        if (!ReadElementCatalogue(QString::fromLatin1(kPath), error)) {
-            state.SkipWithError(qPrintable(error));
-            break;
+        const qint64 n = DoWork(what);
+        if (n < 0) {
+            state.SkipWithError("the work failed");
+            return;
         }
-        benchmark::DoNotOptimize(ElementCatalogue.count);
+        benchmark::DoNotOptimize(n);
     }
-    state.counters["records"] = ElementCatalogue.count;
-    state.SetBytesProcessed(state.iterations() * QFileInfo(QString::fromLatin1(kPath)).size());
+    state.SetBytesProcessed(state.iterations() * FileBytes());
 }
-BENCHMARK(BM_ReadElementCatalogue)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(FreshProcess, readline, "readline")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(FreshProcess, memchr, "memchr")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(FreshProcess, read, "read")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK_CAPTURE(InProcess, readline, "readline")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InProcess, memchr, "memchr")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InProcess, read, "read")->Unit(benchmark::kMillisecond);
+
+// Prints the results as usual, then the reading's ratio to each baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.error_occurred) ++m_errors;
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_ms[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char *kind : {"FreshProcess", "InProcess"}) {
+            const std::string base = std::string(kind) + "/";
+            auto time = [&](const char *what) {
+                const std::string name = base + what;
+                for (const auto &[key, ms] : m_ms)
+                    if (key == name || key.rfind(name + "/", 0) == 0) return ms;
+                return 0.0;
+            };
+            const double read = time("read"), memchr = time("memchr"), readline = time("readline");
+            if (read > 0 && memchr > 0 && readline > 0)
+                std::printf("%s: reading = %.2f x memchr line count, %.2f x readLine line count\n", kind,
+                            read / memchr, read / readline);
+        }
+    }
+
+    int errors() const { return m_errors; }
+
+private:
+    std::map<std::string, double> m_ms;
+    int m_errors = 0;
+};
 
 }  // namespace
 
-// "bench_catalogue --load-once" loads the catalogue once and ends, for
-// measuring the memory of a loaded catalogue (for example with
-// /usr/bin/time -v); otherwise the benchmarks run.
 int main(int argc, char **argv)
 {
-    if (argc == 2 && std::strcmp(argv[1], "--load-once") == 0) {
+    // "--child <work>": do the work once, print its time and the peak memory.
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const qint64 n = DoWork(argv[2]);
+        const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - t0;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("%.9f %ld\n", seconds.count(), usage.ru_maxrss);
+        return n < 0 ? 1 : 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--write-file") == 0) {
         WriteCatalogueOnce();
-        ResetState();
-        QString error;
-        if (!ReadElementCatalogue(QString::fromLatin1(kPath), error)) {
-            std::fprintf(stderr, "%s\n", error.toUtf8().constData());
-            return 1;
-        }
-        std::printf("%d records\n", ElementCatalogue.count);
+        std::printf("%s\n", kPath);
         return 0;
     }
-    return RunBenchmarks(argc, argv);
+    QCoreApplication app(argc, argv);
+    g_self = QCoreApplication::applicationFilePath();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    // A benchmark that reported an error (no file, a refused catalogue)
+    // fails the program rather than passing for a row of errors.
+    return reporter.errors() == 0 ? 0 : 1;
 }

@@ -6,8 +6,10 @@
 #include "benchmain.h"
 
 #include <QApplication>
+#include <QFile>
 #include <cmath>
 
+#include "core/datafiles.h"
 #include "core/elements.h"
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
@@ -19,27 +21,33 @@ namespace {
 
 constexpr int32_t kRecords = 1000000;
 
+// The catalogue as the program holds it: written as an ast_com.csv to /tmp
+// and loaded through the catalogue reader.
 void FillCatalogue()
 {
     PrepareModel();
-    ElementCatalogue.count = kRecords;
-    ElementCatalogue.name.assign(kRecords + 1, QString());
-    for (auto &column : ElementCatalogue.values) column.assign(kRecords + 1, 0.0);
+    QByteArray text = "\"class\",\"name\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n";
+    text.reserve(kRecords * 120);
     for (int32_t r = 1; r <= kRecords; ++r) {
         // Names shaped like the catalogue's: number and provisional designation.
-        ElementCatalogue.name[r] =
-            QStringLiteral("%1 (%2 %3%4)").arg(r).arg(1990 + r % 35).arg(QChar(u'A' + r % 26)).arg(r % 997);
-        ElementCatalogue.values[1][r] = 2459000.5;
-        ElementCatalogue.values[3][r] = 0.1 + (r % 80) * 0.01;
-        ElementCatalogue.values[4][r] = r % 180;
-        ElementCatalogue.values[5][r] = r % 360;
-        ElementCatalogue.values[6][r] = (r * 7) % 360;
-        ElementCatalogue.values[7][r] = r % 50 == 0 ? 20210914.75 : 0;
-        ElementCatalogue.values[9][r] = 2.5;
-        ElementCatalogue.values[10][r] = 3.95;
-        ElementCatalogue.values[11][r] = r % 360;
+        const QByteArray name = r == kRecords ? QByteArray("Last body")
+                                              : QByteArray::number(r) + " (" + QByteArray::number(1990 + r % 35) +
+                                                    ' ' + char('A' + r % 26) + QByteArray::number(r % 997) + ')';
+        const double values[12] = {0, 2459000.5, 0, 0.1 + (r % 80) * 0.01, double(r % 180), double(r % 360),
+                                   double((r * 7) % 360), r % 50 == 0 ? 20210914.75 : 0, 0, 2.5, 3.95,
+                                   double(r % 360)};
+        text += "\"MBA\",\"" + name + '"';
+        for (int c = 1; c <= 11; ++c) text += ',' + QByteArray::number(values[c], 'g', 17);
+        text += "\r\n";
     }
-    ElementCatalogue.name[kRecords] = QStringLiteral("Last body");
+    // From a file, as the program reads it: records' numbers come from the
+    // file when they are shown.
+    const QString path = QStringLiteral("/tmp/plavoria_bench_elements.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    QString error;
+    if (!ReadElementCatalogue(path, error)) qFatal("%s", qPrintable(error));
 }
 
 // Baseline: one pass over every name, touching its characters' length.
@@ -47,7 +55,7 @@ void BM_Baseline_NameLoop(benchmark::State &state)
 {
     for (auto _ : state) {
         qsizetype total = 0;
-        for (int32_t r = 1; r <= kRecords; ++r) total += ElementCatalogue.name[r].size();
+        for (int32_t r = 1; r <= kRecords; ++r) total += ElementCatalogue.name.bytes(size_t(r)).size();
         benchmark::DoNotOptimize(total);
     }
 }

@@ -9,10 +9,21 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #ifdef __linux__
 #include <sys/mman.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -182,66 +193,309 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
     return true;
 }
 
-// Reads the element catalogue from an open reader of size bytes; path names
-// the file in the messages.
-bool ReadElementCatalogueFrom(FieldReader &in, qint64 size, const QString &path, QString &error)
+// ---- The element catalogue ------------------------------------------------
+//
+// The catalogue is read straight from the file's bytes (mapped, not copied),
+// field by field with the same rules as FieldReader. A record on one line of
+// plain numbers is recognised by looking at its line as a whole; anything
+// else is taken field by field.
+
+constexpr size_t kNameMaxBytes = 1000;
+
+inline bool IsFieldSkip(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a'; }
+inline bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
+
+// Bytes [begin, end) of one field.
+struct FieldSpan {
+    size_t begin = 0, end = 0;
+};
+
+// The next field at pos, as FieldReader takes it: blanks, line ends and
+// end-of-file marks before it are skipped; a field that starts with a quote
+// runs to the closing quote (its text) and on to the next delimiter; any
+// other field runs to the next comma or line end, trailing blanks dropped.
+// The delimiter (one comma or one line end, CR LF counting as one) is
+// consumed. False at the end of the data.
+bool NextField(const char *d, size_t n, size_t &pos, FieldSpan &f)
+{
+    size_t p = pos;
+    while (p < n && IsFieldSkip(d[p])) ++p;
+    if (p >= n) {
+        pos = p;
+        return false;
+    }
+    if (d[p] == '"') {
+        f.begin = ++p;
+        const void *q = std::memchr(d + p, '"', n - p);
+        p = q ? size_t(static_cast<const char *>(q) - d) : n;
+        f.end = p;
+        if (p < n) ++p;
+        while (p < n && d[p] != ',' && !IsLineEndByte(d[p])) ++p;
+    } else {
+        f.begin = p;
+        while (p < n && d[p] != ',' && !IsLineEndByte(d[p])) ++p;
+        f.end = p;
+        while (f.end > f.begin && (d[f.end - 1] == ' ' || d[f.end - 1] == '\t')) --f.end;
+    }
+    if (p < n) {
+        if (d[p] == '\r' && p + 1 < n && d[p + 1] == '\n') ++p;
+        ++p;
+    }
+    pos = p;
+    return true;
+}
+
+// Whether only blanks, line ends and end-of-file marks remain from pos.
+bool AtDataEnd(const char *d, size_t n, size_t &pos)
+{
+    while (pos < n && IsFieldSkip(d[pos])) ++pos;
+    return pos >= n;
+}
+
+// Bits set in a 16-bit mask, without a library call on processors where
+// the compiler may not assume a population-count instruction.
+inline int BitCount16(unsigned x)
+{
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x + (x >> 8)) & 0x1Fu);
+}
+
+// The common record's eleven numbers: from pos, one line with exactly ten
+// commas, no quote and no line end but its own (LF or CR LF), whose last
+// field holds more than blanks. Then the eleven fields are the line's
+// comma-separated pieces, and the record ends after the line. Returns that
+// end, or 0 when the line is not of this shape.
+size_t PlainNumbersLineEnd(const char *d, size_t n, size_t pos)
+{
+    size_t p = pos;
+    int commas = 0;
+    size_t lastComma = pos;
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= n; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
+        // Bytes before the first LF of the piece (all when it has none).
+        const unsigned before = lfs ? (lfs & (0u - lfs)) - 1 : 0xFFFFu;
+        if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote))) & before) return 0;
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr))) & before;
+        // A CR may only stand right before the line's LF.
+        if (crs && (crs != (before ^ (before >> 1)) || (!lfs && !(p + 16 < n && d[p + 16] == '\n'))))
+            return 0;
+        const unsigned commasHere = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma))) & before;
+        if (commasHere) {
+            commas += BitCount16(commasHere);
+            lastComma = p + size_t(31 - __builtin_clz(commasHere));
+        }
+        if (lfs) {
+            p += size_t(__builtin_ctz(lfs));
+            break;
+        }
+    }
+#endif
+    for (; p < n && d[p] != '\n'; ++p) {
+        if (d[p] == ',') {
+            ++commas;
+            lastComma = p;
+        } else if (d[p] == '"' || (d[p] == '\r' && !(p + 1 < n && d[p + 1] == '\n'))) {
+            return 0;
+        }
+    }
+    if (p >= n || commas != 10) return 0;
+    // The last field: something other than blanks, CR and end-of-file marks.
+    for (size_t q = lastComma + 1; q < p; ++q)
+        if (!IsFieldSkip(d[q])) return p + 1;
+    return 0;
+}
+
+// Line number (1-based) of the byte at pos: line ends are LF, CR LF or CR.
+qint64 LineOf(const char *d, size_t n, size_t pos)
+{
+    qint64 line = 1;
+    for (size_t i = 0; i < pos && i < n; ++i)
+        if (d[i] == '\n' || (d[i] == '\r' && !(i + 1 < n && d[i + 1] == '\n'))) ++line;
+    return line;
+}
+
+// Text of a field as FieldReader gives it: bytes below 0x80 as they are,
+// anything else decoded from code page 932.
+QString FieldText(const char *d, FieldSpan f)
+{
+    const QByteArrayView bytes(d + f.begin, qsizetype(f.end - f.begin));
+    for (char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932Field(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+// Gives the system back the pages of a mapped file already read, so that
+// the file's size does not add to the program's memory.
+void ReleaseReadPages(const char *data, size_t from, size_t to)
+{
+#ifdef __linux__
+    const uintptr_t page = 4096;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + from + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + to) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+#else
+    (void)data;
+    (void)from;
+    (void)to;
+#endif
+}
+
+#ifdef Q_OS_UNIX
+// The catalogue file, kept open to read records' numbers when they are
+// first used. A file changed since loading reads as nothing (zeros); one
+// replaced by another file (renamed over it) or deleted stays readable.
+class CatalogueFileSource : public CatalogueSource {
+public:
+    explicit CatalogueFileSource(int fd) : m_fd(fd) { m_ok = m_fd >= 0 && fstat(m_fd, &m_stat) == 0; }
+    ~CatalogueFileSource() override
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    bool read(uint64_t offset, uint64_t length, QByteArray &out) const override
+    {
+        struct stat now {};
+        if (!m_ok || fstat(m_fd, &now) != 0 || now.st_size != m_stat.st_size ||
+            now.st_mtim.tv_sec != m_stat.st_mtim.tv_sec || now.st_mtim.tv_nsec != m_stat.st_mtim.tv_nsec)
+            return false;
+        out.resize(qsizetype(length));
+        uint64_t done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(m_fd, out.data() + done, size_t(length - done), off_t(offset + done));
+            if (got <= 0) return false;
+            done += uint64_t(got);
+        }
+        return true;
+    }
+
+private:
+    int m_fd;
+    bool m_ok = false;
+    struct stat m_stat {};
+};
+#endif
+
+class CatalogueBytesSource : public CatalogueSource {
+public:
+    explicit CatalogueBytesSource(QByteArray bytes) : m_bytes(std::move(bytes)) {}
+    bool read(uint64_t offset, uint64_t length, QByteArray &out) const override
+    {
+        if (offset + length > uint64_t(m_bytes.size())) return false;
+        out = m_bytes.mid(qsizetype(offset), qsizetype(length));
+        return true;
+    }
+
+private:
+    QByteArray m_bytes;
+};
+
+// Reads the catalogue from the n bytes at d, which source serves again
+// later; mapped says that d is a file mapping whose read pages may be given
+// back. path names the file in the messages.
+bool ReadElementCatalogueData(const char *d, size_t n, bool mapped, std::shared_ptr<const CatalogueSource> source,
+                              const QString &path, ElementCatalogueT &out, QString &error)
 {
     ElementCatalogueT cat;
     cat.count = 0;
     cat.cursor = 1;
 
-    // Room for the expected number of records, judged from the file size and
-    // the length of a typical line, so the columns rarely have to move.
-    const qint64 expected = std::min<qint64>(CATALOGUE_CAPACITY, size / 100 + 16) + 1;
-    cat.name.reserve(size_t(expected));
-    PreferLargePages(cat.name.data(), cat.name.capacity() * sizeof(QString));
-    for (size_t c = 1; c <= 11; ++c) {
-        cat.values[c].reserve(size_t(expected));
-        PreferLargePages(cat.values[c].data(), cat.values[c].capacity() * sizeof(double));
-    }
-    cat.name.emplace_back();
-    for (auto &column : cat.values) column.push_back(0.0);  // column 0 is never used
+    // Records are at least 13 bytes (twelve commas and a character), which
+    // bounds their number; names are a small part of a record (about a
+    // seventh in the shipped catalogue), so a quarter of the file rarely has
+    // to grow. Reserved address space costs nothing until it is written.
+    const size_t expected = std::min<size_t>(size_t(CATALOGUE_CAPACITY), n / 13 + 2) + 1;
+    cat.name.reserve(expected, n / 4 + 4096);
+    std::vector<uint64_t> numbers;
+    numbers.reserve(expected);
+    PreferLargePages(numbers.data(), numbers.capacity() * sizeof(uint64_t));
 
-    // Reads one record's 13 fields: field 1 into name[0], field 2 into
-    // nameOut, fields 3..13 into numbers[1..11].
-    double numbers[12] = {};
-    auto readRecord = [&](QString &nameOut) {
-        if (!in.readText(cat.name[0])) return false;
-        if (!in.readText(nameOut)) return false;
-        for (int c = 1; c <= 11; ++c)
-            if (!in.readNumber(numbers[c])) return false;
+    size_t pos = 0;
+    FieldSpan scratch;  // the last text read into name[0]
+    FieldSpan f;
+    // The eleven numeric fields from pos: false when the data ends first.
+    auto skipNumbers = [&]() {
+        if (const size_t end = PlainNumbersLineEnd(d, n, pos)) {
+            pos = end;
+            return true;
+        }
+        for (int c = 0; c < 11; ++c)
+            if (!NextField(d, n, pos, f)) return false;
         return true;
     };
 
     for (int h = 0; h < 2; ++h) {
-        const bool ok = readRecord(cat.name[0]);
-        for (size_t c = 1; c <= 11; ++c) cat.values[c][0] = numbers[c];
-        if (!ok) {
+        bool ok = NextField(d, n, pos, scratch) && NextField(d, n, pos, scratch);
+        if (ok && h == 1) numbers.push_back(pos);
+        if (!ok || !skipNumbers()) {
             error = QStringLiteral("%1 の見出し行が足りません。").arg(FileLabel(path));
             return false;
         }
     }
-    int32_t n = 0;
-    while (!in.atEnd()) {
-        if (n >= CATALOGUE_CAPACITY) {
+    int32_t n_records = 0;
+    size_t released = 0;
+    QByteArray utf8;
+    while (!AtDataEnd(d, n, pos)) {
+        if (n_records >= CATALOGUE_CAPACITY) {
             error = QStringLiteral("%1 の天体数が上限の %2 件を超えています。")
                         .arg(FileLabel(path))
                         .arg(CATALOGUE_CAPACITY);
             return false;
         }
-        ++n;
-        cat.name.emplace_back();
-        if (!readRecord(cat.name.back())) {
+        ++n_records;
+        FieldSpan name;
+        if (!NextField(d, n, pos, scratch) || !NextField(d, n, pos, name)) {
             error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
                                    "（ファイルの終わりに達しました）")
                         .arg(FileLabel(path))
-                        .arg(n);
+                        .arg(n_records);
             return false;
         }
-        for (size_t c = 1; c <= 11; ++c) cat.values[c].push_back(numbers[c]);
+        const char *nb = d + name.begin;
+        const size_t len = name.end - name.begin;
+        bool ascii = true, nul = false;
+        for (size_t i = 0; i < len; ++i) {
+            ascii &= static_cast<unsigned char>(nb[i]) < 0x80;
+            nul |= nb[i] == '\0';
+        }
+        if (len > kNameMaxBytes || nul) {
+            error = len > kNameMaxBytes
+                        ? QStringLiteral("%1 の %2 行目の天体名が長すぎます（%3 バイトまで）。")
+                              .arg(FileLabel(path))
+                              .arg(LineOf(d, n, name.begin))
+                              .arg(kNameMaxBytes)
+                        : QStringLiteral("%1 の %2 行目の天体名に NUL 文字が含まれています。")
+                              .arg(FileLabel(path))
+                              .arg(LineOf(d, n, name.begin));
+            return false;
+        }
+        if (ascii) {
+            cat.name.append(QByteArrayView(nb, qsizetype(len)));
+        } else {
+            utf8 = FieldText(d, name).toUtf8();
+            cat.name.append(utf8);
+        }
+        numbers.push_back(pos);
+        if (!skipNumbers()) {
+            error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
+                                   "（ファイルの終わりに達しました）")
+                        .arg(FileLabel(path))
+                        .arg(n_records);
+            return false;
+        }
+        if (mapped && pos - released >= (size_t(32) << 20)) {
+            ReleaseReadPages(d, released, pos);
+            released = pos;
+        }
     }
-    cat.count = n;
-    ElementCatalogue = std::move(cat);
+    cat.count = n_records;
+    cat.name.scratch = FieldText(d, scratch);
+    cat.values.setSource(std::move(source), std::move(numbers), n);
+    out = std::move(cat);
     return true;
 }
 
@@ -276,19 +530,46 @@ bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
     return ReadGlobeModelFrom(in, label, error);
 }
 
-bool ReadElementCatalogue(const QString &path, QString &error)
+bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error)
 {
-    FieldReader in;
-    if (!in.open(path)) {
-        error = OpenError(path, in.errorString());
+    QFile file_(path);
+    QFile *const file = &file_;
+    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error = OpenError(path, file->errorString());
         return false;
     }
-    return ReadElementCatalogueFrom(in, QFileInfo(path).size(), path, error);
+    const qint64 size = file->size();
+#ifdef Q_OS_UNIX
+    uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
+    if (mapped) {
+#ifdef __linux__
+        madvise(mapped, size_t(size), MADV_SEQUENTIAL);
+#endif
+        const char *d = reinterpret_cast<const char *>(mapped);
+        const auto source = std::make_shared<CatalogueFileSource>(fcntl(file->handle(), F_DUPFD_CLOEXEC, 0));
+        const bool ok = ReadElementCatalogueData(d, size_t(size), true, source, path, out, error);
+        file->unmap(mapped);
+        return ok;
+    }
+#endif
+    // Not mappable (or empty): read it whole.
+    const QByteArray bytes = file->readAll();
+    if (file->error() != QFileDevice::NoError) {
+        error = OpenError(path, file->errorString());
+        return false;
+    }
+    return ReadElementCatalogueData(bytes.constData(), size_t(bytes.size()), false,
+                                    std::make_shared<CatalogueBytesSource>(bytes), path, out, error);
+}
+
+bool ReadElementCatalogue(const QString &path, QString &error)
+{
+    return ReadElementCatalogueInto(path, ElementCatalogue, error);
 }
 
 bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error)
 {
-    FieldReader in;
-    in.openBytes(bytes);
-    return ReadElementCatalogueFrom(in, bytes.size(), QStringLiteral("ast_com.csv"), error);
+    return ReadElementCatalogueData(bytes.constData(), size_t(bytes.size()), false,
+                                    std::make_shared<CatalogueBytesSource>(bytes), QStringLiteral("ast_com.csv"),
+                                    ElementCatalogue, error);
 }

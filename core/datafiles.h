@@ -1,12 +1,15 @@
 // Readers of the two data files loaded at start-up: the globe model
 // planets.csv into GlobeMesh and the element catalogue ast_com.csv into
-// ElementCatalogue. Both read the files as a stream of fields (FieldReader):
-// line structure does not matter, a field that does not read as a number
-// reads as 0.
+// ElementCatalogue. Both read the files as a stream of fields (the rules of
+// FieldReader): line structure does not matter, a field that does not read
+// as a number reads as 0. The catalogue keeps its names in one block and
+// reads a record's numbers when the record is first used (core/catalogue.h).
 #pragma once
 
 #include <QByteArray>
 #include <QString>
+
+struct ElementCatalogueT;
 
 // Reads the globe model at path into GlobeMesh.
 // Layout: a vertex header of 3 fields (N, two unused), N rows of x, y, z
@@ -26,9 +29,14 @@ bool ReadGlobeModel(const QString &path, QString &error);
 // while the file has more: field 1 into name[0], field 2 into name[n],
 // fields 3..13 into values[1..11][n]. Sets count and cursor = 1.
 // On failure (cannot open, fewer than two header records, a last record with
-// fewer than 13 fields, more than CATALOGUE_CAPACITY records) returns false
-// with a Japanese message in error and leaves ElementCatalogue unchanged.
+// fewer than 13 fields, more than CATALOGUE_CAPACITY records, refused as soon
+// as one more record begins, a name of more than 1000 bytes or holding a NUL
+// byte, named by its line) returns false with a Japanese message in error and
+// leaves ElementCatalogue unchanged.
 bool ReadElementCatalogue(const QString &path, QString &error);
+
+// The same, into a catalogue of the caller's instead of the shared one.
+bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error);
 
 // The same readers on the bytes of a file already in memory (messages name
 // planets.csv and ast_com.csv).

@@ -5,7 +5,6 @@
 #include "core/orbit.h"
 #include "core/state.h"
 
-#include <QStringMatcher>
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +12,7 @@ int32_t CatalogueCount()
 {
     int64_t n = ElementCatalogue.count;
     n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.name.size()) - 1);
-    for (int c = 1; c <= 11; ++c)
-        n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.values[c].size()) - 1);
+    n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.values.rows()) - 1);
     return static_cast<int32_t>(std::max<int64_t>(n, 0));
 }
 
@@ -38,8 +36,8 @@ QStringList PageNames(int32_t page, int32_t page_size)
     const int32_t n = PageLength(page, CatalogueCount(), page_size);
     QStringList names;
     names.reserve(n);
-    const QString *first = ElementCatalogue.name.data() + RecordAt(page, 1, page_size);
-    for (int32_t k = 0; k < n; ++k) names.append(first[k]);
+    const int64_t first = RecordAt(page, 1, page_size);
+    for (int32_t k = 0; k < n; ++k) names.append(ElementCatalogue.name[size_t(first + k)]);
     return names;
 }
 
@@ -56,17 +54,7 @@ bool SearchTextValid(const QString &text)
 
 int32_t FindCatalogueName(const QString &text, int32_t from)
 {
-    const int32_t count = CatalogueCount();
-    from = std::max(from, 1);
-    // One matcher for the whole walk: its skip table is built once.
-    const QStringMatcher matcher(text, Qt::CaseSensitive);
-    const QString *names = ElementCatalogue.name.data();
-    const qsizetype need = text.size();
-    for (int32_t j = from; j <= count; ++j) {
-        const QString &name = names[j];
-        if (name.size() >= need && matcher.indexIn(name) >= 0) return j;
-    }
-    return 0;
+    return ElementCatalogue.name.find(text, from, CatalogueCount());
 }
 
 SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_size)

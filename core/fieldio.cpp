@@ -251,8 +251,7 @@ bool FieldReader::readText(QString &out)
             out = QString::fromLatin1(d, len);
         }
     } else {
-        if (!m_decoder.isValid()) m_decoder = QStringDecoder("CP932");
-        out = m_decoder.decode(QByteArrayView(d, len));
+        out = DecodeCp932Field(QByteArrayView(d, len));
     }
     return true;
 }
@@ -523,6 +522,12 @@ QByteArray EncodeCp932(const QString &text)
 QString DecodeCp932(const QByteArray &bytes)
 {
     QStringDecoder decoder("CP932");
+    return decoder.decode(bytes);
+}
+
+QString DecodeCp932Field(QByteArrayView bytes)
+{
+    static QStringDecoder decoder("CP932", QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 

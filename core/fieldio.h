@@ -51,7 +51,6 @@ private:
     QFile m_file;        // open while more of the file remains to be read
     bool m_more = false; // the file has bytes beyond m_data
     QString m_error;
-    QStringDecoder m_decoder;
 };
 
 // Collects lines of quoted items and writes them in one piece: to a
@@ -108,6 +107,9 @@ void SetWriteFault(qint64 atByte, int errorNumber);
 // "?"; decodes CP932 bytes.
 QByteArray EncodeCp932(const QString &text);
 QString DecodeCp932(const QByteArray &bytes);
+// Decodes the CP932 bytes of one field on their own: a sequence cut off at
+// the field's end does not reach into the next field.
+QString DecodeCp932Field(QByteArrayView bytes);
 
 // The last-modification local date and time of a file as "yyyy/MM/dd HH:mm:ss";
 // empty when the file does not exist or its date cannot be read.

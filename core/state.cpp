@@ -40,8 +40,8 @@ void ResetState()
     for (auto &row : GlobeMesh.faces)
         for (double &v : row) v = 0;
     ElementCatalogue.count = 0;
-    ElementCatalogue.name.assign(1, QString());
-    for (auto &column : ElementCatalogue.values) column.assign(1, 0.0);
+    ElementCatalogue.name.clear();
+    ElementCatalogue.values.clear();
     ElementCatalogue.cursor = 0;
     observer_xyz = ObserverXyzT{};
 

@@ -14,6 +14,8 @@
 // y toward the north ecliptic pole, z toward the vernal equinox; AU.
 #pragma once
 
+#include "core/catalogue.h"
+
 #include <QString>
 #include <cmath>
 #include <array>
@@ -97,14 +99,14 @@ struct GlobeMeshT {
     double faces[GLOBE_CAPACITY + 1][8];      // [row][1..7]
 };
 
-// The records of ast_com.csv. Storage grows with the file, up to the
+// The records of ast_com.csv (storage in core/catalogue.h), up to the
 // capacity. name[0] and row 0 of the values are scratch for the header lines
 // and every record's first field.
 struct ElementCatalogueT {
-    int32_t count;
-    std::vector<QString> name;                    // [0..count]
-    std::array<std::vector<double>, 12> values;   // values[column 1..11][record 0..count]
-    int32_t cursor;                               // position within the loaded page, 1..5000
+    int32_t count = 0;
+    CatalogueNames name;      // name[0..count]
+    CatalogueValues values;   // values[column 1..11][record 0..count]
+    int32_t cursor = 0;       // position within the loaded page, 1..5000
 };
 
 // observer_xyz: three position vectors of the chosen place, elements 1..3.

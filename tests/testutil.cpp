@@ -20,6 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/datafiles.h"
+#include "core/fieldio.h"
+
 TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath())
 {
     QDir::setCurrent(m_dir.path());
@@ -179,4 +182,17 @@ qint64 EndedProcessId()
     const qint64 pid = p.processId();
     p.waitForFinished(10000);
     return pid > 0 ? pid : 999999;
+}
+
+bool LoadCatalogue(const std::vector<CatalogueRow> &rows)
+{
+    QString text = QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                                  "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n");
+    for (const CatalogueRow &row : rows) {
+        text += QStringLiteral("\"x\",\"") + row.name + u'"';
+        for (int c = 1; c <= 11; ++c) text += u',' + QString::number(row.values[c], 'g', 17);
+        text += QStringLiteral("\r\n");
+    }
+    QString error;
+    return ReadElementCatalogueBytes(EncodeCp932(text), error);
 }

@@ -11,6 +11,8 @@ class QWidget;
 #include <atomic>
 #include <thread>
 
+#include <vector>
+
 // A temporary working folder: the current directory is switched to it for
 // the helper's lifetime and restored afterwards.
 class TempWorkDir {
@@ -57,6 +59,15 @@ private:
 // with X toward the equinox and Z toward the pole, returned in the program's
 // axes (x, y, z) = (Y, Z, X).
 void TextbookPosition(double i, double node, double w, double e, double a, double E_deg, double out[3]);
+
+// One catalogue record for LoadCatalogue: its name and columns 1..11.
+struct CatalogueRow {
+    QString name;
+    double values[12] = {};
+};
+// Writes the rows as the lines of an ast_com.csv (after two header lines)
+// and loads them through the catalogue reader; false if it refuses them.
+bool LoadCatalogue(const std::vector<CatalogueRow> &rows);
 
 // Processes pending events and deferred deletions (closed windows).
 void FlushEvents();

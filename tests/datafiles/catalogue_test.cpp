@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/datafiles.h"
+#include "core/elements.h"
+#include "fuzz/catalogue_reference.h"
 #include "core/state.h"
 #include "testutil.h"
 #include "core/fieldio.h"
@@ -11,11 +13,20 @@
 
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
+#include <cstring>
+
 namespace {
 
 const QByteArray kHeaders =
     "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
     "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n";
+
+// The bytes of a literal, NUL bytes included.
+template <size_t N>
+QByteArray Raw(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
 
 class Catalogue : public ::testing::Test {
 protected:
@@ -137,11 +148,161 @@ TEST_F(Catalogue, MoreThanAMillionRecordsAreRefused)
     EXPECT_EQ(ElementCatalogue.count, CATALOGUE_CAPACITY);
     EXPECT_EQ(ElementCatalogue.values[11][size_t(CATALOGUE_CAPACITY)], 11);
 
+    // One more record is refused as soon as it begins: what follows it (here
+    // a record cut short, itself an error) is not read.
     s += line;
+    s += "a,short,1,2\r\n";
     dir.write("ast_com.csv", s);
     EXPECT_FALSE(ReadElementCatalogue("ast_com.csv", error));
     EXPECT_EQ(error, "ast_com.csv の天体数が上限の 1000000 件を超えています。");
     EXPECT_EQ(ElementCatalogue.count, CATALOGUE_CAPACITY);
+}
+
+// Records laid out in every way the field rules allow must read exactly as
+// a plain reading with the sequential field reader gives them.
+TEST_F(Catalogue, UnusualLayoutsReadAsTheFieldReaderReadsThem)
+{
+    const QByteArray h = kHeaders;
+    const QByteArray cases[] = {
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11",                          // no line end at the end
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\n\r\n  \n\x1a",          // blank lines and an end mark
+        h + "a,b\r\n1,2,3,4,5\n6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",  // spread over lines
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11,\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\r\n",  // 14 fields: one moves on
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,  \r\nc,d,1,2,3,4,5,6,7,8,9,10,11\r\n",   // blank last field
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r3,c,1,2,3,4,5,6,7,8,9,10,11\r",        // CR alone ends lines
+        h + "a,b,\"1\",2,\"3,5\"x,4,5,6,7,8,9,10,11\r\n",                      // quoted numbers
+        h + "a,\"b\r\nc\",1,2,3,4,5,6,7,8,9,10,\"11\r\n\"\r\n",                  // line ends inside quotes
+        h + "a, \x1a b ,\x1a" "1, 2 ,+3,-4,.5,6e1,1e999,nan,0x1F,--1,\x1a" "7\r\n",  // odd numbers
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",    // CR CR LF
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                           // quote never closed
+        h + "\"a,b,1,2,3,4,5,6,7,8,9,10,11\r\n",                        // short after all
+        h + "a,b,1,2,3,4,5,6,7,8,9,10\r\n",                             // one field short
+        QByteArray("a,b,1,2,3,4,5,6,7,8,9,10,11\r\n"),                   // one header line only
+    };
+    for (const QByteArray &bytes : cases) {
+        SCOPED_TRACE(bytes.toStdString());
+        const ReferenceCatalogue ref = ReadReferenceCatalogue(bytes);
+        ResetState();
+        const bool ok = ReadElementCatalogueBytes(bytes, error);
+        ASSERT_EQ(ok, ref.outcome == ReferenceCatalogue::Loaded) << error.toStdString();
+        if (!ok) {
+            EXPECT_TRUE(error.contains(ref.outcome == ReferenceCatalogue::ShortHeader
+                                           ? QStringLiteral("見出し行")
+                                           : QStringLiteral(" %1 件目").arg(ref.records)))
+                << error.toStdString();
+            continue;
+        }
+        ASSERT_EQ(ElementCatalogue.count, ref.records);
+        EXPECT_EQ(ElementCatalogue.name[0], ref.scratch);
+        for (int r = 0; r <= ref.records; ++r) {
+            if (r > 0) {
+                EXPECT_EQ(ElementCatalogue.name[size_t(r)], ref.names[size_t(r)]) << r;
+            }
+            for (size_t c = 1; c <= 11; ++c)
+                EXPECT_EQ(ElementCatalogue.values[c][size_t(r)], ref.values[size_t(r)][c]) << r << ' ' << c;
+        }
+    }
+}
+
+// Plain lines whose CR LF falls at every position of a 16-byte piece.
+TEST_F(Catalogue, LineEndsAtEveryOffsetReadAlike)
+{
+    QByteArray s = kHeaders;
+    for (int pad = 0; pad < 40; ++pad)
+        s += "a," + QByteArray(pad + 1, 'n') + ",1,2,3,4,5,6,7,8,9,10," + QByteArray::number(pad) +
+             (pad % 3 ? "\r\n" : "\n");
+    const ReferenceCatalogue ref = ReadReferenceCatalogue(s);
+    ASSERT_TRUE(ReadElementCatalogueBytes(s, error)) << error.toStdString();
+    ASSERT_EQ(ElementCatalogue.count, 40);
+    for (int r = 1; r <= 40; ++r) {
+        EXPECT_EQ(ElementCatalogue.name[size_t(r)], ref.names[size_t(r)]);
+        EXPECT_EQ(ElementCatalogue.values[11][size_t(r)], r - 1);
+    }
+}
+
+TEST_F(Catalogue, LongNamesAndNulBytesAreRefusedWithTheirLine)
+{
+    const QByteArray ok = "a,b,1,2,3,4,5,6,7,8,9,10,11\r\n";
+    struct Case {
+        QByteArray body;
+        QString error;   // empty: loads
+    };
+    const Case cases[] = {
+        {ok + "a,\"" + QByteArray(1000, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n", QString()},
+        {ok + "a,\"" + QByteArray(1001, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n",
+         QStringLiteral("ast_com.csv の 4 行目の天体名が長すぎます（1000 バイトまで）。")},
+        // Bytes, not characters: 501 two-byte characters.
+        {ok + "a," + EncodeCp932(QString(501, QChar(u'星'))) + ",1,2,3,4,5,6,7,8,9,10,11\r\n",
+         QStringLiteral("ast_com.csv の 4 行目の天体名が長すぎます（1000 バイトまで）。")},
+        {ok + ok + "a,b" + QByteArray(1, '\0') + "c,1,2,3,4,5,6,7,8,9,10,11\r\n",
+         QStringLiteral("ast_com.csv の 5 行目の天体名に NUL 文字が含まれています。")},
+        // Lines counted through a lone CR, a bare LF and a quoted line end.
+        {Raw("a,\"x\ry\",1,2,3,4,5,6,7,8,9,10,11\na,\"\0\",1,2,3,4,5,6,7,8,9,10,11\r\n"),
+         QStringLiteral("ast_com.csv の 5 行目の天体名に NUL 文字が含まれています。")},
+        // The first field and the header lines are not names.
+        {Raw("a\0,b,1,2,3,4,5,6,7,8,9,10,11\r\n"), QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.error.toStdString());
+        ResetState();
+        error.clear();
+        EXPECT_EQ(ReadElementCatalogueBytes(QByteArray(kHeaders) + c.body, error), c.error.isEmpty());
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// The name search over the stored names, against the rules of the search:
+// characters compared exactly, names never run into one another.
+TEST_F(Catalogue, NameSearchComparesCharactersExactly)
+{
+    const QStringList names = {QStringLiteral("134340 Pluto"), QStringLiteral("pluto"),
+                               QStringLiteral("Ｐｌｕｔｏ"),     QStringLiteral("ソ"),  // CP932 83 5C
+                               QStringLiteral("ｶﾛﾝ"),           QStringLiteral("A"),
+                               QStringLiteral("B back\\slash"), QStringLiteral("Pluto")};
+    QString text = DecodeCp932(kHeaders);
+    for (const QString &n : names) text += QStringLiteral("x,\"%1\",1,2,3,4,5,6,7,8,9,10,11\r\n").arg(n);
+    ASSERT_TRUE(ReadElementCatalogueBytes(EncodeCp932(text), error)) << error.toStdString();
+    ASSERT_EQ(ElementCatalogue.count, names.size());
+    for (int r = 1; r <= names.size(); ++r) EXPECT_EQ(ElementCatalogue.name[size_t(r)], names[r - 1]);
+
+    struct Case {
+        QString text;
+        int from, found;
+    };
+    const Case cases[] = {
+        {QStringLiteral("Pluto"), 1, 1},       {QStringLiteral("Pluto"), 2, 8},
+        {QStringLiteral("pluto"), 1, 2},       {QStringLiteral("Ｐｌｕ"), 1, 3},
+        {QStringLiteral("PLUTO"), 1, 0},       {QStringLiteral("\\"), 1, 7},  // not inside ソ
+        {QStringLiteral("ﾛ"), 1, 5},           {QStringLiteral("ロ"), 1, 0},
+        {QStringLiteral("AB"), 1, 0},          // across two names
+        {QStringLiteral("ﾝA"), 1, 0},          {QString(QChar(0)), 1, 0},
+        {QStringLiteral("A") + QChar(0), 1, 0}, {QString::fromUcs4(U"\U0001F600"), 1, 0},
+        {QString(QChar(0xD83D)), 1, 0},        {QStringLiteral("Pluto"), 9, 0},
+        {QStringLiteral("o"), 8, 8},           {QStringLiteral("134340 Pluto!"), 1, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FindCatalogueName(c.text, c.from), c.found) << c.text.toStdString() << " from " << c.from;
+}
+
+// Numbers are read from the file when first used: a file rewritten after
+// loading gives zeros rather than another file's numbers; a file replaced
+// by a new one (renamed over it) leaves the loaded catalogue intact.
+TEST_F(Catalogue, NumbersStayThoseOfTheFileLoaded)
+{
+    const QByteArray first = kHeaders + QByteArray("a,b,1,2,3,4,5,6,7,8,9,10,11\r\n");
+    dir.write("ast_com.csv", first);
+    ASSERT_TRUE(ReadElementCatalogue("ast_com.csv", error));
+    dir.write("new.csv", kHeaders + QByteArray("a,b,9,9,9,9,9,9,9,9,9,9,99\r\n"));
+    ASSERT_TRUE(QFile::remove(dir.file("ast_com.csv")));
+    ASSERT_TRUE(QFile::rename(dir.file("new.csv"), dir.file("ast_com.csv")));
+    EXPECT_EQ(ElementCatalogue.values[11][1], 11);
+
+    ResetState();
+    dir.write("ast_com.csv", first);
+    ASSERT_TRUE(ReadElementCatalogue("ast_com.csv", error));
+    dir.write("ast_com.csv", kHeaders + QByteArray("a,b,77,9,9,9,9,9,9,9,9,9,99\r\n"));
+    EXPECT_EQ(ElementCatalogue.values[1][1], 0);
+    EXPECT_EQ(ElementCatalogue.name[1], "b");
 }
 
 }  // namespace

@@ -111,9 +111,7 @@ TEST_F(EditorTest, CursorBeyondTheLastPageSelectsNothing)
 
 TEST_F(EditorTest, CometPerihelionDate)
 {
-    MakeCatalogue(3);
-    ElementCatalogue.name[2] = QStringLiteral("C/2021 A1 (Test)");
-    ElementCatalogue.values[7][2] = 20210914.75;
+    MakeCatalogue(3, {{2, QStringLiteral("C/2021 A1 (Test)")}}, {{2, 20210914.75}});
     frmOrbitE *e = OpenEditor();
     e->cmbOrbitE_Click(1);
     EXPECT_EQ(e->lblComment[0]->text(), QStringLiteral("彗星 C/2021 A1 (Test) 近日点通過日 2021/9/15"));

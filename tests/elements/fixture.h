@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
@@ -18,23 +20,28 @@
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
-// Record r: name "Rec r", epoch 2459000.5 + r, column 11 (M) = r mod 360.
-inline void MakeCatalogue(int32_t n)
+// Record r: name "Rec r" unless names gives another, epoch 2459000.5 + r,
+// column 11 (M) = r mod 360, column 7 from comets (0 for the others).
+inline void MakeCatalogue(int32_t n, const std::map<int32_t, QString> &names = {},
+                          const std::map<int32_t, double> &comets = {})
 {
-    ElementCatalogue.count = n;
-    ElementCatalogue.name.assign(n + 1, QString());
-    for (auto &column : ElementCatalogue.values) column.assign(n + 1, 0.0);
+    std::vector<CatalogueRow> rows(static_cast<size_t>(n));
     for (int32_t r = 1; r <= n; ++r) {
-        ElementCatalogue.name[r] = QStringLiteral("Rec %1").arg(r);
-        ElementCatalogue.values[1][r] = 2459000.5 + r;
-        ElementCatalogue.values[3][r] = 0.1;
-        ElementCatalogue.values[4][r] = 5;
-        ElementCatalogue.values[5][r] = 70;
-        ElementCatalogue.values[6][r] = 80;
-        ElementCatalogue.values[9][r] = 2.5;
-        ElementCatalogue.values[10][r] = 3.95;
-        ElementCatalogue.values[11][r] = r % 360;
+        CatalogueRow &row = rows[size_t(r - 1)];
+        const auto name = names.find(r);
+        row.name = name != names.end() ? name->second : QStringLiteral("Rec %1").arg(r);
+        row.values[1] = 2459000.5 + r;
+        row.values[3] = 0.1;
+        row.values[4] = 5;
+        row.values[5] = 70;
+        row.values[6] = 80;
+        const auto comet = comets.find(r);
+        row.values[7] = comet != comets.end() ? comet->second : 0;
+        row.values[9] = 2.5;
+        row.values[10] = 3.95;
+        row.values[11] = r % 360;
     }
+    ASSERT_TRUE(LoadCatalogue(rows));
 }
 
 class EditorTest : public ::testing::Test {

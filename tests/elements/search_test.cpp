@@ -14,9 +14,7 @@ const QString kNone = QStringLiteral("該当天体は見つかりません。");
 
 TEST_F(EditorTest, MatchAtPageBoundaries)
 {
-    MakeCatalogue(12345);
-    ElementCatalogue.name[5000] = QStringLiteral("Alpha");
-    ElementCatalogue.name[5001] = QStringLiteral("Beta");
+    MakeCatalogue(12345, {{5000, QStringLiteral("Alpha")}, {5001, QStringLiteral("Beta")}});
     frmOrbitE *e = OpenEditor();
 
     e->txtSearch->setText("Alpha");
@@ -39,9 +37,7 @@ TEST_F(EditorTest, MatchAtPageBoundaries)
 
 TEST_F(EditorTest, WalkThroughMatchesAndWrap)
 {
-    MakeCatalogue(12345);
-    ElementCatalogue.name[3] = QStringLiteral("1 Ceres");
-    ElementCatalogue.name[7777] = QStringLiteral("Ceres B");
+    MakeCatalogue(12345, {{3, QStringLiteral("1 Ceres")}, {7777, QStringLiteral("Ceres B")}});
     frmOrbitE *e = OpenEditor();
     e->txtSearch->setText("Ceres");
 
@@ -69,9 +65,7 @@ TEST_F(EditorTest, WalkThroughMatchesAndWrap)
 
 TEST_F(EditorTest, LastMatchAtLastRecordWrapsWithoutMessage)
 {
-    MakeCatalogue(10);
-    ElementCatalogue.name[4] = QStringLiteral("Eris");
-    ElementCatalogue.name[10] = QStringLiteral("136199 Eris");
+    MakeCatalogue(10, {{4, QStringLiteral("Eris")}, {10, QStringLiteral("136199 Eris")}});
     SearchStep s = CatalogueSearchStep("Eris", 1);
     EXPECT_EQ(s.outcome, SearchStep::Found);
     EXPECT_EQ(s.record, 4);
@@ -93,10 +87,7 @@ TEST_F(EditorTest, LastMatchAtLastRecordWrapsWithoutMessage)
 
 TEST_F(EditorTest, SearchTextRules)
 {
-    MakeCatalogue(20);
-    ElementCatalogue.name[5] = QStringLiteral("pluto");
-    ElementCatalogue.name[6] = QStringLiteral("Ｐｌｕｔｏ");
-    ElementCatalogue.name[7] = QStringLiteral("ABCDEFGHIJKLMNOPQRST (x)");
+    MakeCatalogue(20, {{5, QStringLiteral("pluto")}, {6, QStringLiteral("Ｐｌｕｔｏ")}, {7, QStringLiteral("ABCDEFGHIJKLMNOPQRST (x)")}});
     frmOrbitE *e = OpenEditor();
 
     // The design's own text is a valid 11-character search text.
@@ -143,8 +134,7 @@ TEST_F(EditorTest, SearchTextRules)
 
 TEST_F(EditorTest, DoubleClickMakesSearchTheDefaultButton)
 {
-    MakeCatalogue(20);
-    ElementCatalogue.name[12] = QStringLiteral("Vesta");
+    MakeCatalogue(20, {{12, QStringLiteral("Vesta")}});
     frmOrbitE *e = OpenEditor();
     e->show();
     EXPECT_TRUE(e->cmdOK->isDefault());

@@ -80,17 +80,17 @@ TEST_F(SimTest, AbsurdButAcceptedElementsRunThroughEveryWindow)
 
 TEST_F(SimTest, EditorShowsAbsurdCatalogueEpochsWithoutOverflow)
 {
-    ElementCatalogue = ElementCatalogueT{};
-    ElementCatalogue.name.resize(4);
-    for (auto &c : ElementCatalogue.values) c.assign(4, 0.0);
-    const double epochs[] = {0, 1e300, -1e300, std::nan("")};
-    const double perihelia[] = {0, 1e300, -99999999999.5, std::numeric_limits<double>::infinity()};
+    // The largest numbers a catalogue line can hold (anything that does not
+    // read as a finite number reads as 0).
+    const double epochs[] = {0, 1e300, -1e300, 1.7976931348623157e308};
+    const double perihelia[] = {0, 1e300, -99999999999.5, -1.7976931348623157e308};
+    std::vector<CatalogueRow> rows(3);
     for (int r = 1; r <= 3; ++r) {
-        ElementCatalogue.name[size_t(r)] = QStringLiteral("odd %1").arg(r);
-        ElementCatalogue.values[1][size_t(r)] = epochs[r];
-        ElementCatalogue.values[7][size_t(r)] = perihelia[r];
+        rows[size_t(r - 1)].name = QStringLiteral("odd %1").arg(r);
+        rows[size_t(r - 1)].values[1] = epochs[r];
+        rows[size_t(r - 1)].values[7] = perihelia[r];
     }
-    ElementCatalogue.count = 3;
+    ASSERT_TRUE(LoadCatalogue(rows));
     t->chkPlanets[8]->setChecked(true);
     frmOrbitE *e = frmOrbitE::get();
     for (int i = 0; i < 3; ++i) {

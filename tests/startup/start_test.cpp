@@ -180,6 +180,17 @@ TEST_F(StartTest, FailuresStopTheStartWithAMessage)
         {"last record short",
          [](TempWorkDir &d) { d.write("ast_com.csv", kCatalogue + "\"C\",\"3 Juno\",2.67,0.25\r\n"); },
          "ast_com.csv"},
+        {"name too long",
+         [](TempWorkDir &d) {
+             d.write("ast_com.csv", kCatalogue + "\"C\",\"" + QByteArray(1001, 'J') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n");
+         },
+         "ast_com.csv の 5 行目"},
+        {"name with a NUL byte",
+         [](TempWorkDir &d) {
+             d.write("ast_com.csv",
+                     kCatalogue + "\"C\",\"3" + QByteArray(1, '\0') + "Juno\",1,2,3,4,5,6,7,8,9,10,11\r\n");
+         },
+         "ast_com.csv の 5 行目"},
     };
     for (const Failure &f : failures) {
         SCOPED_TRACE(f.what);

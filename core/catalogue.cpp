@@ -1,0 +1,129 @@
+#include "core/catalogue.h"
+
+#include "core/fieldio.h"
+
+#include <algorithm>
+#include <cstring>
+
+// ---- Names ----------------------------------------------------------------
+
+QByteArrayView CatalogueNames::bytes(size_t r) const
+{
+    if (r == 0 || r >= m_begin.size()) return {};
+    const size_t begin = m_begin[r];
+    const size_t end = (r + 1 < m_begin.size() ? m_begin[r + 1] : m_block.size()) - 1;
+    return QByteArrayView(m_block.data() + begin, qsizetype(end - begin));
+}
+
+QString CatalogueNames::operator[](size_t r) const
+{
+    if (r == 0) return scratch;
+    return QString::fromUtf8(bytes(r));
+}
+
+int32_t CatalogueNames::find(const QString &text, int32_t from, int32_t to) const
+{
+    from = std::max(from, 1);
+    to = std::min<int64_t>(to, int64_t(m_begin.size()) - 1);
+    if (from > to) return 0;
+    // Names are read from a Japanese code page and hold neither NUL nor
+    // characters outside the basic plane, so a text with either matches no
+    // name (and a NUL would otherwise match across the block's separators).
+    for (QChar c : text)
+        if (c.isNull() || c.isSurrogate()) return 0;
+    // Comparing UTF-8 bytes is comparing characters: a character's bytes
+    // never match in the middle of another character.
+    const QByteArray needle = text.toUtf8();
+    const char *first = m_block.data() + m_begin[size_t(from)];
+    const char *last = m_block.data() + (size_t(to) + 1 < m_begin.size() ? m_begin[size_t(to) + 1] : m_block.size());
+    const void *hit = memmem(first, size_t(last - first), needle.constData(), size_t(needle.size()));
+    if (!hit) return 0;
+    const uint32_t at = uint32_t(static_cast<const char *>(hit) - m_block.data());
+    // The name holding the match: the last one that begins at or before it.
+    const auto it = std::upper_bound(m_begin.begin() + from, m_begin.begin() + to + 1, at);
+    return int32_t(it - m_begin.begin()) - 1;
+}
+
+void CatalogueNames::clear()
+{
+    m_block = {};
+    m_begin.assign(1, 0);
+    scratch.clear();
+}
+
+void CatalogueNames::reserve(size_t records, size_t bytes)
+{
+    m_begin.reserve(records + 1);
+    m_block.reserve(bytes);
+}
+
+void CatalogueNames::append(QByteArrayView utf8)
+{
+    m_begin.push_back(uint32_t(m_block.size()));
+    m_block.insert(m_block.end(), utf8.data(), utf8.data() + utf8.size());
+    m_block.push_back('\0');
+}
+
+// ---- Numbers --------------------------------------------------------------
+
+void CatalogueValues::setSource(std::shared_ptr<const CatalogueSource> source, std::vector<uint64_t> begin,
+                                uint64_t end)
+{
+    m_source = std::move(source);
+    m_begin = std::move(begin);
+    if (m_begin.empty()) m_begin.push_back(0);
+    m_end = end;
+    m_cache = {};
+}
+
+void CatalogueValues::clear()
+{
+    setSource(nullptr, {0}, 0);
+}
+
+double CatalogueValues::value(int column, size_t record) const
+{
+    if (column < 1 || column > 11 || record >= m_begin.size() || !m_source) return 0;
+    return block(record / kBlockRecords).rows[record % kBlockRecords][size_t(column)];
+}
+
+const CatalogueValues::Block &CatalogueValues::block(size_t index) const
+{
+    ++m_clock;
+    Block *oldest = &m_cache[0];
+    for (Block &b : m_cache) {
+        if (b.index == int64_t(index)) {
+            b.used = m_clock;
+            return b;
+        }
+        if (b.used < oldest->used) oldest = &b;
+    }
+    Block &b = *oldest;
+    b.index = int64_t(index);
+    b.used = m_clock;
+    const size_t first = index * kBlockRecords;
+    const size_t last = std::min(m_begin.size(), first + kBlockRecords);  // one past
+    b.rows.assign(last - first, std::array<double, 12>{});
+
+    // The records' numbers with, between two records, the next record's
+    // first two fields: the same run of fields as in the whole file, so each
+    // field reads exactly as it would there.
+    const uint64_t from = m_begin[first];
+    const uint64_t to = last < m_begin.size() ? m_begin[last] : m_end;
+    QByteArray bytes;
+    if (to < from || !m_source->read(from, to - from, bytes)) return b;  // all zero
+    FieldReader in;
+    in.openBytes(std::move(bytes));
+    for (size_t r = first; r < last; ++r) {
+        std::array<double, 12> &row = b.rows[r - first];
+        bool ok = true;
+        for (size_t c = 1; c <= 11 && ok; ++c) ok = in.readNumber(row[c]);
+        if (ok && r + 1 < last) ok = in.skipField() && in.skipField();
+        if (!ok) {
+            // Not the fields found at loading: the file has changed since.
+            b.rows.assign(last - first, std::array<double, 12>{});
+            return b;
+        }
+    }
+    return b;
+}
