@@ -200,7 +200,7 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
 // plain numbers is recognised by looking at its line as a whole; anything
 // else is taken field by field.
 
-constexpr size_t kNameMaxBytes = 1000;
+constexpr size_t kNameMaxBytes = CATALOGUE_NAME_MAX_BYTES;
 
 inline bool IsFieldSkip(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a'; }
 inline bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }

@@ -6,6 +6,8 @@
 // reads a record's numbers when the record is first used (core/catalogue.h).
 #pragma once
 
+#include <cstddef>
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,9 @@ struct ElementCatalogueT;
 // false with a Japanese message (file and line) in error and leaves
 // GlobeMesh unchanged.
 bool ReadGlobeModel(const QString &path, QString &error);
+
+// The longest body name the catalogue reader takes, in bytes of the file.
+constexpr size_t CATALOGUE_NAME_MAX_BYTES = 1000;
 
 // Reads the element catalogue at path into ElementCatalogue: two header
 // records of 13 fields (two texts, eleven numbers) into slot 0, then records

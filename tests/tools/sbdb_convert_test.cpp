@@ -130,6 +130,34 @@ TEST(SbdbConvert, BodiesTheEditorWouldRefuseAreLeftOutAndCounted)
     EXPECT_TRUE(error.contains("使える天体が 1 件もありません")) << error.toStdString();
 }
 
+// A name the catalogue reader would refuse (holding a NUL, or longer than
+// it takes) is left out and counted, so that what the converter installs
+// always reads back.
+TEST(SbdbConvert, NamesTheReaderWouldRefuseAreLeftOut)
+{
+    QByteArray json = Fixture("sbdb_comets.json");
+    json.replace("1P/Halley", "1P/Hal\\u0000ley");
+    QByteArray out;
+    QString error, leftOut;
+    int records = 0;
+    ASSERT_TRUE(ConvertToCatalogue(json, out, error, &records, &leftOut)) << error.toStdString();
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(leftOut, "使えない天体 2 件を除きました（「天体名に NUL 文字が含まれています。」1 件、"
+                       "「長半径が不正です。」1 件）。");
+    ASSERT_TRUE(ReadElementCatalogueBytes(out, error)) << error.toStdString();
+
+    const QByteArray longest(1000, 'n'), tooLong(1001, 'n');
+    const QByteArray ready =
+        "\"kind\",\"name\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+        "\"MBA\",\"" + longest + "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n"
+        "\"MBA\",\"" + tooLong + "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n";
+    ASSERT_TRUE(ConvertToCatalogue(ready, out, error, &records, &leftOut)) << error.toStdString();
+    EXPECT_EQ(records, 1);
+    EXPECT_EQ(leftOut, "使えない天体 1 件を除きました（「天体名が長すぎます（1000 バイトまで）。」1 件）。");
+    ASSERT_TRUE(ReadElementCatalogueBytes(out, error)) << error.toStdString();
+    EXPECT_EQ(ElementCatalogue.name[1], QString::fromLatin1(longest));
+}
+
 TEST(SbdbConvert, NamesDropTheProvisionalDesignationOnlyWhenNamed)
 {
     const std::pair<const char *, const char *> cases[] = {

@@ -1,5 +1,6 @@
 #include "tools/common/sbdb_convert.h"
 
+#include "core/datafiles.h"
 #include "core/elements.h"
 #include "core/fieldio.h"
 
@@ -39,6 +40,16 @@ QString Quoted(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Why the catalogue reader would refuse name as a body's name (it holds a
+// NUL or is longer than the reader takes), or an empty text.
+QString NameRefusal(const QString &name)
+{
+    if (name.contains(QChar(0))) return QStringLiteral("天体名に NUL 文字が含まれています。");
+    if (size_t(EncodeCp932(name).size()) > CATALOGUE_NAME_MAX_BYTES)
+        return QStringLiteral("天体名が長すぎます（%1 バイトまで）。").arg(CATALOGUE_NAME_MAX_BYTES);
+    return {};
 }
 
 bool IsCometDesignation(const QString &name)
@@ -138,6 +149,9 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
         }
         if (records < 0) {
             headers << fields.join(QLatin1Char(','));
+        } else if (const QString refusal = NameRefusal(fields[1].mid(1, fields[1].size() - 2));
+                   !refusal.isEmpty()) {
+            ++out.refused[refusal];
         } else if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
             ++out.refused[refusal];
         } else {
@@ -376,6 +390,10 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
         // every digit), through the checks of the element editor.
         const std::array<double, 12> values = {0, epoch, perihelion, e, i, w, om, timeField.toDouble(),
                                                0, semiMajor, period, meanAnomaly};
+        if (const QString refusal = NameRefusal(name); !refusal.isEmpty()) {
+            ++result.refused[refusal];
+            continue;
+        }
         if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
             ++result.refused[refusal];
             continue;
