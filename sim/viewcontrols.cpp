@@ -97,11 +97,15 @@ void frmTrace::scrSS_Change()
     });
 }
 
-void frmTrace::picTrace_Click()
+void frmTrace::picTrace_Click() { RotateYSteps(1); }
+
+void frmTrace::RotateYSteps(int steps)
 {
-    GuardedChange(this, [this] {
-        ViewSettings.y_rotate_deg += 15;
-        if (ViewSettings.y_rotate_deg >= 360) ViewSettings.y_rotate_deg = 0;
+    GuardedChange(this, [this, steps] {
+        for (int n = 0; n < steps; ++n) {
+            ViewSettings.y_rotate_deg += 15;
+            if (ViewSettings.y_rotate_deg >= 360) ViewSettings.y_rotate_deg = 0;
+        }
         lblYRotate->setText(format_number(ViewSettings.y_rotate_deg, QStringLiteral("##0")));
         ResetBothPictures();
     });
