@@ -242,6 +242,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdHelp = button("cmdHelp", "help", 1, 1);
     cmdExplan = button("cmdExplan", "explan", 2, 1);
     cmdEnd = button("cmdEnd", "quit", 3, 1);
+    // The keys that stand for the commands.
+    cmdStart->setToolTip(QStringLiteral("公転運動の開始(Enterキー)"));
+    cmdWait->setToolTip(QStringLiteral("一時停止・再開(Spaceキー、一時停止中は←→キーで1コマ移動)"));
+    cmdHelp->setToolTip(QStringLiteral("操作説明(F1キー)"));
+    cmdEnd->setToolTip(QStringLiteral("終了(Ctrl+Qキー)"));
 
     // ---- Timers ---------------------------------------------------------
     tmrTrace = new QTimer(this);
