@@ -12,7 +12,10 @@
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
 
+#include "ui/placement.h"
+
 #include <QToolTip>
+#include <vector>
 
 namespace {
 
@@ -230,6 +233,16 @@ void frmTrace::chkMonSize_Click()
 
 void frmTrace::cmdOrbit_Click()
 {
+    // A window not shown yet opens beside the main window, clear of the
+    // views already open; one already shown stays where the user has it.
+    frmOrbitData *data = frmOrbitData::get();
+    if (!data->isVisible()) {
+        std::vector<const QWidget *> open = {frmMVEM::get()};
+        if (frmPlanets::loaded()) open.push_back(frmPlanets::get());
+        if (frmView::loaded()) open.push_back(frmView::get());
+        if (frmAView::loaded()) open.push_back(frmAView::get());
+        OpenBeside(data, this, open);
+    }
     frmOrbitData::showForm();
 }
 

@@ -3,7 +3,10 @@
 #include "simfixture.h"
 
 #include "core/state.h"
+#include "sim/frmDate.h"
 #include "sim/frmTrace.h"
+#include "table/frmOrbitData.h"
+#include "ui/placement.h"
 #include "testutil.h"
 #include "ui/services.h"
 
@@ -123,6 +126,38 @@ TEST_F(SimTest, WheelScalesAndDragTurnsAndTiltsThePicture)
     Mouse(pic, QEvent::MouseButtonRelease, {50, 50}, Qt::NoButton);
     EXPECT_EQ(ViewSettings.y_rotate_deg, 0);
     EXPECT_TRUE(t->running());
+}
+
+}  // namespace
+
+namespace {
+
+// Wholly within the area.
+bool Inside(const QRect &frame, const QRect &area) { return area.contains(frame); }
+
+TEST_F(SimTest, DialogsAndTheTableOpenOnTheMainWindowsScreen)
+{
+    t->show();
+    const QRect area = AvailableAreaOf(t);
+    t->lblDate1_Click();
+    EXPECT_TRUE(Inside(frmDate::get()->frameGeometry(), area));
+    // Centred over the main window as far as the screen allows (the frame
+    // the window system adds once shown may shift it by its border).
+    const QRect dialog = frmDate::get()->frameGeometry();
+    const QPoint want = CentreOver(t->frameGeometry(), dialog.size(), area);
+    EXPECT_LE((dialog.topLeft() - want).manhattanLength(), 4);
+    frmDate::get()->cmdCancel_Click();
+
+    t->cmdOrbit_Click();
+    frmOrbitData *data = frmOrbitData::get();
+    EXPECT_TRUE(data->isVisible());
+    EXPECT_TRUE(Inside(data->frameGeometry(), area));
+    // Shown again, it stays where it is.
+    data->move(data->pos() + QPoint(-3, -2));
+    FlushEvents();
+    const QPoint moved = data->pos();
+    t->cmdOrbit_Click();
+    EXPECT_EQ(data->pos(), moved);
 }
 
 }  // namespace
