@@ -162,8 +162,9 @@ QString DateText(double jd)
 }  // namespace
 
 std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd)
+                                        double to_jd, bool *complete)
 {
+    if (complete) *complete = true;
     std::vector<Approach> found;
     if (!(to_jd > from_jd)) return found;
     const PairDistance dist2{a, b};
@@ -193,7 +194,16 @@ std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitEleme
     }
     // Sampling runs one step past the end, so a minimum just before the end
     // still has a sample on each side.
+    // A body whose place changes by a tenth of its distance within a second
+    // (no real body; the sungrazing comets need minutes) would take endless
+    // samples: such a pair is given up at once.
+    const double shortest_step = 1.0 / 86400;
+    long samples = 0;
     while (tp <= to_jd) {
+        if (++samples > APPROACH_SAMPLE_LIMIT || !(hc >= shortest_step)) {
+            if (complete) *complete = false;
+            break;
+        }
         double fn, hn;
         const double tn = tc + hc;
         sample(tn, fn, hn);
@@ -210,7 +220,8 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
     ApproachForecast f;
     f.span_years = span_years;
     const double span_end = start_jd + span_years * YEAR_DAYS;
-    const std::vector<Approach> within = ApproachesBetween(a, b, start_jd, span_end);
+    const std::vector<Approach> within = ApproachesBetween(a, b, start_jd, span_end, &f.complete);
+    if (!f.complete) return f;
     if (!within.empty()) {
         f.has_next = true;
         f.next = within.front();
@@ -237,8 +248,8 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
         cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
     const double horizon = start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS);
     if (horizon > span_end) {
-        const std::vector<Approach> later = ApproachesBetween(a, b, span_end, horizon);
-        if (!later.empty()) {
+        const std::vector<Approach> later = ApproachesBetween(a, b, span_end, horizon, &f.complete);
+        if (f.complete && !later.empty()) {
             f.has_next = true;
             f.next = later.front();
         }
@@ -250,11 +261,11 @@ bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd
 {
     if (pair_count == 1) {
         out = ForecastApproaches(ElementsOf(pair_body[1]), OrbitElements{}, start_jd);
-        return true;
+        return out.complete;
     }
     if (pair_count == 2) {
         out = ForecastApproaches(ElementsOf(pair_body[1]), ElementsOf(pair_body[2]), start_jd);
-        return true;
+        return out.complete;
     }
     return false;
 }

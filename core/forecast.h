@@ -24,8 +24,13 @@ struct Approach {
 
 // Every closest approach (local minimum of the distance) strictly after
 // from_jd and not after to_jd, in time order.
+// A pair whose sampling would need steps shorter than a second or more than
+// APPROACH_SAMPLE_LIMIT samples (a body turning round the Sun in minutes,
+// elements no real body has) is not searched to the end: complete, when given, is then set to false and
+// the list holds only what was found before.
+constexpr long APPROACH_SAMPLE_LIMIT = 2000000;
 std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd);
+                                        double to_jd, bool *complete = nullptr);
 
 struct ApproachForecast {
     bool has_next = false;     // a next approach was found within the search horizon
@@ -33,6 +38,7 @@ struct ApproachForecast {
     bool has_closest = false;  // some approach falls within the span
     Approach closest;          // the smallest approach within the span
     double span_years = 0;     // the span searched for the closest, years of YEAR_DAYS days
+    bool complete = true;      // false: the pair could not be searched (see ApproachesBetween)
 };
 
 // The next approach after start_jd and the closest within span_years
@@ -44,7 +50,8 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
 
 // The forecast for the closest-approach pair as run start fixes it:
 // pair_count 2 for pair_body[1] and pair_body[2], 1 for pair_body[1] and the
-// Sun. false (and the forecast untouched) for any other pair_count.
+// Sun. false for any other pair_count (the forecast untouched) and for a
+// pair that could not be searched.
 bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out);
 
 // The text of lblForecast: two lines, the next approach and the closest

@@ -1,6 +1,7 @@
 #include "core/run.h"
 
 #include "core/calendar.h"
+#include "core/cmdline.h"
 #include "core/orbit.h"
 #include "core/state.h"
 #include "core/view.h"
@@ -42,17 +43,38 @@ void PositionAt(const OrbitElements &el, double jd, double helio[3])
     OrbitSet(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au, E, helio[0], helio[1], helio[2]);
 }
 
+RunPaceT RunPace;
+
+double TickStepDays()
+{
+    if (SimClock.ticks_per_day == 0) return 0;
+    const double step = 1 / SimClock.ticks_per_day;
+    return RunPace.reverse ? -step : step;
+}
+
 double NextInstant()
 {
     if (SimClock.ticks_per_day != 0) {
-        const double jd = SimClock.current_jd + 1 / SimClock.ticks_per_day;
+        const double jd = SimClock.current_jd + TickStepDays();
         JD2GD2(jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                SimClock.time[2], SimClock.time[3]);
         return jd;
     }
     DT_set();
-    return GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
-                  SimClock.time[3], 1);
+    const double now = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
+                              SimClock.time[2], SimClock.time[3], 1);
+    if (RunPace.realtime_offset_days == 0) return now;
+    const double jd = now + RunPace.realtime_offset_days;
+    JD2GD2(jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
+           SimClock.time[3]);
+    return jd;
+}
+
+bool InstantInRunRange(double jd)
+{
+    static const double first = GD2JD2(START_YEAR_MIN, 1, 1, 0, 0, 0, 1);
+    static const double last = GD2JD2(START_YEAR_MAX, 12, 31, 23, 59, 59, 1);
+    return jd >= first && jd <= last;
 }
 
 RunModel &RunModel::get()

@@ -32,10 +32,29 @@ OrbitElements ElementsOf(int k);
 // turns; a = 0 (the Sun) stays at the origin. No state is read or written.
 void PositionAt(const OrbitElements &el, double jd, double helio[3]);
 
+// How the simulated time moves besides its rate: backward in the
+// accelerated modes, and in real time an offset from the clock (a run
+// started at a chosen instant runs at the real rate from there). Both are
+// off unless the user asks for them.
+struct RunPaceT {
+    bool reverse = false;            // accelerated modes: each tick goes back
+    double realtime_offset_days = 0; // real time: simulated minus clock instant
+};
+extern RunPaceT RunPace;
+
+// The signed simulated time of one tick in the accelerated modes, days
+// (±1 / ticks_per_day); 0 in real time.
+double TickStepDays();
+
 // The instant after the present one (SimClock.current_jd): one tick of
-// simulated time later when accelerated (1 / ticks_per_day days), else the
-// clock's present moment. SimClock's date and time parts follow it.
+// simulated time later (or earlier, in reverse) when accelerated, else the
+// clock's present moment plus the real-time offset. SimClock's date and
+// time parts follow it.
 double NextInstant();
+
+// The instants a run may show: from 0:00 local time of 1 January of year
+// START_YEAR_MIN to the last second of year START_YEAR_MAX.
+bool InstantInRunRange(double jd);
 
 // The one owner of the run. The main window tells it which bodies are shown
 // and when the run starts and advances; every window reads it.

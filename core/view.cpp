@@ -142,10 +142,12 @@ void TickAnomalies(double jd, const bool slot_ticked[12])
 
 double TicksPerDay(int mode, int interval_ms)
 {
-    static const double secondsPerDay[5] = {0, 1, 5, 60, 300};
-    if (mode <= 0 || mode > 4) return 0;
+    static const double secondsPerDay[7] = {0, 1, 5, 60, 300, 0.1, 0.01};
+    if (mode <= 0 || mode > 6) return 0;
     return secondsPerDay[mode] / (interval_ms / 1000.0);
 }
+
+int TraceIntervalMs(int mode) { return mode >= 5 && mode <= 6 ? 40 : 1000; }
 
 void AddOneSecond(int16_t date[4], int16_t time[4])
 {

@@ -98,9 +98,15 @@ void PlanetStartAnomalies(double start_jd);
 // planet 1..8 and of the user slots 9..11 flagged in slot_ticked. Degrees.
 void TickAnomalies(double jd, const bool slot_ticked[12]);
 
-// Ticks per simulated day of speed mode 0..4 ("real", 1 s, 5 s, 1 min,
-// 5 min per day) with the simulation timer's interval in ms; 0 for real time.
+// Ticks per simulated day of speed mode 0..6 ("real", 1 s, 5 s, 1 min,
+// 5 min per day, then 10 and 100 days per second) with the simulation
+// timer's interval in ms; 0 for real time.
 double TicksPerDay(int mode, int interval_ms);
+
+// The simulation timer's interval for speed mode 0..6: 1000 ms for the
+// first five; 40 ms (25 frames a second) for the two fastest, so that they
+// move smoothly.
+int TraceIntervalMs(int mode);
 
 // Adds one second to a local date and time (elements 1..3) in place:
 // seconds above 59 carry into the minute, minutes into the hour, hours into

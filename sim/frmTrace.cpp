@@ -3,6 +3,8 @@
 // The handlers themselves live in the files named after what they do.
 #include "sim/frmTrace.h"
 
+#include "core/cmdline.h"
+#include "core/clock.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "ui/dialogkeys.h"
@@ -35,6 +37,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
 
     // ---- Orbit picture --------------------------------------------------
     picTrace = make<PictureBox>(QStringLiteral("picTrace"), 505, 505, this);
+    picTrace->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picTrace->move(8, 8);
     picTrace->setBackColor(Qt::black);
     picTrace->Cls();
@@ -63,6 +66,31 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     lblDT = make<QLabel>(QStringLiteral("lblDT"), this);
     lblDT->setGeometry(8, 516, 505, 20);
 
+    // ---- Start instant and direction -------------------------------------
+    // The editor holds Japan time as plain parts: it is kept in a zone
+    // without daylight-saving gaps, so every wall-clock instant exists.
+    chkStartNow = make<QCheckBox>(QStringLiteral("chkStartNow"), QStringLiteral("現在時刻から開始"), this);
+    chkStartNow->setToolTip(QStringLiteral("公転運動の開始日時(ﾁｪｯｸ→現在時刻、未ﾁｪｯｸ→右の日時)"));
+    chkStartNow->setGeometry(8, 542, 150, 22);
+    chkStartNow->setChecked(true);
+    dtpStart = make<QDateTimeEdit>(QStringLiteral("dtpStart"), this);
+    dtpStart->setTimeSpec(Qt::UTC);
+    dtpStart->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    dtpStart->setDateTimeRange(QDateTime(QDate(START_YEAR_MIN, 1, 1), QTime(0, 0, 0), Qt::UTC),
+                               QDateTime(QDate(START_YEAR_MAX, 12, 31), QTime(23, 59, 59), Qt::UTC));
+    {
+        const QDateTime now = ClockNow();
+        dtpStart->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
+                                                          now.time().second()), Qt::UTC));
+    }
+    dtpStart->setToolTip(QStringLiteral("公転運動の開始日時(1～5000年、日本時間)"));
+    dtpStart->setGeometry(160, 542, 180, 22);
+    dtpStart->setEnabled(false);
+    chkReverse = make<QCheckBox>(QStringLiteral("chkReverse"), QStringLiteral("逆行"), this);
+    chkReverse->setToolTip(QStringLiteral("時間を逆に進める(real以外、一時停止中は←→キーで1コマ移動)"));
+    chkReverse->setGeometry(352, 542, 70, 22);
+    chkReverse->setEnabled(false);
+
     // ---- Bodies ---------------------------------------------------------
     fraPlanets = make<ClickFrame>(QStringLiteral("fraPlanets"), QStringLiteral("惑星"), this);
     fraPlanets->setGeometry(x0, 4, 140, 252);
@@ -89,18 +117,27 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         lblDistance[i]->setAlignment((i == 0 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
         SetForeColor(lblDistance[i], QColor(distanceColors[i][0], distanceColors[i][1], distanceColors[i][2]));
     }
+    // The forecast lies over the closest-approach frame but is the window's
+    // own child, so it stays readable while the frame is disabled in a run.
+    lblForecast = make<QLabel>(QStringLiteral("lblForecast"), this);
+    lblForecast->setGeometry(x0 + 144 + 8, 4 + 172, 204, 74);
+    lblForecast->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblForecast->setWordWrap(true);
+    lblForecast->setToolTip(QStringLiteral("開始日時から見た次の最接近と100年以内の最接近(予報)"));
+    SetForeColor(lblForecast, QColor(0, 0, 160));
 
     // ---- Speed modes ----------------------------------------------------
     fraMode = make<QGroupBox>(QStringLiteral("fraMode"), QStringLiteral("自転運動・公転速度"), this);
     fraMode->setGeometry(x0, 260, 360, 46);
     fraMode->setStyleSheet(QStringLiteral("QGroupBox#fraMode { color: red; }"));
-    const char *const modeCaptions[5] = {"real", "1秒", "5秒", "1分", "5分"};
-    const char *const modeTips[5] = {"実時間", "1日を1秒に短縮(1秒=24時間)", "1日を5秒に短縮(1秒=4.8時間)",
-                                     "1日を1分に短縮(1秒=24分)", "1日を5分に短縮(1秒=4.8分)"};
-    for (int i = 0; i < 5; ++i) {
+    const char *const modeCaptions[7] = {"real", "1秒", "5秒", "1分", "5分", "10日", "100日"};
+    const char *const modeTips[7] = {"実時間", "1日を1秒に短縮(1秒=24時間)", "1日を5秒に短縮(1秒=4.8時間)",
+                                     "1日を1分に短縮(1秒=24分)", "1日を5分に短縮(1秒=4.8分)",
+                                     "10日を1秒に短縮(1秒=10日)", "100日を1秒に短縮(1秒=100日)"};
+    for (int i = 0; i < 7; ++i) {
         optMode[i] = make<QRadioButton>(ArrayName("optMode", i), QString::fromUtf8(modeCaptions[i]), fraMode);
         optMode[i]->setToolTip(QString::fromUtf8(modeTips[i]));
-        optMode[i]->setGeometry(8 + i * 70, 20, 66, 20);
+        optMode[i]->setGeometry(4 + i * 50, 20, i == 6 ? 56 : 50, 20);
     }
     optMode[0]->setChecked(true);
 
@@ -196,6 +233,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdStart = button("cmdStart", "start", 0, 0);
     cmdStart->setDefault(true);
     UseDialogKeys(this);
+    UseTraceInput();
     cmdWait = button("cmdWait", "stop", 1, 0);
     cmdWait->setEnabled(false);
     cmdStop = button("cmdStop", "end", 2, 0);
@@ -205,6 +243,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdHelp = button("cmdHelp", "help", 1, 1);
     cmdExplan = button("cmdExplan", "explan", 2, 1);
     cmdEnd = button("cmdEnd", "quit", 3, 1);
+    // The keys that stand for the commands.
+    cmdStart->setToolTip(QStringLiteral("公転運動の開始(Enterキー)"));
+    cmdWait->setToolTip(QStringLiteral("一時停止・再開(Spaceキー、一時停止中は←→キーで1コマ移動)"));
+    cmdHelp->setToolTip(QStringLiteral("操作説明(F1キー)"));
+    cmdEnd->setToolTip(QStringLiteral("終了(Ctrl+Qキー)"));
 
     // ---- Timers ---------------------------------------------------------
     tmrTrace = new QTimer(this);
@@ -218,7 +261,22 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     // handler runs for the design state).
     chkPlanets[2]->setChecked(true);
 
+    // Time runs forward until the user asks otherwise.
+    RunPace = RunPaceT{};
+
+    // A start instant asked for on the command line.
+    if (start_request.given) {
+        const StartRequestT &r = start_request;
+        dtpStart->setDateTime(QDateTime(QDate(r.date[1], r.date[2], r.date[3]),
+                                        QTime(r.time[1], r.time[2], r.time[3]), Qt::UTC));
+        chkStartNow->setChecked(false);
+        dtpStart->setEnabled(true);
+    }
+
     // ---- Wiring ---------------------------------------------------------
+    connect(chkStartNow, &QCheckBox::toggled, this, [this] { chkStartNow_Click(); });
+    connect(chkReverse, &QCheckBox::toggled, this, [this] { chkReverse_Click(); });
+    for (QRadioButton *o : optMode) connect(o, &QRadioButton::toggled, this, [this] { optMode_Click(); });
     connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
     connect(tmrTrace, &QTimer::timeout, this, [this] { tmrTrace_Timer(); });
     connect(cmdStop, &QPushButton::clicked, this, [this] { cmdStop_Click(); });

@@ -6,6 +6,7 @@
 #include "ui/forms.h"
 
 #include <QCheckBox>
+#include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,13 +39,17 @@ public:
 
     // Speed modes.
     QGroupBox *fraMode;
-    std::array<QRadioButton *, 5> optMode;
+    std::array<QRadioButton *, 7> optMode;
+    QCheckBox *chkReverse;
 
     // Dates.
     QGroupBox *fraDate;
     ClickLabel *lblDate0;
     ClickLabel *lblDate1;
     QLabel *lblDT;
+    QCheckBox *chkStartNow;
+    QDateTimeEdit *dtpStart;
+    QLabel *lblForecast;
 
     // Tilt and scale.
     QGroupBox *fraXRotate;
@@ -85,6 +90,19 @@ public:
     void tmrTrace_Timer();
     void cmdStop_Click();
     void cmdWait_Click();
+    void chkStartNow_Click();
+    void chkReverse_Click();
+    void optMode_Click();
+    // While paused in an accelerated mode: one tick forward (+1) or back (−1).
+    void StepTick(int direction);
+    // Keys and mouse on the main window, each acting as the control it
+    // stands for: a key that reached the window (true when used), wheel
+    // notches over the picture (scale), a drag in rotation and tilt steps.
+    bool TraceKey(int key, Qt::KeyboardModifiers mods);
+    void TraceWheel(int notches);
+    void TraceDrag(int rotateSteps, int tiltSteps);
+    // The y-rotation moved on by steps of 15° as one view change.
+    void RotateYSteps(int steps);
     void lblDate1_Click();
     // View controls.
     void scrXRotate_Change();
@@ -124,6 +142,10 @@ public:
     double viewer_xyz[3] = {0, 0, 0};
     double target_xyz[3] = {0, 0, 0};
     double viewer_motion[3] = {0, 0, 0};
+
+private:
+    void UseTraceInput();
+    bool stepping_ = false;  // a tick taken by hand while paused
 
 protected:
     // Closing the main window through its frame quits the program.

@@ -1,5 +1,7 @@
 // Run start, the simulation tick, stop, pause and the pause date.
 #include "core/calendar.h"
+#include "core/clock.h"
+#include "core/forecast.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/run.h"
@@ -13,6 +15,7 @@
 #include "sim/frmTrace.h"
 #include "table/frmOrbitData.h"
 #include "ui/palette.h"
+#include "ui/placement.h"
 #include "ui/services.h"
 #include "views/frmAView.h"
 #include "views/frmPlanets.h"
@@ -86,14 +89,32 @@ void frmTrace::cmdStart_Click()
         scrSS->setValue(bar);
     }
 
-    // 6. The start instant: now.
-    DT_set();
+    // 6. The start instant: now, or the instant chosen in the editor. In
+    // real time a chosen instant runs on at the real rate from there.
+    RunPace.realtime_offset_days = 0;
+    if (chkStartNow->isChecked()) {
+        DT_set();
+    } else {
+        const QDateTime at = dtpStart->dateTime();
+        SimClock.date[1] = static_cast<int16_t>(at.date().year());
+        SimClock.date[2] = static_cast<int16_t>(at.date().month());
+        SimClock.date[3] = static_cast<int16_t>(at.date().day());
+        SimClock.time[1] = static_cast<int16_t>(at.time().hour());
+        SimClock.time[2] = static_cast<int16_t>(at.time().minute());
+        SimClock.time[3] = static_cast<int16_t>(at.time().second());
+    }
     lblDate0->setText(DateText(SimClock.date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
 
     // 7.
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                                SimClock.time[2], SimClock.time[3], 1);
+    if (!chkStartNow->isChecked()) {
+        const QDateTime now = ClockNow();
+        RunPace.realtime_offset_days =
+            SimClock.start_jd - GD2JD2(now.date().year(), now.date().month(), now.date().day(),
+                                       now.time().hour(), now.time().minute(), now.time().second(), 1);
+    }
 
     // 8. The planets' start anomalies; 9. the user slots keep those computed
     // when their elements were accepted; 10. every body at its start place.
@@ -120,6 +141,12 @@ void frmTrace::cmdStart_Click()
     // 12. The first frame.
     ResetView(picTrace, ViewSettings.trace_center_px);
     for (QLabel *l : lblDistance) l->setText(QString());
+    {
+        ApproachForecast forecast;
+        lblForecast->setText(ForecastForPair(pair_count, pair_body, SimClock.start_jd, forecast)
+                                 ? ForecastText(forecast)
+                                 : QString());
+    }
     ResetView(mvem->picMVEM, ViewSettings.inner_center_px);
     chkMonSize_Click();
     DrawOrbit();
@@ -127,8 +154,9 @@ void frmTrace::cmdStart_Click()
 
     // 13. Speed.
     int mode = 0;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < static_cast<int>(optMode.size()); ++i)
         if (optMode[i]->isChecked()) mode = i;
+    tmrTrace->setInterval(TraceIntervalMs(mode));
     SimClock.ticks_per_day = TicksPerDay(mode, tmrTrace->interval());
     tmrTrace->start();
 
@@ -156,6 +184,8 @@ void frmTrace::cmdStart_Click()
 
     // 18. Earth goes through the city dialog; any other body turns at once.
     if (rotation_body == 3) {
+        // The city dialog opens centred over the main window.
+        CentreOverParent(frmWCity::get(), this);
         frmWCity::get()->OpenForRun();
     } else {
         spin_angle_deg = 0;
@@ -165,8 +195,18 @@ void frmTrace::cmdStart_Click()
 
 void frmTrace::tmrTrace_Timer()
 {
-    // 1. The next instant; 4..6. the run model moves every body to it.
-    RunModel::get().advanceTo(NextInstant());
+    // 1. The next instant; 4..6. the run model moves every body to it. An
+    // instant outside the years a run may show is never reached: the run
+    // pauses where it stands instead.
+    const double before = SimClock.current_jd;
+    const double next = NextInstant();
+    if ((SimClock.ticks_per_day != 0 || RunPace.realtime_offset_days != 0) && !InstantInRunRange(next)) {
+        JD2GD2(before, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
+               SimClock.time[2], SimClock.time[3]);
+        if (running()) cmdWait_Click();
+        return;
+    }
+    RunModel::get().advanceTo(next);
 
     // 2, 3. The instant shown.
     JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1],
@@ -183,7 +223,10 @@ void frmTrace::tmrTrace_Timer()
     // 9. One body seen from the other.
     if (pair_count == 2) {
         if (SimClock.ticks_per_day != 0) {
+            // The viewer looks along its orbital motion, also in reverse.
             lookahead_jd = SimClock.current_jd + 1 / SimClock.ticks_per_day;
+        } else if (RunPace.realtime_offset_days != 0) {
+            lookahead_jd = SimClock.current_jd + 1.0 / 86400;
         } else {
             // The second is added to a copy: the shared date and time stay a
             // real instant (a carried day could otherwise read "32").
@@ -221,12 +264,35 @@ void frmTrace::tmrTrace_Timer()
         av->DisplayRules(pair_distance_au);
     }
 
-    // 10. The pause date, after this instant has been drawn.
-    if (SimClock.pause_set == 1 && SimClock.current_jd >= SimClock.pause_jd) {
+    // 10. The pause date, after this instant has been drawn; running
+    // backward it is reached from the other side. A step taken while paused
+    // stays paused.
+    const bool reached = TickStepDays() < 0 ? SimClock.current_jd <= SimClock.pause_jd
+                                            : SimClock.current_jd >= SimClock.pause_jd;
+    if (SimClock.pause_set == 1 && reached) {
         SimClock.pause_set = 0;
-        cmdWait_Click();
+        if (!stepping_) cmdWait_Click();
     }
 }
+
+void frmTrace::StepTick(int direction)
+{
+    // Only a paused run in an accelerated mode steps.
+    if (running() || !cmdWait->isEnabled() || SimClock.ticks_per_day == 0 || direction == 0) return;
+    const bool reverse = RunPace.reverse;
+    RunPace.reverse = direction < 0;
+    stepping_ = true;
+    tmrTrace_Timer();
+    stepping_ = false;
+    RunPace.reverse = reverse;
+}
+
+void frmTrace::chkStartNow_Click() { dtpStart->setEnabled(!chkStartNow->isChecked()); }
+
+void frmTrace::chkReverse_Click() { RunPace.reverse = chkReverse->isChecked(); }
+
+// Reverse has no meaning in real time.
+void frmTrace::optMode_Click() { chkReverse->setEnabled(!optMode[0]->isChecked()); }
 
 void frmTrace::cmdStop_Click()
 {
@@ -276,6 +342,7 @@ void frmTrace::lblDate1_Click()
     d->txtMM->setText(integer_text(SimClock.date[2]));
     d->txtDD->setText(integer_text(SimClock.date[3]));
     SimClock.pause_set = 1;
+    CentreOverParent(d, this);
     frmDate::showForm();
 }
 

@@ -12,7 +12,10 @@
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
 
+#include "ui/placement.h"
+
 #include <QToolTip>
+#include <vector>
 
 namespace {
 
@@ -97,11 +100,15 @@ void frmTrace::scrSS_Change()
     });
 }
 
-void frmTrace::picTrace_Click()
+void frmTrace::picTrace_Click() { RotateYSteps(1); }
+
+void frmTrace::RotateYSteps(int steps)
 {
-    GuardedChange(this, [this] {
-        ViewSettings.y_rotate_deg += 15;
-        if (ViewSettings.y_rotate_deg >= 360) ViewSettings.y_rotate_deg = 0;
+    GuardedChange(this, [this, steps] {
+        for (int n = 0; n < steps; ++n) {
+            ViewSettings.y_rotate_deg += 15;
+            if (ViewSettings.y_rotate_deg >= 360) ViewSettings.y_rotate_deg = 0;
+        }
         lblYRotate->setText(format_number(ViewSettings.y_rotate_deg, QStringLiteral("##0")));
         ResetBothPictures();
     });
@@ -226,6 +233,16 @@ void frmTrace::chkMonSize_Click()
 
 void frmTrace::cmdOrbit_Click()
 {
+    // A window not shown yet opens beside the main window, clear of the
+    // views already open; one already shown stays where the user has it.
+    frmOrbitData *data = frmOrbitData::get();
+    if (!data->isVisible()) {
+        std::vector<const QWidget *> open = {frmMVEM::get()};
+        if (frmPlanets::loaded()) open.push_back(frmPlanets::get());
+        if (frmView::loaded()) open.push_back(frmView::get());
+        if (frmAView::loaded()) open.push_back(frmAView::get());
+        OpenBeside(data, this, open);
+    }
     frmOrbitData::showForm();
 }
 

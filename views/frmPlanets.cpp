@@ -11,6 +11,7 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
     move(TwipsToPx(5700), TwipsToPx(615));
 
     picPlanets = new PictureBox(241, 241, this);
+    picPlanets->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picPlanets->setObjectName(QStringLiteral("picPlanets"));
     picPlanets->move(8, 8);
     picPlanets->setToolTip(QStringLiteral("クリックすると惑星画像を表示"));

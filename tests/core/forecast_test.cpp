@@ -215,6 +215,23 @@ TEST_F(Forecast, PairSelection)
     EXPECT_EQ(f.closest.jd, f.next.jd);
 }
 
+TEST_F(Forecast, ABodyCirclingInAnInstantIsNotSearchedForever)
+{
+    // Elements the editor accepts but no body has: an orbit of a few
+    // microseconds would need endless samples. The search gives up and the
+    // pair gets no forecast.
+    OrbitElements odd = ElementsOf(3);
+    odd.period_ratio = 1e-300;
+    const double start = GD2JD2(2026, 1, 1, 0, 0, 0, 1);
+    const ApproachForecast f = ForecastApproaches(ElementsOf(3), odd, start);
+    EXPECT_FALSE(f.complete);
+    EXPECT_FALSE(f.has_next);
+    EXPECT_FALSE(f.has_closest);
+    bool complete = true;
+    ApproachesBetween(odd, OrbitElements{}, start, start + 1, &complete);
+    EXPECT_FALSE(complete);
+}
+
 TEST(ForecastText, DateAndDistanceStyle)
 {
     PrepareModel();

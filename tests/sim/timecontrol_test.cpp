@@ -1,0 +1,228 @@
+// Starting at a chosen instant, the faster rates, reverse, stepping while
+// paused, the bounds of the years a run may show, and the forecast.
+#include "simfixture.h"
+
+#include "core/calendar.h"
+#include "core/cmdline.h"
+#include "core/run.h"
+#include "core/state.h"
+#include "sim/frmTrace.h"
+#include "testutil.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kSecond = 1.0 / 86400;
+
+// Unticks "start now" and puts the given local instant into the editor.
+void StartAt(frmTrace *t, int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    t->chkStartNow->setChecked(false);
+    t->dtpStart->setDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC));
+}
+
+TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
+{
+    // The editor follows the box.
+    EXPECT_TRUE(t->chkStartNow->isChecked());
+    EXPECT_FALSE(t->dtpStart->isEnabled());
+    Choose({3, 4}, {3, 4});
+    StartAt(t, 2003, 8, 1);
+    EXPECT_TRUE(t->dtpStart->isEnabled());
+    StartRun(5);
+    ASSERT_TRUE(t->running());
+    EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2003/8/1"));
+    EXPECT_EQ(t->lblDT->text(), QStringLiteral("日時： 2003/8/1 0:0:0"));
+    EXPECT_DOUBLE_EQ(SimClock.start_jd, GD2JD2(2003, 8, 1, 0, 0, 0, 1));
+    const QString forecast = t->lblForecast->text();
+    EXPECT_TRUE(forecast.contains(QStringLiteral("2003/8/27"))) << forecast.toStdString();
+    EXPECT_TRUE(forecast.contains(QStringLiteral("0.373"))) << forecast.toStdString();
+
+    // Ticking the box again: the clock's instant, and no pair no forecast.
+    t->cmdStop_Click();
+    t->chkStartNow->setChecked(true);
+    EXPECT_FALSE(t->dtpStart->isEnabled());
+    Choose({3, 4});
+    StartRun(1);
+    EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2021/9/4"));
+    EXPECT_TRUE(t->lblForecast->text().isEmpty());
+}
+
+TEST_F(SimTest, CommandLineInstantFillsTheEditorWhenTheWindowIsBuilt)
+{
+    frmTrace::unload();
+    start_request.given = true;
+    start_request.date[1] = 2003, start_request.date[2] = 8, start_request.date[3] = 1;
+    start_request.time[1] = 21, start_request.time[2] = 30, start_request.time[3] = 5;
+    frmTrace *w = frmTrace::get();
+    start_request = StartRequestT{};
+    EXPECT_FALSE(w->chkStartNow->isChecked());
+    EXPECT_TRUE(w->dtpStart->isEnabled());
+    EXPECT_EQ(w->dtpStart->dateTime(), QDateTime(QDate(2003, 8, 1), QTime(21, 30, 5), Qt::UTC));
+}
+
+TEST_F(SimTest, EditorRefusesYearsOutsideTheDialogsRange)
+{
+    t->dtpStart->setDateTime(QDateTime(QDate(5001, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(t->dtpStart->date().year(), START_YEAR_MAX);
+    t->dtpStart->setDateTime(QDateTime(QDate(-3, 1, 1), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(t->dtpStart->date(), QDate(START_YEAR_MIN, 1, 1));
+}
+
+TEST_F(SimTest, EachModeKeepsItsIntervalAndStep)
+{
+    struct Case {
+        int mode;
+        int interval_ms;
+        double step_days;
+    };
+    // The five original modes keep the one-second timer; the two fastest
+    // draw 25 frames a second.
+    const Case cases[] = {{1, 1000, 1}, {2, 1000, 0.2}, {3, 1000, 1.0 / 60}, {4, 1000, 1.0 / 300},
+                          {5, 40, 0.4}, {6, 40, 4}};
+    Choose({3});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        StartRun(c.mode);
+        EXPECT_EQ(t->tmrTrace->interval(), c.interval_ms);
+        const double start = SimClock.current_jd;
+        t->tmrTrace_Timer();
+        EXPECT_NEAR(SimClock.current_jd - start, c.step_days, 1e-9);
+        t->cmdStop_Click();
+    }
+    StartRun(0);
+    EXPECT_EQ(t->tmrTrace->interval(), 1000);
+    EXPECT_EQ(SimClock.ticks_per_day, 0);
+}
+
+TEST_F(SimTest, RealTimeFromAChosenInstantRunsAtTheClocksRate)
+{
+    Choose({3});
+    StartAt(t, 2003, 8, 1, 12, 0, 0);
+    StartRun(0);
+    SetClock(QDateTime(QDate(2021, 9, 4), QTime(7, 5, 10)));
+    t->tmrTrace_Timer();
+    EXPECT_NEAR(SimClock.current_jd, GD2JD2(2003, 8, 1, 12, 0, 10, 1), 0.5 * kSecond);
+    EXPECT_EQ(t->lblDT->text(), QStringLiteral("日時： 2003/8/1 12:0:10"));
+
+    // Started now, real time stays the clock itself.
+    t->cmdStop_Click();
+    t->chkStartNow->setChecked(true);
+    StartRun(0);
+    t->tmrTrace_Timer();
+    EXPECT_DOUBLE_EQ(SimClock.current_jd, GD2JD2(2021, 9, 4, 7, 5, 10, 1));
+}
+
+TEST_F(SimTest, ReverseRunsBackAndCanBeToggledDuringARun)
+{
+    EXPECT_FALSE(t->chkReverse->isEnabled());  // real time is selected
+    t->optMode[1]->setChecked(true);
+    EXPECT_TRUE(t->chkReverse->isEnabled());
+    Choose({3, 4}, {3, 4});
+    StartAt(t, 2003, 8, 1);
+    t->chkReverse->setChecked(true);
+    StartRun(1);
+    const double start = SimClock.current_jd;
+    t->tmrTrace_Timer();
+    EXPECT_DOUBLE_EQ(SimClock.current_jd, start - 1);
+    EXPECT_EQ(t->lblDate1->text(), QStringLiteral("2003/7/31"));
+    t->chkReverse->setChecked(false);
+    t->tmrTrace_Timer();
+    t->tmrTrace_Timer();
+    EXPECT_DOUBLE_EQ(SimClock.current_jd, start + 1);
+    t->optMode[0]->setChecked(true);
+    EXPECT_FALSE(t->chkReverse->isEnabled());
+}
+
+TEST_F(SimTest, PauseDateIsReachedFromEitherSide)
+{
+    struct Case {
+        bool reverse;
+        int pause_day;  // of August 2003; 0 is 31 July
+        int ticks;      // ticks of one day until the pause
+    };
+    const Case cases[] = {{false, 4, 3}, {true, -2, 3}, {true, 0, 1}, {false, 1, 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pause_day);
+        Choose({3});
+        StartAt(t, 2003, 8, 1);
+        t->chkReverse->setChecked(c.reverse);
+        SimClock.pause_set = 1;
+        SimClock.pause_jd = GD2JD2(2003, 8, c.pause_day, 0, 0, 0, 1);
+        StartRun(1);
+        int ticks = 0;
+        while (t->running() && ticks < 10) {
+            t->tmrTrace_Timer();
+            ++ticks;
+        }
+        EXPECT_EQ(ticks, c.ticks);
+        EXPECT_EQ(t->cmdWait->text(), QStringLiteral("resume"));
+        EXPECT_EQ(SimClock.pause_set, 0);
+        t->cmdStop_Click();
+        t->chkReverse->setChecked(false);
+    }
+}
+
+TEST_F(SimTest, RunPausesAtTheEdgesOfTheYearsItMayShow)
+{
+    struct Case {
+        int year, month, day;
+        bool reverse;
+    };
+    const Case cases[] = {{START_YEAR_MIN, 1, 1, true}, {START_YEAR_MAX, 12, 31, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.year);
+        Choose({3});
+        StartAt(t, c.year, c.month, c.day, 12);
+        t->chkReverse->setChecked(c.reverse);
+        StartRun(1);
+        const double start = SimClock.current_jd;
+        t->tmrTrace_Timer();
+        EXPECT_FALSE(t->running());
+        EXPECT_EQ(t->cmdWait->text(), QStringLiteral("resume"));
+        EXPECT_DOUBLE_EQ(SimClock.current_jd, start);
+        EXPECT_EQ(SimClock.date[1], c.year);
+        EXPECT_EQ(SimClock.date[3], c.day);
+        // Turning round goes on normally.
+        t->chkReverse->setChecked(!c.reverse);
+        t->cmdWait_Click();
+        t->tmrTrace_Timer();
+        EXPECT_TRUE(t->running());
+        EXPECT_NEAR(std::fabs(SimClock.current_jd - start), 1, 1e-9);
+        t->cmdStop_Click();
+    }
+}
+
+TEST_F(SimTest, StepsWhilePausedOnlyInAcceleratedModes)
+{
+    Choose({3});
+    StartAt(t, 2003, 8, 1);
+    StartRun(2);
+    const double start = SimClock.current_jd;
+    t->StepTick(+1);  // running: no step
+    EXPECT_DOUBLE_EQ(SimClock.current_jd, start);
+    t->cmdWait_Click();
+    t->StepTick(+1);
+    t->StepTick(+1);
+    t->StepTick(-1);
+    EXPECT_NEAR(SimClock.current_jd, start + 0.2, 1e-9);
+    EXPECT_FALSE(t->running());
+    EXPECT_EQ(t->cmdWait->text(), QStringLiteral("resume"));
+    // A pause date met by a step leaves the run paused and clears it.
+    SimClock.pause_set = 1;
+    SimClock.pause_jd = start;
+    t->StepTick(-1);
+    t->StepTick(-1);
+    EXPECT_FALSE(t->running());
+    EXPECT_EQ(SimClock.pause_set, 0);
+    t->cmdStop_Click();
+
+    StartRun(0);
+    t->cmdWait_Click();
+    const double now = SimClock.current_jd;
+    t->StepTick(+1);
+    EXPECT_DOUBLE_EQ(SimClock.current_jd, now);
+}
+
+}  // namespace
