@@ -19,7 +19,10 @@ constexpr int kTiltDragPx = 12;
 // leave unused) and the mouse over the orbit picture.
 class TraceInput : public QObject {
 public:
-    explicit TraceInput(frmTrace *t) : QObject(t), m_t(t) {}
+    // The picture is remembered apart: while the window is being destroyed
+    // its children still send events here, after the frmTrace part of it is
+    // gone, so the filter must not reach the picture through the window.
+    explicit TraceInput(frmTrace *t) : QObject(t), m_t(t), m_pic(t->picTrace) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
@@ -27,7 +30,7 @@ public:
             const auto *key = static_cast<QKeyEvent *>(event);
             return m_t->TraceKey(key->key(), key->modifiers() & ~Qt::KeypadModifier);
         }
-        if (watched != m_t->picTrace) return false;
+        if (watched != m_pic) return false;
         switch (event->type()) {
         case QEvent::Wheel: {
             m_wheel += static_cast<QWheelEvent *>(event)->angleDelta().y();
@@ -83,6 +86,7 @@ public:
 
 private:
     frmTrace *m_t;
+    const QObject *m_pic;
     int m_wheel = 0;
     bool m_pressed = false;
     bool m_dragged = false;
