@@ -12,12 +12,13 @@
 
 namespace {
 
-const char *const kPlanetCaptions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
-                                         "天王星", "海王星", "天体？", "天体？", "天体？"};
-const char *const kPanelCaptions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
-                                        "天王星", "海王星", "?", "?", "?"};
-const char *const kLabelCaptions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
-                                        "天王星", "海王星", "？", "？", "？"};
+// A body's caption on the main window: the planet's name (as the run names
+// it), or for a user slot the placeholder the control shows until a body
+// is chosen.
+QString Caption(int i, const char *slotText)
+{
+    return i < 8 ? RunModel::bodyName(i + 1) : QString::fromUtf8(slotText);
+}
 
 template <class W, class... Args>
 W *make(const QString &name, Args &&...args)
@@ -44,7 +45,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     picTrace->setToolTip(QString());
     for (int i = 0; i < 11; ++i) {
         shaPlanets[i] = make<ShapeCtl>(ArrayName("shaPlanets", i), picTrace);
-        lblP[i] = make<ClickLabel>(ArrayName("lblP", i), QString::fromUtf8(kLabelCaptions[i]), picTrace);
+        lblP[i] = make<ClickLabel>(ArrayName("lblP", i), Caption(i, "？"), picTrace);
         QFont f = lblP[i]->font();
         f.setPointSizeF(8.25);
         lblP[i]->setFont(f);
@@ -102,7 +103,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         "チェックされた2天体の最接近日付と距離を表示(1天体の場合は太陽との最接近)"));
     for (int i = 0; i < 11; ++i) {
         const int y = 20 + i * 21;
-        chkPlanets[i] = make<QCheckBox>(ArrayName("chkPlanets", i), QString::fromUtf8(kPlanetCaptions[i]), fraPlanets);
+        chkPlanets[i] = make<QCheckBox>(ArrayName("chkPlanets", i), Caption(i, "天体？"), fraPlanets);
         chkPlanets[i]->setGeometry(8, y, 90, 20);
         optPlanets[i] = make<QRadioButton>(ArrayName("optPlanets", i), fraPlanets);
         optPlanets[i]->setGeometry(108, y, 22, 20);
@@ -193,7 +194,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     fraActive->setGeometry(x0 + 174, 378, 186, 82);
     fraActive->setToolTip(QStringLiteral("惑星名をクリックすると位置と画像および動径と速度を表示"));
     for (int i = 0; i < 11; ++i) {
-        lblPlanets[i] = make<ClickLabel>(ArrayName("lblPlanets", i), QString::fromUtf8(kPanelCaptions[i]), fraActive);
+        lblPlanets[i] = make<ClickLabel>(ArrayName("lblPlanets", i), Caption(i, "?"), fraActive);
         lblPlanets[i]->setVertical(true);
         lblPlanets[i]->setBackColor(Qt::white);
         lblPlanets[i]->setGeometry(6 + i * 16, 18, 15, 58);
