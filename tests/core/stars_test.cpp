@@ -73,17 +73,32 @@ const ChartCase kPlaces[] = {
     {0.5, 10, 2451545.0},
 };
 
+// A 237-pixel chart for place p, with an obliquity of 23.45°: the local
+// sidereal time (degrees), the zenith built from it, and the chart.
+constexpr double kEps = 23.45, kChartPx = 237;
+struct PlaceChart {
+    double lst;
+    Vec3 n;
+    StarChart chart;
+};
+PlaceChart ChartFor(const ChartCase &p)
+{
+    const Vec3 pole{std::sin(kEps * kDeg), std::cos(kEps * kDeg), 0};
+    const double lst = GreenwichSiderealDeg(p.jd) + p.lon;
+    const Vec3 n = EclipticFromEquatorial(EquatorialUnit(lst, p.lat), kEps);
+    return {lst, n, MakeStarChart(n, pole, p.lat, p.lon, p.jd, kChartPx, kChartPx)};
+}
+
 TEST_F(Stars, ChartAgreesWithTheBodyPlacement)
 {
     // A direction placed as a body (through the chart's own turns) and as a
     // star (through its altitude and azimuth) lands on the same pixel, for
     // a zenith built from the same sidereal time and obliquity.
-    const double eps = 23.45, W = 237, H = 237;
-    const Vec3 pole{std::sin(eps * kDeg), std::cos(eps * kDeg), 0};
+    const double eps = kEps, W = kChartPx, H = kChartPx;
     for (const ChartCase &p : kPlaces) {
-        const double lst = GreenwichSiderealDeg(p.jd) + p.lon;
-        const Vec3 n = EclipticFromEquatorial(EquatorialUnit(lst, p.lat), eps);
-        const StarChart chart = MakeStarChart(n, pole, p.lat, p.lon, p.jd, W, H);
+        const PlaceChart pc = ChartFor(p);
+        const Vec3 &n = pc.n;
+        const StarChart &chart = pc.chart;
         int shown = 0;
         for (double ra = 0; ra < 360; ra += 37) {
             for (double dec = -80; dec <= 80; dec += 20) {
@@ -105,12 +120,10 @@ TEST_F(Stars, ChartAgreesWithTheBodyPlacement)
 
 TEST_F(Stars, CompassPointsFollowTheChart)
 {
-    const double eps = 23.45, W = 237, H = 237;
-    const Vec3 pole{std::sin(eps * kDeg), std::cos(eps * kDeg), 0};
     for (const ChartCase &p : kPlaces) {
-        const double lst = GreenwichSiderealDeg(p.jd) + p.lon;
-        const Vec3 n = EclipticFromEquatorial(EquatorialUnit(lst, p.lat), eps);
-        const StarChart chart = MakeStarChart(n, pole, p.lat, p.lon, p.jd, W, H);
+        const PlaceChart pc = ChartFor(p);
+        const double lst = pc.lst;
+        const StarChart &chart = pc.chart;
         auto angle = [&](double x, double y) { return std::atan2(chart.cy - y, x - chart.cx) / kDeg; };
         auto turn = [](double a) { return std::remainder(a, 360.0); };
         double xn, yn, xe, ye, xs, ys;
