@@ -6,6 +6,7 @@
 
 frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
 {
+    setOpening(Opening::OverMain);
     setFixedSize(520, 380);
     cmbOrbitE = new QComboBox(this);
     cmbOrbitE->setObjectName(QStringLiteral("cmbOrbitE"));

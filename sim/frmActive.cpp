@@ -3,6 +3,7 @@
 
 frmActive::frmActive() : FormWindow("frmActive", QStringLiteral("惑星"))
 {
+    setOpening(Opening::BesideMain);
     setFixedSize(360, 121);
     picActive = new PictureBox(105 + 4, 105 + 4, this);
     picActive->setObjectName(QStringLiteral("picActive"));

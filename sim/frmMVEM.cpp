@@ -5,6 +5,7 @@
 
 frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地球・火星"))
 {
+    setOpening(Opening::BesideMain);
     setFixedSize(281 + 16, 281 + 16);
     move(TwipsToPx(10125), TwipsToPx(930));
     picMVEM = new PictureBox(281, 281, this);

@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "ui/dialogkeys.h"
 #include "ui/palette.h"
+#include "ui/placement.h"
 
 namespace {
 
@@ -33,11 +34,13 @@ W *make(const QString &name, Args &&...args)
 frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
 {
     const int x0 = 520;  // left edge of the control column
-    setFixedSize(888, 576);
+    setMinimumSize(kDesignedWidth, kDesignedHeight);
+    resize(kDesignedWidth, kDesignedHeight);
     move(TwipsToPx(285), TwipsToPx(630));
+    SetPlacementAnchor(this);  // secondary windows open beside this one
 
     // ---- Orbit picture --------------------------------------------------
-    picTrace = make<PictureBox>(QStringLiteral("picTrace"), 505, 505, this);
+    picTrace = make<PictureBox>(QStringLiteral("picTrace"), kDesignedPicture, kDesignedPicture, this);
     picTrace->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picTrace->move(8, 8);
     picTrace->setBackColor(Qt::black);
@@ -62,7 +65,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     lblYRotate->setForeColor(Qt::white);
     lblYRotate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblYRotate->setToolTip(QStringLiteral("黄道回転角：マウスクリックで0度"));
-    lblYRotate->setGeometry(505 - 2 - 40, 4, 36, 16);
+    lblYRotate->setGeometry(kDesignedPicture - 2 - 40, 4, 36, 16);
 
     lblDT = make<QLabel>(QStringLiteral("lblDT"), this);
     lblDT->setGeometry(8, 516, 505, 20);
@@ -273,6 +276,10 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         chkStartNow->setChecked(false);
         dtpStart->setEnabled(true);
     }
+
+    // The designed place of every control, for larger window sizes.
+    for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+        designed_.emplace_back(w, w->geometry());
 
     // ---- Wiring ---------------------------------------------------------
     connect(chkStartNow, &QCheckBox::toggled, this, [this] { chkStartNow_Click(); });

@@ -13,6 +13,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <array>
+#include <utility>
+#include <vector>
 
 class frmTrace : public FormWindow, public Form<frmTrace> {
     Q_OBJECT
@@ -132,6 +134,15 @@ public:
     // A run is going while the simulation timer is enabled.
     bool running() const { return tmrTrace->isActive(); }
 
+    // The designed size of the window and of its picture; the window may be
+    // made larger, and the picture then grows with it, kept square.
+    static constexpr int kDesignedWidth = 888;
+    static constexpr int kDesignedHeight = 576;
+    static constexpr int kDesignedPicture = 505;
+    // Sets the automatic scale for the picture's present centre and the
+    // outermost ticked planet.
+    void ApplyAutoScale(int outermost);
+
     // Values private to the tick, kept between ticks.
     int16_t shown_date[4] = {0, 0, 0, 0};
     int16_t shown_time[4] = {0, 0, 0, 0};
@@ -145,9 +156,18 @@ public:
 
 private:
     void UseTraceInput();
+    // Lays the controls out for the window's present size: the picture
+    // takes the larger square the window leaves, the controls right of it
+    // move right and those below it move down by its growth.
+    void LayoutForSize();
+    // After the picture changed size: the centre follows, the automatic
+    // scale follows during a run, and the picture starts afresh.
+    void PictureResized();
+    std::vector<std::pair<QWidget *, QRect>> designed_;  // each control's designed place
     bool stepping_ = false;  // a tick taken by hand while paused
 
 protected:
     // Closing the main window through its frame quits the program.
     void unloadSelf() override { cmdEnd_Click(); }
+    void resizeEvent(QResizeEvent *event) override;
 };

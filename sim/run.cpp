@@ -82,12 +82,7 @@ void frmTrace::cmdStart_Click()
 
     // 5. Automatic scale. A picture larger than designed can ask for more
     // than the scale bar offers; the bar's bounds then hold the scale too.
-    if (chkVRSS->isChecked()) {
-        const double scale = AutoScale(ViewSettings.trace_center_px, outermost);
-        const int bar = ScaleBarValue(scale);
-        ViewSettings.scale_px_per_au = (scale > SCALE_MAX || scale < SCALE_MIN) ? bar : scale;
-        scrSS->setValue(bar);
-    }
+    if (chkVRSS->isChecked()) ApplyAutoScale(outermost);
 
     // 6. The start instant: now, or the instant chosen in the editor. In
     // real time a chosen instant runs on at the real rate from there.

@@ -14,7 +14,10 @@
 
 #include "ui/placement.h"
 
+#include <QResizeEvent>
 #include <QToolTip>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -72,11 +75,35 @@ void ShowHint(QWidget *picture, int x, int y, const QString &tip)
 }
 
 // Moves a top-level window to (left, top) in window units unless it is
-// minimised or maximised.
+// minimised or maximised, moved wholly onto the main window's screen where
+// that screen is smaller than the layout.
 void MoveIfNormal(QWidget *w, double left, double top)
 {
     if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    w->move(TwipsToPx(left), TwipsToPx(top));
+    const QWidget *main = frmTrace::get();
+    w->move(FitOnScreen(QPoint(TwipsToPx(left), TwipsToPx(top)), w->frameGeometry().size(), AvailableAreaOf(main)));
+}
+
+// The home place of a secondary window. One on screen that its home place
+// would put over the main window stays where it stands while that is clear
+// of the main window, otherwise it goes beside it; one not on screen takes
+// its home place and is put beside the main window when it is next shown,
+// among the windows open then.
+void MoveHome(QWidget *w, double left, double top)
+{
+    if (!w->isVisible()) {
+        MoveIfNormal(w, left, top);
+        return;
+    }
+    if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+    const QPoint home(TwipsToPx(left), TwipsToPx(top));
+    const QRect frame = w->frameGeometry();
+    const QRect homeFrame(home + (frame.topLeft() - w->pos()), frame.size());
+    if (ClearOfAnchor(homeFrame)) {
+        MoveIfNormal(w, left, top);
+    } else if (!ClearOfAnchor(frame)) {
+        PlaceOnOpen(w);
+    }
 }
 
 }  // namespace
@@ -216,10 +243,10 @@ void frmTrace::chkMonSize_Click()
         MoveIfNormal(view, L0 + wTrace + 60, T0 + hPlanets + 60);
         MoveIfNormal(aview, L0 + wTrace + wView + 120, T0 + hPlanets + 60);
     } else {
-        MoveIfNormal(mvem, window_home[1][1], window_home[2][1]);
-        MoveIfNormal(planets, window_home[1][2], window_home[2][2]);
-        MoveIfNormal(view, window_home[1][3], window_home[2][3]);
-        MoveIfNormal(aview, window_home[1][4], window_home[2][4]);
+        MoveHome(mvem, window_home[1][1], window_home[2][1]);
+        MoveHome(planets, window_home[1][2], window_home[2][2]);
+        MoveHome(view, window_home[1][3], window_home[2][3]);
+        MoveHome(aview, window_home[1][4], window_home[2][4]);
     }
     if (mvem->isVisible()) {
         mvem->raise();
@@ -233,16 +260,8 @@ void frmTrace::chkMonSize_Click()
 
 void frmTrace::cmdOrbit_Click()
 {
-    // A window not shown yet opens beside the main window, clear of the
-    // views already open; one already shown stays where the user has it.
-    frmOrbitData *data = frmOrbitData::get();
-    if (!data->isVisible()) {
-        std::vector<const QWidget *> open = {frmMVEM::get()};
-        if (frmPlanets::loaded()) open.push_back(frmPlanets::get());
-        if (frmView::loaded()) open.push_back(frmView::get());
-        if (frmAView::loaded()) open.push_back(frmAView::get());
-        OpenBeside(data, this, open);
-    }
+    // The table opens beside the main window (see FormWindow::Opening); one
+    // already shown stays where the user has it.
     frmOrbitData::showForm();
 }
 
@@ -264,4 +283,57 @@ void frmMVEM::picMVEM_MouseMove(int x, int y)
                                   ViewSettings.inner_scale_px_per_au, x, y,
                                   QStringLiteral("公転運動と軌道"));
     ShowHint(picMVEM, x, y, tip);
+}
+
+void frmTrace::ApplyAutoScale(int outermost)
+{
+    const double scale = AutoScale(ViewSettings.trace_center_px, outermost);
+    const int bar = ScaleBarValue(scale);
+    ViewSettings.scale_px_per_au = (scale > SCALE_MAX || scale < SCALE_MIN) ? bar : scale;
+    scrSS->setValue(bar);
+}
+
+void frmTrace::resizeEvent(QResizeEvent *event)
+{
+    FormWindow::resizeEvent(event);
+    LayoutForSize();
+}
+
+void frmTrace::LayoutForSize()
+{
+    const int grow = std::max(0, std::min(width() - kDesignedWidth, height() - kDesignedHeight));
+    const int side = kDesignedPicture + grow;
+    if (side == picTrace->width()) return;
+    for (const auto &[w, place] : designed_) {
+        if (w == picTrace) continue;
+        if (place.left() > kDesignedPicture + 8) {
+            w->move(place.left() + grow, place.top());
+        } else if (place.top() > kDesignedPicture + 8) {
+            w->move(place.left(), place.top() + grow);
+        }
+    }
+    picTrace->setPictureSize(side, side);
+    lblYRotate->move(side - 2 - 40, lblYRotate->y());
+    PictureResized();
+}
+
+void frmTrace::PictureResized()
+{
+    ViewSettings.trace_center_px = picTrace->innerWidth() / 2;
+    const bool inRun = cmdWait->isEnabled();
+    const bool going = running();
+    if (going) tmrTrace->stop();
+    if (inRun && chkVRSS->isChecked()) {
+        const RunModel &model = RunModel::get();
+        bool ticked[12] = {};
+        for (int i = 1; i <= 11; ++i) ticked[i] = model.shown(i);
+        if (const int outermost = OutermostPlanet(ticked)) ApplyAutoScale(outermost);
+    }
+    // The traces start again on the new picture from where the bodies are.
+    ResetView(picTrace, ViewSettings.trace_center_px);
+    if (inRun) {
+        DrawOrbit();
+        OrbitDraw();
+    }
+    if (going) tmrTrace->start();
 }

@@ -6,6 +6,7 @@
 
 frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavoria"))
 {
+    setOpening(Opening::BesideMain);
     setFixedSize(560, 360);
     static const char *const rows[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
                                          "天王星", "海王星", "天体？", "天体？", "天体？"};

@@ -88,13 +88,22 @@ void PictureBox::resetImage()
 {
     endPainter();
     const qreal ratio = m_deviceResolution ? std::max<qreal>(1, devicePixelRatioF()) : 1;
-    if (ratio != m_image.devicePixelRatio()) {
-        m_image = QImage(static_cast<int>(std::ceil(m_innerWidth * ratio)),
-                         static_cast<int>(std::ceil(m_innerHeight * ratio)), QImage::Format_RGB32);
+    const QSize size(static_cast<int>(std::ceil(m_innerWidth * ratio)),
+                     static_cast<int>(std::ceil(m_innerHeight * ratio)));
+    if (ratio != m_image.devicePixelRatio() || size != m_image.size()) {
+        m_image = QImage(size, QImage::Format_RGB32);
         m_image.setDevicePixelRatio(ratio);
     }
     m_image.fill(m_back);
     update();
+}
+
+void PictureBox::setPictureSize(int outerWidth, int outerHeight)
+{
+    m_innerWidth = outerWidth - 2 * kBorder;
+    m_innerHeight = outerHeight - 2 * kBorder;
+    setFixedSize(outerWidth, outerHeight);
+    resetImage();
 }
 
 void PictureBox::setDeviceResolution(bool on)

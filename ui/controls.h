@@ -35,6 +35,9 @@ public:
     // Inner size in the picture's pixel coordinates (logical pixels).
     int innerWidth() const { return m_innerWidth; }
     int innerHeight() const { return m_innerHeight; }
+    // Gives the picture a new outer size; the image is cleared to the back
+    // colour at the new size.
+    void setPictureSize(int outerWidth, int outerHeight);
 
     // Device resolution. Off by default: the image has one pixel per
     // picture pixel, whatever the screen. On: where the screen has more

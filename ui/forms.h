@@ -51,10 +51,19 @@ class FormWindow : public QWidget {
 public:
     explicit FormWindow(const char *name, const QString &caption);
 
+    // Where the window appears when it is shown: where it stands (the
+    // default), beside the main window (PlaceOnOpen), or centred over it.
+    enum class Opening { WhereItStands, BesideMain, OverMain };
+    void setOpening(Opening how) { m_opening = how; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Called when the frame's close box is used; default: unload the window.
     virtual void unloadSelf() = 0;
+
+private:
+    Opening m_opening = Opening::WhereItStands;
 };
 
 // Declares the unloadSelf of a window class T.

@@ -1,6 +1,8 @@
 #include "ui/placement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 
@@ -92,4 +94,35 @@ void OpenBeside(QWidget *window, const QWidget *mainWindow, const std::vector<co
 void CentreOverParent(QWidget *dialog, const QWidget *parent)
 {
     dialog->move(CentreOver(parent->frameGeometry(), dialog->frameGeometry().size(), AvailableAreaOf(parent)));
+}
+
+namespace {
+
+QPointer<const QWidget> g_anchor;
+
+bool Showing(const QWidget *w) { return w && w->isVisible() && !w->isMinimized(); }
+
+}  // namespace
+
+void SetPlacementAnchor(const QWidget *mainWindow) { g_anchor = mainWindow; }
+
+const QWidget *PlacementAnchor() { return g_anchor.data(); }
+
+bool ClearOfAnchor(const QRect &frame)
+{
+    if (!g_anchor) return true;
+    return AvailableAreaOf(g_anchor).contains(frame) && !frame.intersects(g_anchor->frameGeometry());
+}
+
+void PlaceOnOpen(QWidget *window)
+{
+    if (!Showing(g_anchor.data()) || window == g_anchor.data()) return;
+    if (ClearOfAnchor(window->frameGeometry())) return;
+    std::vector<const QWidget *> others;
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w == g_anchor.data() || w == window || !Showing(w)) continue;
+        if (w->windowType() != Qt::Window && w->windowType() != Qt::Dialog) continue;
+        others.push_back(w);
+    }
+    OpenBeside(window, g_anchor.data(), others);
 }

@@ -44,3 +44,18 @@ void OpenBeside(QWidget *window, const QWidget *mainWindow, const std::vector<co
 
 // Moves dialog centred over parent (CentreOver) on parent's screen.
 void CentreOverParent(QWidget *dialog, const QWidget *parent);
+
+// The main window that secondary windows open beside (none at first: then
+// PlaceOnOpen leaves every window where it is).
+void SetPlacementAnchor(const QWidget *mainWindow);
+const QWidget *PlacementAnchor();
+
+// True when a window whose frame is frame stands wholly on the available
+// area of the anchor's screen and clear of the anchor.
+bool ClearOfAnchor(const QRect &frame);
+
+// Where a secondary window appears: where it stands, when that is wholly on
+// the anchor's screen and clear of the anchor; otherwise beside the anchor
+// (OpenBeside), clear of the other windows on screen. Nothing happens while
+// the anchor is hidden or minimised.
+void PlaceOnOpen(QWidget *window);

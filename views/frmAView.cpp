@@ -6,6 +6,7 @@
 
 frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺め"))
 {
+    setOpening(Opening::BesideMain);
     setFixedSize(420, 225);
     move(TwipsToPx(5700), TwipsToPx(5295));
     picAView = new PictureBox(209, 209, this);

@@ -3,6 +3,7 @@
 
 frmImage::frmImage() : FormWindow("frmImage", QStringLiteral("惑星"))
 {
+    setOpening(Opening::BesideMain);
     // The picture is shown at a size that shows the body's surface.
     setFixedSize(336, 360);
     picImage = new PictureBox(kPictureSize + 4, kPictureSize + 4, this);

@@ -7,6 +7,7 @@
 
 frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
 {
+    setOpening(Opening::BesideMain);
     setFixedSize(720, 420);
     move(TwipsToPx(5700), TwipsToPx(615));
 

@@ -5,6 +5,7 @@
 
 frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの眺め"))
 {
+    setOpening(Opening::BesideMain);
     setFixedSize(257, 330);
     move(TwipsToPx(9795), TwipsToPx(5940));
     picView = new PictureBox(241, 241, this);
