@@ -274,9 +274,8 @@ QString ForecastText(const ApproachForecast &f)
 {
     const QString none = QStringLiteral("なし");
     QString next = QStringLiteral("次の最接近：");
-    next += f.has_next ? DateText(f.next.jd) + QStringLiteral("  ") + DistanceText(f.next.distance_au) : none;
+    next += f.has_next ? DateText(f.next.jd) + u'\n' + DistanceText(f.next.distance_au) : none;
     QString closest = integer_text(std::llround(f.span_years)) + QStringLiteral("年以内の最接近：");
-    closest += f.has_closest ? DateText(f.closest.jd) + QStringLiteral("  ") + DistanceText(f.closest.distance_au)
-                             : none;
+    closest += f.has_closest ? DateText(f.closest.jd) + u'\n' + DistanceText(f.closest.distance_au) : none;
     return next + u'\n' + closest;
 }

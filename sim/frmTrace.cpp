@@ -124,7 +124,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     // The forecast lies over the closest-approach frame but is the window's
     // own child, so it stays readable while the frame is disabled in a run.
     lblForecast = make<QLabel>(QStringLiteral("lblForecast"), this);
-    lblForecast->setGeometry(x0 + 144 + 8, 4 + 172, 204, 74);
+    lblForecast->setGeometry(x0 + 144 + 8, 4 + 164, 204, 86);
     lblForecast->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblForecast->setWordWrap(true);
     lblForecast->setToolTip(QStringLiteral("開始日時から見た次の最接近と100年以内の最接近(予報)"));

@@ -123,7 +123,10 @@ void frmTrace::cmdStart_Click()
         }
     }
 
-    // 11. Controls for the run.
+    // 11. Controls for the run. The focus goes from the start button to the
+    // stop button, so that Space or Enter pauses (and not the next button,
+    // "end", which the focus chain would reach first).
+    const bool startHadFocus = focusWidget() == cmdStart;
     fraActive->show();
     fraSS->show();
     fraPlanets->setEnabled(false);
@@ -132,6 +135,7 @@ void frmTrace::cmdStart_Click()
     fraDistance->setEnabled(false);
     cmdWait->setText(QStringLiteral("stop"));
     cmdWait->setEnabled(true);
+    if (startHadFocus) cmdWait->setFocus();
 
     // 12. The first frame.
     ResetView(picTrace, ViewSettings.trace_center_px);
@@ -293,9 +297,12 @@ void frmTrace::cmdStop_Click()
 {
     tmrTrace->stop();
     if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
+    // A run ended from its buttons hands the focus back to the start button.
+    const bool runButtonHadFocus = focusWidget() == cmdWait || focusWidget() == cmdStop;
     fraPlanets->setEnabled(true);
     cmdStart->setEnabled(true);
     cmdWait->setEnabled(false);
+    if (runButtonHadFocus) cmdStart->setFocus();
     cmdWait->setText(QStringLiteral("stop"));
     lblDate1->setEnabled(true);
     SimClock.pause_set = 0;

@@ -131,7 +131,7 @@ TEST_F(Forecast, EarthAndMarsIn2003)
     EXPECT_NEAR(f.next.distance_au, 0.373, 0.0005);
     ASSERT_TRUE(f.has_closest);
     EXPECT_LE(f.closest.distance_au, f.next.distance_au);
-    EXPECT_TRUE(ForecastText(f).startsWith(QStringLiteral("次の最接近：2003/8/27  0.373 AU ( ")))
+    EXPECT_TRUE(ForecastText(f).startsWith(QStringLiteral("次の最接近：2003/8/27\n0.373 AU ( ")))
         << ForecastText(f).toStdString();
 }
 
@@ -242,8 +242,8 @@ TEST(ForecastText, DateAndDistanceStyle)
     f.next = {GD2JD2(2003, 8, 27, 0, 0, 0, 1), 1.0};
     f.has_closest = true;
     f.closest = {GD2JD2(2287, 8, 29, 23, 59, 40, 1), 0.3727};
-    EXPECT_EQ(ForecastText(f), QStringLiteral("次の最接近：2003/8/27  1.000 AU ( 149,597,871 km)\n"
-                                              "100年以内の最接近：2287/8/30  0.373 AU ( 55,755,127 km)"));
+    EXPECT_EQ(ForecastText(f), QStringLiteral("次の最接近：2003/8/27\n1.000 AU ( 149,597,871 km)\n"
+                                              "100年以内の最接近：2287/8/30\n0.373 AU ( 55,755,127 km)"));
     f.has_next = f.has_closest = false;
     EXPECT_EQ(ForecastText(f), QStringLiteral("次の最接近：なし\n100年以内の最接近：なし"));
 }

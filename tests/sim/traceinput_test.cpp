@@ -135,6 +135,28 @@ namespace {
 // Wholly within the area.
 bool Inside(const QRect &frame, const QRect &area) { return area.contains(frame); }
 
+// The keyboard alone runs a session: Enter starts, Space pauses and
+// resumes (the focus has gone to the stop button, not on to "end"), and a
+// run ended from its buttons leaves the focus on start for the next Enter.
+TEST_F(SimTest, KeyboardStartsPausesAndEndsARun)
+{
+    Choose({3});
+    t->optMode[1]->setChecked(true);
+    PressKey(t->cmdStart, Qt::Key_Return);
+    ASSERT_TRUE(t->running());
+    EXPECT_EQ(t->focusWidget(), t->cmdWait);
+    PressKey(t->focusWidget(), Qt::Key_Space);
+    EXPECT_FALSE(t->running());
+    EXPECT_TRUE(t->cmdWait->isEnabled());  // paused, not ended
+    PressKey(t->focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(t->running());
+    PressKey(t->cmdStop, Qt::Key_Space);
+    EXPECT_FALSE(t->cmdWait->isEnabled());
+    EXPECT_EQ(t->focusWidget(), t->cmdStart);
+    PressKey(t->focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(t->running());
+}
+
 TEST_F(SimTest, DialogsAndTheTableOpenOnTheMainWindowsScreen)
 {
     t->show();
