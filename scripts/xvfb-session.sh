@@ -1,8 +1,9 @@
 # Sourced by the scripts that drive the real program on a virtual X display.
 # Makes a scratch folder ($scratch), starts Xvfb on a free display of
-# 1280×1024 (not reset when a program leaves, so the next one can connect
-# at once), exports DISPLAY and QT_QPA_PLATFORM=xcb, and on exit ends the
-# program ($app_pid, when set), the X server and removes the scratch folder.
+# 1280×1024 or $XVFB_SCREEN (e.g. 3200x1800x24; not reset when a program
+# leaves, so the next one can connect at once), exports DISPLAY and
+# QT_QPA_PLATFORM=xcb, and on exit ends the program ($app_pid, when set),
+# the X server and removes the scratch folder.
 # Returns non-zero when Xvfb did not start.
 scratch=$(mktemp -d)
 xvfb_pid=""
@@ -15,7 +16,7 @@ xvfb_cleanup() {
 trap xvfb_cleanup EXIT
 
 start_xvfb() {
-  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp -noreset 5>"$scratch/display" 2>/dev/null &
+  Xvfb -displayfd 5 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 5>"$scratch/display" 2>/dev/null &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
   [ -s "$scratch/display" ] || return 1
