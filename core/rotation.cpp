@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -332,10 +333,46 @@ void FanTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, dou
     // dx = dy = 0: the triangle gets no lines.
 }
 
+// Every pixel whose centre lies in the triangle A, B, C (edges included),
+// clipped to the buffer. A degenerate triangle fills nothing; its edges
+// come from the outlines.
+void SolidTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, double scale,
+                   uint32_t color, RasterTarget &target)
+{
+    double x[3] = {centre + A.x * scale, centre + B.x * scale, centre + C.x * scale};
+    double y[3] = {centre - A.y * scale, centre - B.y * scale, centre - C.y * scale};
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(x[i]) || !std::isfinite(y[i])) return;
+    double area = (x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0]);
+    if (area == 0) return;
+    if (area < 0) {
+        std::swap(x[1], x[2]);
+        std::swap(y[1], y[2]);
+    }
+    const double minx = std::min({x[0], x[1], x[2]}), maxx = std::max({x[0], x[1], x[2]});
+    const double miny = std::min({y[0], y[1], y[2]}), maxy = std::max({y[0], y[1], y[2]});
+    if (maxx < 0 || maxy < 0 || minx > target.width - 1 || miny > target.height - 1) return;
+    const int x0 = std::max(0, static_cast<int>(std::ceil(minx))), x1 = std::min(target.width - 1, static_cast<int>(std::floor(maxx)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(miny))), y1 = std::min(target.height - 1, static_cast<int>(std::floor(maxy)));
+    // A pixel centre on an edge shared by two triangles belongs to both:
+    // rounding must not drop it from either.
+    constexpr double kSlack = -1e-9;
+    auto edge = [&](int i, double px, double py) {
+        const int j = (i + 1) % 3;
+        const double len = std::hypot(x[j] - x[i], y[j] - y[i]);
+        return ((x[j] - x[i]) * (py - y[i]) - (y[j] - y[i]) * (px - x[i])) / len;
+    };
+    for (int py = y0; py <= y1; ++py) {
+        uint32_t *row = target.bits + static_cast<ptrdiff_t>(py) * target.stride_px;
+        for (int px = x0; px <= x1; ++px)
+            if (edge(0, px, py) >= kSlack && edge(1, px, py) >= kSlack && edge(2, px, py) >= kSlack) row[px] = color;
+    }
+}
+
 }  // namespace
 
 void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, double centre,
-                    double scale, bool shade, const uint32_t palette[16], RasterTarget &target)
+                    double scale, bool shade, const uint32_t palette[16], RasterTarget &target, bool solid)
 {
     const int nf = MeshFaceCount(mesh);
     const uint32_t outline = palette[15];
@@ -351,7 +388,8 @@ void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, doubl
             const int ci = shade_color >= 0 && shade_color <= 15 ? static_cast<int>(shade_color) : 15;
             const uint32_t color = palette[ci];
             for (int i = 1; i <= n - 2; ++i)
-                FanTriangle(view[idx[0]], view[idx[i]], view[idx[i + 1]], centre, scale, color, target);
+                (solid ? SolidTriangle : FanTriangle)(view[idx[0]], view[idx[i]], view[idx[i + 1]], centre, scale,
+                                                      color, target);
         }
         for (int i = 0; i < n; ++i) {
             const Vec3 &p = view[idx[i]];

@@ -129,6 +129,10 @@ void RasterLine(RasterTarget &target, double x1, double y1, double x2, double y2
 // viewed vertices: with shade on, the fan fill of lines 0.1 model units apart
 // in the face's shade_color; always the outline in palette 15. A view point
 // (X, Y) is drawn at (centre + X·scale, centre − Y·scale). palette holds the
-// sixteen palette colours.
+// sixteen palette colours. With solid set, each triangle of the fan is
+// filled outright instead (every pixel whose centre lies in it): the same
+// area without the pin holes that lines from one corner leave between them,
+// which grow in number with the picture's resolution.
 void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, double centre,
-                    double scale, bool shade, const uint32_t palette[16], RasterTarget &target);
+                    double scale, bool shade, const uint32_t palette[16], RasterTarget &target,
+                    bool solid = false);

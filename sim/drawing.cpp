@@ -19,6 +19,7 @@
 #include "ui/palette.h"
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -27,15 +28,36 @@ namespace {
 constexpr int kPlanetDotColor = 8;
 constexpr int kSlotDotColor = 4;
 
-// One dot straight into an image, rounded as PSet rounds; outside the image
-// nothing happens.
-inline void Dot(QImage &img, double x, double y, QRgb c)
-{
-    const long ix = std::lround(x);
-    const long iy = std::lround(y);
-    if (ix < 0 || iy < 0 || ix >= img.width() || iy >= img.height()) return;
-    reinterpret_cast<QRgb *>(img.scanLine(static_cast<int>(iy)))[ix] = c;
-}
+// Dots straight into a picture's image, each rounded as PSet rounds and,
+// where the image holds several device pixels per picture pixel, one device
+// pixel inside its picture pixel (as PutPicturePixel places it); outside the
+// image nothing happens. The image's layout is read once, not per dot:
+// thousands of outline dots go through here every frame.
+class DotWriter {
+public:
+    explicit DotWriter(QImage &img)
+        : m_bits(reinterpret_cast<QRgb *>(img.bits())),
+          m_stride(img.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          m_width(img.width()),
+          m_height(img.height()),
+          m_ratio(img.devicePixelRatio()),
+          m_offset((m_ratio - 1) / 2)
+    {
+    }
+    void operator()(double x, double y, QRgb c) const
+    {
+        const long ix = std::lround(x * m_ratio + m_offset);
+        const long iy = std::lround(y * m_ratio + m_offset);
+        if (ix < 0 || iy < 0 || ix >= m_width || iy >= m_height) return;
+        m_bits[iy * m_stride + ix] = c;
+    }
+
+private:
+    QRgb *m_bits;
+    qsizetype m_stride;
+    long m_width, m_height;
+    double m_ratio, m_offset;
+};
 
 // Places a marker with its centre on (px, py) and its name label above and
 // right of it (when names are on), or hides both.
@@ -109,8 +131,11 @@ void OrbitDraw()
     const RunModel &model = RunModel::get();
 
     // The images are reached once per call, so each picture is repainted once.
-    QImage *mainImg = trace ? &t->picTrace->imageForWriting() : nullptr;
-    QImage *innerImg = trace ? &m->picMVEM->imageForWriting() : nullptr;
+    std::optional<DotWriter> mainDot, innerDot;
+    if (trace) {
+        mainDot.emplace(t->picTrace->imageForWriting());
+        innerDot.emplace(m->picMVEM->imageForWriting());
+    }
     std::vector<ClickLabel *> mainNames, innerNames;
 
     for (int i = 1; i <= 11; ++i) {
@@ -124,8 +149,8 @@ void OrbitDraw()
 
         if (trace) {
             const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
-            if (!mainHidden) Dot(*mainImg, px, py, dot);
-            if (!innerHidden) Dot(*innerImg, qx, qy, dot);
+            if (!mainHidden) (*mainDot)(px, py, dot);
+            if (!innerHidden) (*innerDot)(qx, qy, dot);
         }
         PlaceMarker(t->shaPlanets[i - 1], t->lblP[i - 1], !mainHidden, names, px, py);
         PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy);
@@ -183,8 +208,8 @@ void DrawOrbit()
     const PictureScale main = MainPicture();
     const PictureScale inner = InnerPicture();
     const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
-    QImage &mainImg = t->picTrace->imageForWriting();
-    QImage &innerImg = m->picMVEM->imageForWriting();
+    const DotWriter mainDot(t->picTrace->imageForWriting());
+    const DotWriter innerDot(m->picMVEM->imageForWriting());
 
     const RunModel &model = RunModel::get();
     for (int i = 1; i <= 11; ++i) {
@@ -201,8 +226,8 @@ void DrawOrbit()
             double h[3], v[3];
             HelioPosition(orbit, E, h);
             view_transform(view, h, v);
-            if (!main.hides(v[0], v[1], v[2])) Dot(mainImg, main.px(v[0]), main.py(v[1]), dot);
-            if (!inner.hides(v[0], v[1], v[2])) Dot(innerImg, inner.px(v[0]), inner.py(v[1]), dot);
+            if (!main.hides(v[0], v[1], v[2])) mainDot(main.px(v[0]), main.py(v[1]), dot);
+            if (!inner.hides(v[0], v[1], v[2])) innerDot(inner.px(v[0]), inner.py(v[1]), dot);
         });
     }
 }

@@ -9,6 +9,7 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     setFixedSize(281 + 16, 281 + 16);
     move(TwipsToPx(10125), TwipsToPx(930));
     picMVEM = new PictureBox(281, 281, this);
+    picMVEM->setDeviceResolution(true);  // sharp on a high-density screen
     picMVEM->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picMVEM->setObjectName(QStringLiteral("picMVEM"));
     picMVEM->move(8, 8);

@@ -41,6 +41,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
 
     // ---- Orbit picture --------------------------------------------------
     picTrace = make<PictureBox>(QStringLiteral("picTrace"), kDesignedPicture, kDesignedPicture, this);
+    picTrace->setDeviceResolution(true);  // sharp on a high-density screen
     picTrace->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picTrace->move(8, 8);
     picTrace->setBackColor(Qt::black);

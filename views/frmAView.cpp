@@ -10,6 +10,7 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     setFixedSize(420, 225);
     move(TwipsToPx(5700), TwipsToPx(5295));
     picAView = new PictureBox(209, 209, this);
+    picAView->setDeviceResolution(true);  // sharp on a high-density screen
     picAView->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picAView->setObjectName(QStringLiteral("picAView"));
     picAView->move(8, 8);

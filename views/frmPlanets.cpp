@@ -12,6 +12,7 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
     move(TwipsToPx(5700), TwipsToPx(615));
 
     picPlanets = new PictureBox(241, 241, this);
+    picPlanets->setDeviceResolution(true);  // sharp on a high-density screen
     picPlanets->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picPlanets->setObjectName(QStringLiteral("picPlanets"));
     picPlanets->move(8, 8);

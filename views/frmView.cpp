@@ -9,6 +9,7 @@ frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの
     setFixedSize(257, 330);
     move(TwipsToPx(9795), TwipsToPx(5940));
     picView = new PictureBox(241, 241, this);
+    picView->setDeviceResolution(true);  // sharp on a high-density screen
     picView->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
     picView->setObjectName(QStringLiteral("picView"));
     picView->move(8, 8);

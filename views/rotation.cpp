@@ -139,10 +139,17 @@ void frmPlanets::tmrPlanets_Timer()
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = PaletteColor(i).rgb();
     {
+        // The image may hold several device pixels per picture pixel: the
+        // globe is drawn in device pixels, its centre one device pixel
+        // inside the centre's picture pixel (as PutPicturePixel places a
+        // point), so it covers the same picture area in finer detail, its
+        // faces filled outright (the fan's pin holes would multiply).
         QImage &image = picPlanets->imageForWriting();
+        const double ratio = image.devicePixelRatio();
         RasterTarget target{reinterpret_cast<uint32_t *>(image.bits()), image.width(), image.height(),
                             static_cast<int>(image.bytesPerLine() / 4)};
-        DrawGlobeFaces(GlobeMesh, view_vertices, c, k, shade, palette, target);
+        DrawGlobeFaces(GlobeMesh, view_vertices, c * ratio + (ratio - 1) / 2, k * ratio, shade, palette, target,
+                       ratio > 1);
     }
 
     if (b == 3) {

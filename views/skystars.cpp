@@ -5,6 +5,7 @@
 #include <QFontMetricsF>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <QLineF>
 #include <QPointF>
 
@@ -53,16 +54,18 @@ bool SegmentAbove(const StarChart &c, const StarSegment &s, QLineF &out)
     return true;
 }
 
-// A round, soft-edged star dot of radius r (pixels) in colour c, drawn once
-// and kept: stamping it is far cheaper than an antialiased circle per star.
-// Radii are kept in quarter pixels.
-const QImage &StarSprite(const QColor &c, double r)
+// A round, soft-edged star dot of radius r (picture pixels) in colour c,
+// drawn once and kept: stamping it is far cheaper than an antialiased circle
+// per star. Radii are kept in quarter pixels. The dot holds ratio device
+// pixels per picture pixel (its device pixel ratio set), so it stays sharp
+// on an image kept at device resolution.
+const QImage &StarSprite(const QColor &c, double r, double ratio)
 {
-    static std::map<std::pair<QRgb, int>, QImage> sprites;
+    static std::map<std::tuple<QRgb, int, int>, QImage> sprites;
     const int quarters = int(std::lround(r * 4));
-    QImage &img = sprites[{c.rgb(), quarters}];
+    QImage &img = sprites[{c.rgb(), quarters, int(std::lround(ratio * 100))}];
     if (img.isNull()) {
-        const double rr = quarters / 4.0;
+        const double rr = quarters / 4.0 * ratio;
         const int size = int(std::ceil(2 * rr)) + 2;
         img = QImage(size, size, QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -71,6 +74,8 @@ const QImage &StarSprite(const QColor &c, double r)
         p.setPen(Qt::NoPen);
         p.setBrush(c);
         p.drawEllipse(QPointF(size / 2.0, size / 2.0), rr, rr);
+        p.end();
+        img.setDevicePixelRatio(ratio);
     }
     return img;
 }
@@ -80,6 +85,9 @@ const QImage &StarSprite(const QColor &c, double r)
 std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &chart,
                                       const StarCatalogue &catalogue, bool day, bool lines)
 {
+    // Device pixels per picture pixel: lines stay one device pixel wide and
+    // stars are sized in device pixels.
+    const double ratio = picture->pixelRatio();
     QPainter &p = picture->painter();
     p.save();
 
@@ -90,11 +98,11 @@ std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &char
         for (const StarSegment &s : catalogue.lines)
             if (SegmentAbove(chart, s, l)) segments.push_back(l);
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(LineColor(day), 1));
+        p.setPen(QPen(LineColor(day), 1 / ratio));
         p.drawLines(segments.data(), int(segments.size()));
     }
 
-    // Faint stars are single pixels, brighter ones round dots.
+    // Faint stars are single (device) pixels, brighter ones round dots.
     std::vector<QPointF> faint;
     faint.reserve(catalogue.stars.size());
     const QColor ink = StarColor(day);
@@ -103,11 +111,14 @@ std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &char
         if (c.z > 0) continue;
         const QPointF at = ToPixel(chart, c.x, c.y);
         const double r = StarDotRadius(s.mag);
-        if (r < 0.9) {
+        if (r * ratio < 0.9) {
             faint.push_back(at);
         } else {
-            const QImage &dot = StarSprite(ink, r);
-            p.drawImage(QPointF(std::round(at.x() - dot.width() / 2.0), std::round(at.y() - dot.height() / 2.0)), dot);
+            // The dot's centre on the star, its corner on a device pixel.
+            const QImage &dot = StarSprite(ink, r, ratio);
+            p.drawImage(QPointF(std::round(at.x() * ratio - dot.width() / 2.0) / ratio,
+                                std::round(at.y() * ratio - dot.height() / 2.0) / ratio),
+                        dot);
         }
     }
     p.setPen(QPen(ink, 0));
