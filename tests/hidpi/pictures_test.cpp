@@ -5,6 +5,7 @@
 // picture's device resolution off.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QPointF>
@@ -155,6 +156,18 @@ TEST_F(HighDpiWindows, OrbitPicturesAndTheBodyViewHoldEveryDevicePixel)
         EXPECT_EQ(c.picture->pixelRatio(), scale);
         EXPECT_EQ(c.picture->image().size(), QSize(c.picture->innerWidth(), c.picture->innerHeight()) * scale);
     }
+}
+
+// A larger main window gives a larger picture, still at device resolution.
+TEST_F(HighDpiWindows, GrownMainPictureKeepsEveryDevicePixel)
+{
+    frmTrace *t = frmTrace::get();
+    t->show();
+    t->resize(frmTrace::kDesignedWidth + 100, frmTrace::kDesignedHeight + 100);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(t->picTrace->width(), frmTrace::kDesignedPicture + 100);
+    EXPECT_EQ(t->picTrace->pixelRatio(), 2);
+    EXPECT_EQ(t->picTrace->image().size(), QSize(t->picTrace->innerWidth(), t->picTrace->innerHeight()) * 2);
 }
 
 TEST_F(HighDpiWindows, TraceAndOutlineDotsAreSingleDevicePixelsWhereTheyWereDrawn)
