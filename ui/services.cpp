@@ -1,13 +1,16 @@
 #include "ui/services.h"
 
 #include "version.h"
+#include "ui/placement.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
+#include <QShowEvent>
 #include <QStandardPaths>
 
 #include <cstdlib>
@@ -31,14 +34,40 @@ bool g_dataFolderSet = false;
 QString g_dataFolder;
 }  // namespace
 
+namespace {
+
+// A message box centred over the window the user is working in. It is not
+// that window's child, so a window closed while the box is open takes
+// nothing with it; the box is placed once it has its size, before it
+// appears.
+class CentredMessageBox : public QMessageBox {
+public:
+    CentredMessageBox(Icon icon, const QString &title, const QString &text, QWidget *over)
+        : QMessageBox(icon, title, text, QMessageBox::Ok), m_over(over)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QMessageBox::showEvent(event);
+        if (m_over && m_over->isVisible()) CentreOverParent(this, m_over);
+    }
+
+private:
+    QPointer<QWidget> m_over;
+};
+
+}  // namespace
+
 void MsgBox(const QString &text, int style, const QString &title)
 {
     if (g_recordMessages) {
         g_messages.push_back({text, style, title});
         return;
     }
-    QMessageBox box(style == MB_ERROR ? QMessageBox::Critical : QMessageBox::Information, title,
-                    text, QMessageBox::Ok);
+    CentredMessageBox box(style == MB_ERROR ? QMessageBox::Critical : QMessageBox::Information, title, text,
+                          QApplication::activeWindow());
     box.exec();
 }
 

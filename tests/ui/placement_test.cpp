@@ -2,10 +2,18 @@
 // the screen has room, never off the screen.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include "testutil.h"
 #include "ui/placement.h"
+#include "ui/services.h"
 
 namespace {
 
@@ -83,6 +91,61 @@ TEST(WindowPlacement, RealWindowsStayOnTheMainWindowsScreen)
     dialog.resize(100, 60);
     CentreOverParent(&dialog, &main);
     EXPECT_EQ(dialog.frameGeometry().center(), main.frameGeometry().center());
+}
+
+}  // namespace
+
+namespace {
+
+// Runs act on the first message box shown, from the event loop of its exec.
+void WhenMessageBoxOpens(std::function<void(QMessageBox *)> act)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, act] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            if (box && box->isVisible()) {
+                poll->deleteLater();
+                poll->stop();
+                act(box);
+                return;
+            }
+        }
+    });
+    poll->start(10);
+}
+
+// A message box opens centred over the window the user is working in, and
+// stays until answered when that window closes meanwhile.
+TEST(MessageBoxPlacement, OverTheActiveWindow)
+{
+    auto *window = new QWidget;
+    window->setGeometry(20, 30, 400, 300);  // off the screen's centre
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    StopRecordingMessages();
+
+    QPoint boxCentre;
+    WhenMessageBoxOpens([&](QMessageBox *box) {
+        boxCentre = box->frameGeometry().center();
+        box->accept();
+    });
+    MsgBox(QStringLiteral("本文"), MB_ERROR, QStringLiteral("error"));
+    EXPECT_LE((boxCentre - window->frameGeometry().center()).manhattanLength(), 4);
+
+    // The window closes while its box is open: the box stays until answered.
+    bool stayed = false;
+    WhenMessageBoxOpens([&](QMessageBox *box) {
+        QPointer<QMessageBox> guard(box);
+        delete window;
+        stayed = guard && guard->isVisible();
+        if (guard) guard->accept();
+    });
+    MsgBox(QStringLiteral("本文"), MB_ERROR, QStringLiteral("error"));
+    EXPECT_TRUE(stayed);
+    StartRecordingMessages();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 }  // namespace
