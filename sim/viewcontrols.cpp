@@ -84,26 +84,18 @@ void MoveIfNormal(QWidget *w, double left, double top)
     w->move(FitOnScreen(QPoint(TwipsToPx(left), TwipsToPx(top)), w->frameGeometry().size(), AvailableAreaOf(main)));
 }
 
-// The home place of a secondary window. One on screen that its home place
-// would put over the main window stays where it stands while that is clear
-// of the main window, otherwise it goes beside it; one not on screen takes
-// its home place and is put beside the main window when it is next shown,
-// among the windows open then.
+// The home place of a secondary window. One on screen whose home place
+// would put it over the main window stays where it stands (the user can
+// see it there); one not on screen takes its home place and is put beside
+// the main window when it is next shown, among the windows open then.
 void MoveHome(QWidget *w, double left, double top)
 {
-    if (!w->isVisible()) {
-        MoveIfNormal(w, left, top);
-        return;
+    if (w->isVisible()) {
+        const QRect frame = w->frameGeometry();
+        const QPoint home(TwipsToPx(left), TwipsToPx(top));
+        if (!ClearOfAnchor(QRect(home + (frame.topLeft() - w->pos()), frame.size()))) return;
     }
-    if (w->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    const QPoint home(TwipsToPx(left), TwipsToPx(top));
-    const QRect frame = w->frameGeometry();
-    const QRect homeFrame(home + (frame.topLeft() - w->pos()), frame.size());
-    if (ClearOfAnchor(homeFrame)) {
-        MoveIfNormal(w, left, top);
-    } else if (!ClearOfAnchor(frame)) {
-        PlaceOnOpen(w);
-    }
+    MoveIfNormal(w, left, top);
 }
 
 }  // namespace
