@@ -58,7 +58,7 @@ stop_program() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/nul
 new_workdir() {
   local w="$scratch/$1"
   mkdir -p "$w/images"
-  cp "$bin_dir/planets.csv" "$bin_dir/ast_com.csv" "$w/"
+  cp "$bin_dir/planets.csv" "$bin_dir/ast_com.csv" "$bin_dir/stars.csv" "$w/"
   cp "$bin_dir"/images/* "$w/images/"
   echo "$w"
 }
