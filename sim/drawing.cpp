@@ -17,6 +17,8 @@
 #include "ui/controls.h"
 #include "ui/labelfit.h"
 #include "ui/palette.h"
+#include "views/frmAView.h"
+#include "views/frmPlanets.h"
 
 #include <cmath>
 #include <optional>
@@ -111,6 +113,16 @@ QString DistanceText(double distance_km)
 }
 
 }  // namespace
+
+void SetPictureCentres()
+{
+    ViewSettings.trace_center_px = frmTrace::get()->picTrace->innerWidth() / 2;
+    ViewSettings.planet_center_px = frmPlanets::get()->picPlanets->innerWidth() / 2;
+    ViewSettings.inner_center_px = frmMVEM::get()->picMVEM->innerWidth() / 2;
+    ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
+    ViewSettings.inner_scale_px_per_au =
+        (ViewSettings.inner_center_px - 30) / (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
+}
 
 void ResetView(PictureBox *surface, double centre)
 {

@@ -3,6 +3,10 @@
 
 class PictureBox;
 
+// The picture centres (pixels) from the pictures' inner widths, and the
+// inner picture's fixed scale: Mars's aphelion 30 pixels inside its edge.
+void SetPictureCentres();
+
 // Clears a picture and draws the Sun disc at (centre, centre).
 void ResetView(PictureBox *surface, double centre);
 

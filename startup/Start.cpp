@@ -171,13 +171,7 @@ bool Start()
     CityTable.lon_deg[14] = to_number(city->txtLongitude->text());
 
     // 8. Picture centres (pixels) from the inner widths.
-    ViewSettings.trace_center_px = trace->picTrace->innerWidth() / 2;
-    ViewSettings.planet_center_px = frmPlanets::get()->picPlanets->innerWidth() / 2;
-    ViewSettings.inner_center_px = mvem->picMVEM->innerWidth() / 2;
-    ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
-    // Mars's aphelion lies 30 pixels inside the edge of the inner picture.
-    ViewSettings.inner_scale_px_per_au = (ViewSettings.inner_center_px - 30) /
-                                         (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
+    SetPictureCentres();
 
     // 9. Tilt and scale as designed on the main window.
     ViewSettings.tilt_deg = trace->scrXRotate->value();

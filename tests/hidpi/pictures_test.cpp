@@ -22,6 +22,7 @@
 #include "core/sky.h"
 #include "core/stars.h"
 #include "core/state.h"
+#include "sim/drawing.h"
 #include "sim/frmActive.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
@@ -85,12 +86,7 @@ protected:
         PrepareModel();
         frmTrace *t = frmTrace::get();
         ASSERT_EQ(t->picTrace->devicePixelRatioF(), 2.0) << "the screen is not scaled";
-        ViewSettings.trace_center_px = std::floor(t->picTrace->innerWidth() / 2.0);
-        ViewSettings.inner_center_px = std::floor(frmMVEM::get()->picMVEM->innerWidth() / 2.0);
-        ViewSettings.inner_scale_px_per_au =
-            (ViewSettings.inner_center_px - 30) / (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
-        ViewSettings.planet_center_px = std::floor(frmPlanets::get()->picPlanets->innerWidth() / 2.0);
-        ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
+        SetPictureCentres();
         ViewSettings.tilt_deg = t->scrXRotate->value();
         ViewSettings.scale_px_per_au = t->scrSS->value();
         ViewSettings.y_rotate_deg = 0;

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
+#include "sim/drawing.h"
 #include "sim/frmActive.h"
 #include "sim/frmDate.h"
 #include "sim/frmMVEM.h"
@@ -36,12 +37,7 @@ void SimTest::SetUp()
 
     t = frmTrace::get();
     frmMVEM *m = frmMVEM::get();
-    ViewSettings.trace_center_px = std::floor(t->picTrace->innerWidth() / 2.0);
-    ViewSettings.inner_center_px = std::floor(m->picMVEM->innerWidth() / 2.0);
-    ViewSettings.inner_scale_px_per_au =
-        (ViewSettings.inner_center_px - 30) / (BodyTable.semi_major_au[4] + BodyTable.focus_offset_au[4]);
-    ViewSettings.planet_center_px = std::floor(frmPlanets::get()->picPlanets->innerWidth() / 2.0);
-    ViewSettings.aview_center_px = frmAView::get()->picAView->innerWidth() / 2.0;
+    SetPictureCentres();
     ViewSettings.tilt_deg = t->scrXRotate->value();
     ViewSettings.scale_px_per_au = t->scrSS->value();
     ViewSettings.y_rotate_deg = 0;
