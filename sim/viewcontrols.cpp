@@ -313,8 +313,6 @@ void frmTrace::PictureResized()
 {
     ViewSettings.trace_center_px = picTrace->innerWidth() / 2;
     const bool inRun = cmdWait->isEnabled();
-    const bool going = running();
-    if (going) tmrTrace->stop();
     if (inRun && chkVRSS->isChecked()) {
         const RunModel &model = RunModel::get();
         bool ticked[12] = {};
@@ -327,5 +325,4 @@ void frmTrace::PictureResized()
         DrawOrbit();
         OrbitDraw();
     }
-    if (going) tmrTrace->start();
 }
