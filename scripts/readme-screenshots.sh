@@ -20,35 +20,10 @@ start_xvfb || { echo "Xvfb did not start"; exit 1; }
 export LANG=C.UTF-8
 unset PLAVORIA_UPDATE_URL PLAVORIA_ELEMENTS_URL
 
-visible() { { xdotool search --onlyvisible --name '.' 2>/dev/null || true; } | sort; }
-# Waits for a visible window that is not in the list $1 and prints its id.
-wait_new() {
-  local before=$1 id
-  for _ in $(seq 100); do
-    for id in $(visible); do
-      grep -qx "$id" <<<"$before" || { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  echo "no new window appeared" >&2
-  return 1
-}
-shot() {  # window id, file name
-  xdotool windowraise "$1"; sleep 0.5
-  import -window "$1" "$scratch/shot.png"
-  convert "$scratch/shot.png" -strip "$out_dir/$2.png"
-  echo "  $2.png"
-}
-# Clicks at designed window coordinates (logical pixels).
-click() { xdotool mousemove --window "$1" $(($2 * scale)) $(($3 * scale)) click 1; sleep 0.3; }
-ybody() { echo $((36 + 20 * $1)); }
+. scripts/window-shots.sh
+
 run_2003() {  # starts the program at 2003-08-01 and a run of the Earth and Mars
-  local work="$scratch/work$scale"
-  mkdir -p "$work/images"
-  cp "$bin_dir/planets.csv" "$bin_dir/ast_com.csv" "$work/"
-  cp "$bin_dir"/images/* "$work/images/"
-  (cd "$work" && exec "$bin_dir/plavorix" --at "2003-08-01 00:00:00") >/dev/null 2>&1 &
-  app_pid=$!
+  start_program "$(new_workdir "work$scale")" --at "2003-08-01 00:00:00"
   # The two start-up messages (no update address) are answered with Enter.
   splash=$(wait_new "")
   box=$(wait_new "$splash")
@@ -74,7 +49,7 @@ run_2003
 sleep 1
 xdotool key --window "$main" space; sleep 0.5   # paused, so the picture is of the start
 shot "$main" forecast
-kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+stop_program
 
 # ---- A window filling a screen at scale factor 2 ----------------------------
 scale=2
@@ -84,5 +59,5 @@ xdotool windowsize "$main" 3200 1760
 xdotool windowmove "$main" 0 0
 sleep 8
 shot "$main" maximised-hidpi
-kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""
+stop_program
 echo "screenshots written to $out_dir"

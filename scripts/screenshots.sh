@@ -18,50 +18,7 @@ start_xvfb || { echo "Xvfb did not start"; exit 1; }
 export LANG=C.UTF-8
 unset PLAVORIA_UPDATE_URL PLAVORIA_ELEMENTS_URL
 
-visible() { { xdotool search --onlyvisible --name '.' 2>/dev/null || true; } | sort; }
-# Waits for a visible window that is not in the list $1 and prints its id.
-wait_new() {
-  local before=$1 id
-  for _ in $(seq 100); do
-    for id in $(visible); do
-      grep -qx "$id" <<<"$before" || { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  [ -n "${SHOTS_DEBUG:-}" ] && import -window root "$SHOTS_DEBUG"
-  echo "no new window appeared" >&2
-  return 1
-}
-# Waits for a visible window titled exactly $1 and prints its id.
-wait_named() {
-  local id
-  for _ in $(seq 100); do
-    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | tail -n 1) || true
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "no window $1 appeared" >&2
-  return 1
-}
-shot() {  # window id, file name
-  xdotool windowraise "$1"; sleep 0.3
-  import -window "$1" "$scratch/shot.png"
-  convert "$scratch/shot.png" -strip "$out_dir/$2.png"
-  echo "  $2.png"
-}
-click() { xdotool windowraise "$1"; sleep 0.2; xdotool mousemove --window "$1" "$2" "$3" click 1; sleep 0.3; }
-start_program() {  # working folder
-  (cd "$1" && exec "$bin_dir/plavorix") >/dev/null 2>&1 &
-  app_pid=$!
-}
-stop_program() { kill "$app_pid" 2>/dev/null || true; wait "$app_pid" 2>/dev/null || true; app_pid=""; }
-new_workdir() {
-  local w="$scratch/$1"
-  mkdir -p "$w/images"
-  cp "$bin_dir/planets.csv" "$bin_dir/ast_com.csv" "$bin_dir/stars.csv" "$w/"
-  cp "$bin_dir"/images/* "$w/images/"
-  echo "$w"
-}
+. scripts/window-shots.sh
 
 # ---- The download prompt: update information that announces newer elements
 work=$(new_workdir prompt)
@@ -88,8 +45,6 @@ xdotool windowfocus "$box" key Return
 main=$(wait_new "$splash")
 sleep 1
 shot "$main" main-window
-# Main window coordinates (window pixels).
-ybody() { echo $((36 + 20 * $1)); }
 
 # Pause date dialog.
 before=$(visible)
@@ -136,23 +91,20 @@ for id in $(visible); do
   # Out of the main window's way, so that the clicks below reach it.
   xdotool windowmove "$id" 920 "$(( 40 + RANDOM % 300 ))"
 done
-before=$(visible)
-click "$main" 742 474
-inner=$(wait_new "$before")
-sleep 2
-shot "$inner" inner-planets
-xdotool windowmove "$inner" 920 400
-before=$(visible)
-click "$main" 739 425
-active=$(wait_new "$before")
-sleep 1
-shot "$active" active-panel
-xdotool windowmove "$active" 920 700
-before=$(visible)
-click "$main" 838 525
-table=$(wait_new "$before")
-sleep 2
-shot "$table" orbit-table
+# Clicks (x, y) on the main window, waits for the window that opens, lets it
+# settle for $3 seconds, takes it as $4 and moves it to (920, $5) when given.
+open_and_shoot() {
+  local before id
+  before=$(visible)
+  click "$main" "$1" "$2"
+  id=$(wait_new "$before")
+  sleep "$3"
+  shot "$id" "$4"
+  [ -z "${5:-}" ] || xdotool windowmove "$id" 920 "$5"
+}
+open_and_shoot 742 474 2 inner-planets 400
+open_and_shoot 739 425 1 active-panel 700
+open_and_shoot 838 525 2 orbit-table
 sleep 4
 shot "$main" main-running
 stop_program
