@@ -91,26 +91,16 @@ TEST_F(SkyBackdrop, StarsAboveTheHorizonLinesOnRequestAndFourCompassPoints)
     }
 }
 
-class SkyLabels : public ViewsTest {
+class SkyLabels : public SkyViewTest {
 protected:
     void SetUp() override
     {
-        ViewsTest::SetUp();
-        sky = frmView::get();
-        trace = frmTrace::get();
-        for (int i = 0; i < 11; ++i) SetMainBox(trace->chkPlanets[i], false);
-        for (int j = 1; j <= 11; ++j)
-            sky->shaPlanets[j - 1]->setBounds(0, 0, 2 * BodyTable.marker_radius_px[j] + 1, 2 * BodyTable.marker_radius_px[j] + 1);
+        SkyViewTest::SetUp();
         frmPlanets::get()->txtDistance->setText(QStringLiteral("0.0 km"));
-        // The place's zenith along −x, Earth near +z: the Sun stands low at
-        // the right-hand rim of the chart.
+        // Earth near +z: the Sun stands low at the right-hand rim of the chart.
         SetHelio(3, 0.05, 0, 1);
-        observer_xyz.spun[1] = -100;
-        observer_xyz.spun[2] = observer_xyz.spun[3] = 0;
         SimClock.current_jd = 2460677.0;
     }
-    frmView *sky = nullptr;
-    frmTrace *trace = nullptr;
 };
 
 TEST_F(SkyLabels, NamesStayInsideTheChartAndApart)

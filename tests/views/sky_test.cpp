@@ -59,25 +59,15 @@ TEST_F(SkyChart, AzimuthAboutAPolarZenith)
     EXPECT_EQ(hair.azimuth_deg, 0);
 }
 
-class SkyTick : public ViewsTest {
+class SkyTick : public SkyViewTest {
 protected:
     void SetUp() override
     {
-        ViewsTest::SetUp();
-        sky = frmView::get();
-        trace = frmTrace::get();
-        for (int i = 0; i < 11; ++i) SetMainBox(trace->chkPlanets[i], false);
-        // Earth at (1, 0, 0) AU with the place's zenith toward the Sun (−x).
+        SkyViewTest::SetUp();
+        // Earth at (1, 0, 0) AU: the place's zenith points at the Sun.
         SetHelio(3, 1, 0, 0);
-        observer_xyz.spun[1] = -100;
-        observer_xyz.spun[2] = observer_xyz.spun[3] = 0;
-        for (int j = 1; j <= 11; ++j)
-            sky->shaPlanets[j - 1]->setBounds(0, 0, 2 * BodyTable.marker_radius_px[j] + 1, 2 * BodyTable.marker_radius_px[j] + 1);
         sky->tmrView->setInterval(2000);
     }
-
-    frmView *sky = nullptr;
-    frmTrace *trace = nullptr;
 };
 
 TEST_F(SkyTick, DayChartWithTheSunAtTheZenith)

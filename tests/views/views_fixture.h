@@ -70,3 +70,24 @@ protected:
 
     static QRgb Pal(int i) { return PaletteColor(i).rgb(); }
 };
+
+// The sky view with no body ticked on the main window, markers at their
+// designed sizes and the place's zenith along −x.
+class SkyViewTest : public ViewsTest {
+protected:
+    void SetUp() override
+    {
+        ViewsTest::SetUp();
+        sky = frmView::get();
+        trace = frmTrace::get();
+        for (int i = 0; i < 11; ++i) SetMainBox(trace->chkPlanets[i], false);
+        for (int j = 1; j <= 11; ++j)
+            sky->shaPlanets[j - 1]->setBounds(0, 0, 2 * BodyTable.marker_radius_px[j] + 1,
+                                              2 * BodyTable.marker_radius_px[j] + 1);
+        observer_xyz.spun[1] = -100;
+        observer_xyz.spun[2] = observer_xyz.spun[3] = 0;
+    }
+
+    frmView *sky = nullptr;
+    frmTrace *trace = nullptr;
+};
