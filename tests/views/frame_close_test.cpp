@@ -34,11 +34,18 @@ struct CloseCase {
     std::function<void()> afterwards = [] {}; // further checks once closed
 };
 
-void OpenRotationWithCityAndSky()
+// The rotation view running, with the city dialog and the sky view open;
+// returns the rotation view's timer.
+QTimer *OpenRotationWithCityAndSky()
 {
     frmWCity::get();
     frmView::get()->tmrView->start();
+    frmPlanets::get()->tmrPlanets->start();
+    return frmPlanets::get()->tmrPlanets;
 }
+
+// Whether the rotation view, its city dialog or its sky view is loaded.
+bool RotationFamilyLoaded() { return frmPlanets::loaded() || frmView::loaded() || frmWCity::loaded(); }
 
 TEST_F(Closing, EachWayOfClosingUnloads)
 {
@@ -52,21 +59,13 @@ TEST_F(Closing, EachWayOfClosingUnloads)
          },
          [] { frmView::get()->cmdClose_Click(); }, [] { return frmView::loaded(); }},
         {"rotation view, close button",
-         [] {
-             OpenRotationWithCityAndSky();
-             frmPlanets::get()->tmrPlanets->start();
-             return frmPlanets::get()->tmrPlanets;
-         },
+         OpenRotationWithCityAndSky,
          [] { frmPlanets::get()->cmdClose_Click(); },
-         [] { return frmPlanets::loaded() || frmView::loaded() || frmWCity::loaded(); }},
+         RotationFamilyLoaded},
         {"rotation view, frame",
-         [] {
-             OpenRotationWithCityAndSky();
-             frmPlanets::get()->tmrPlanets->start();
-             return frmPlanets::get()->tmrPlanets;
-         },
+         OpenRotationWithCityAndSky,
          [] { frmPlanets::get()->close(); },
-         [] { return frmPlanets::loaded() || frmView::loaded() || frmWCity::loaded(); }},
+         RotationFamilyLoaded},
         {"image popup, its timer",
          [] {
              frmImage::get()->tmrImage->start();
