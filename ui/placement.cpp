@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,6 +25,27 @@ int ClampAxis(int v, int size, int lo, int extent)
 {
     if (size >= extent) return lo;
     return std::clamp(v, lo, lo + extent - size);
+}
+
+QRect Transposed(const QRect &r) { return {r.y(), r.x(), r.height(), r.width()}; }
+
+// A free place for a window of the given frame size in the column right of
+// the main window: from its top edge down, below each window already there,
+// and finally flush with the bottom of the area.
+std::optional<QPoint> InColumnRightOf(const QRect &mainFrame, const QRect &available, const QSize &frame,
+                                      const std::vector<QRect> &occupied)
+{
+    const int rightX = mainFrame.right() + 1;
+    std::vector<int> tops{mainFrame.top()};
+    for (const QRect &o : occupied)
+        if (o.right() >= rightX) tops.push_back(o.bottom() + 1);
+    tops.push_back(available.bottom() + 1 - frame.height());
+    std::sort(tops.begin(), tops.end());
+    for (int top : tops) {
+        const QRect r(QPoint(rightX, std::max(top, available.top())), frame);
+        if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -44,31 +66,14 @@ QPoint CentreOver(const QRect &parentFrame, const QSize &frame, const QRect &ava
 QPoint PlaceBeside(const QRect &mainFrame, const QRect &available, const QSize &frame,
                    const std::vector<QRect> &occupied)
 {
-    // Right of the main window: from its top edge down, below each window
-    // already there, and finally flush with the bottom of the screen.
-    const int rightX = mainFrame.right() + 1;
-    std::vector<int> tops{mainFrame.top()};
-    for (const QRect &o : occupied)
-        if (o.right() >= rightX) tops.push_back(o.bottom() + 1);
-    tops.push_back(available.bottom() + 1 - frame.height());
-    std::sort(tops.begin(), tops.end());
-    for (int top : tops) {
-        const QRect r(QPoint(rightX, std::max(top, available.top())), frame);
-        if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
-    }
+    if (const auto right = InColumnRightOf(mainFrame, available, frame, occupied)) return *right;
 
-    // Below it: from its left edge rightward, beside each window already
-    // there, and finally flush with the right edge of the screen.
-    const int belowY = mainFrame.bottom() + 1;
-    std::vector<int> lefts{mainFrame.left()};
-    for (const QRect &o : occupied)
-        if (o.bottom() >= belowY) lefts.push_back(o.right() + 1);
-    lefts.push_back(available.right() + 1 - frame.width());
-    std::sort(lefts.begin(), lefts.end());
-    for (int left : lefts) {
-        const QRect r(QPoint(std::max(left, available.left()), belowY), frame);
-        if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
-    }
+    // Below it: the same search with the axes swapped, from the main
+    // window's left edge rightward.
+    std::vector<QRect> swapped;
+    for (const QRect &o : occupied) swapped.push_back(Transposed(o));
+    if (const auto below = InColumnRightOf(Transposed(mainFrame), Transposed(available), frame.transposed(), swapped))
+        return {below->y(), below->x()};
 
     // No room: cascaded over the main window, one step per window open.
     const int steps = static_cast<int>(occupied.size()) + 1;
