@@ -33,15 +33,11 @@ public:
         if (watched != m_pic) return false;
         switch (event->type()) {
         case QEvent::Wheel: {
+            // Whole notches of 120 eighths of a degree; the rest waits for more.
             m_wheel += static_cast<QWheelEvent *>(event)->angleDelta().y();
-            while (m_wheel >= 120) {
-                m_t->TraceWheel(+1);
-                m_wheel -= 120;
-            }
-            while (m_wheel <= -120) {
-                m_t->TraceWheel(-1);
-                m_wheel += 120;
-            }
+            const int notches = m_wheel / 120;
+            m_wheel -= notches * 120;
+            m_t->TraceWheel(notches);
             return true;
         }
         case QEvent::MouseButtonPress: {
