@@ -30,37 +30,6 @@ namespace {
 constexpr int kPlanetDotColor = 8;
 constexpr int kSlotDotColor = 4;
 
-// Dots straight into a picture's image, each rounded as PSet rounds and,
-// where the image holds several device pixels per picture pixel, one device
-// pixel inside its picture pixel (as PutPicturePixel places it); outside the
-// image nothing happens. The image's layout is read once, not per dot:
-// thousands of outline dots go through here every frame.
-class DotWriter {
-public:
-    explicit DotWriter(QImage &img)
-        : m_bits(reinterpret_cast<QRgb *>(img.bits())),
-          m_stride(img.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
-          m_width(img.width()),
-          m_height(img.height()),
-          m_ratio(img.devicePixelRatio()),
-          m_offset((m_ratio - 1) / 2)
-    {
-    }
-    void operator()(double x, double y, QRgb c) const
-    {
-        const long ix = std::lround(x * m_ratio + m_offset);
-        const long iy = std::lround(y * m_ratio + m_offset);
-        if (ix < 0 || iy < 0 || ix >= m_width || iy >= m_height) return;
-        m_bits[iy * m_stride + ix] = c;
-    }
-
-private:
-    QRgb *m_bits;
-    qsizetype m_stride;
-    long m_width, m_height;
-    double m_ratio, m_offset;
-};
-
 // Places a marker with its centre on (px, py) and its name label above and
 // right of it (when names are on), or hides both.
 void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, double px, double py)
@@ -143,7 +112,7 @@ void OrbitDraw()
     const RunModel &model = RunModel::get();
 
     // The images are reached once per call, so each picture is repainted once.
-    std::optional<DotWriter> mainDot, innerDot;
+    std::optional<PicturePixelWriter> mainDot, innerDot;
     if (trace) {
         mainDot.emplace(t->picTrace->imageForWriting());
         innerDot.emplace(m->picMVEM->imageForWriting());
@@ -220,8 +189,8 @@ void DrawOrbit()
     const PictureScale main = MainPicture();
     const PictureScale inner = InnerPicture();
     const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
-    const DotWriter mainDot(t->picTrace->imageForWriting());
-    const DotWriter innerDot(m->picMVEM->imageForWriting());
+    const PicturePixelWriter mainDot(t->picTrace->imageForWriting());
+    const PicturePixelWriter innerDot(m->picMVEM->imageForWriting());
 
     const RunModel &model = RunModel::get();
     for (int i = 1; i <= 11; ++i) {

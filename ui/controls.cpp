@@ -28,11 +28,7 @@ int pixelInt(double v, bool roundNearest)
 
 void PutPicturePixel(QImage &image, double x, double y, QRgb c)
 {
-    const double r = image.devicePixelRatio();
-    const int ix = r == 1 ? pixelInt(x, true) : pixelInt(x * r + (r - 1) / 2, true);
-    const int iy = r == 1 ? pixelInt(y, true) : pixelInt(y * r + (r - 1) / 2, true);
-    if (ix < 0 || iy < 0 || ix >= image.width() || iy >= image.height()) return;
-    reinterpret_cast<QRgb *>(image.scanLine(iy))[ix] = c;
+    PicturePixelWriter{image}(x, y, c);
 }
 
 PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)

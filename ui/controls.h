@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 class PictureBox : public QWidget {
@@ -222,6 +223,35 @@ protected:
 // is one device pixel inside that picture pixel. Outside the image nothing
 // happens.
 void PutPicturePixel(QImage &image, double x, double y, QRgb c);
+
+// PutPicturePixel for many points of one image: the image's layout and ratio
+// are read once, so drawing thousands of dots a frame costs no more than
+// writing them.
+class PicturePixelWriter {
+public:
+    explicit PicturePixelWriter(QImage &image)
+        : m_bits(reinterpret_cast<QRgb *>(image.bits())),
+          m_stride(image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb))),
+          m_width(image.width()),
+          m_height(image.height()),
+          m_ratio(image.devicePixelRatio()),
+          m_offset((m_ratio - 1) / 2)
+    {
+    }
+    void operator()(double x, double y, QRgb c) const
+    {
+        const double fx = x * m_ratio + m_offset, fy = y * m_ratio + m_offset;
+        // Exactly the points that round into the image (NaN included: not).
+        if (!(fx > -0.5 && fx < m_width - 0.5 && fy > -0.5 && fy < m_height - 0.5)) return;
+        m_bits[std::lround(fy) * m_stride + std::lround(fx)] = c;
+    }
+
+private:
+    QRgb *m_bits;
+    qsizetype m_stride;
+    double m_width, m_height;
+    double m_ratio, m_offset;
+};
 
 // Window units (1/1440 inch) to pixels at 96 dpi and back.
 inline int TwipsToPx(double twips) { return static_cast<int>(twips / 15.0 + (twips >= 0 ? 0.5 : -0.5)); }
