@@ -7,6 +7,7 @@
 
 frmDate::frmDate() : FormWindow("frmDate", QStringLiteral("日付"))
 {
+    setOpening(Opening::OverMain);  // a dialog of the main window
     setFixedSize(236, 110);
     auto label = [this](const char *text, int x) {
         QLabel *l = new QLabel(QString::fromUtf8(text), this);

@@ -15,7 +15,6 @@
 #include "sim/frmTrace.h"
 #include "table/frmOrbitData.h"
 #include "ui/palette.h"
-#include "ui/placement.h"
 #include "ui/services.h"
 #include "views/frmAView.h"
 #include "views/frmPlanets.h"
@@ -183,8 +182,6 @@ void frmTrace::cmdStart_Click()
 
     // 18. Earth goes through the city dialog; any other body turns at once.
     if (rotation_body == 3) {
-        // The city dialog opens centred over the main window.
-        CentreOverParent(frmWCity::get(), this);
         frmWCity::get()->OpenForRun();
     } else {
         spin_angle_deg = 0;
@@ -344,7 +341,6 @@ void frmTrace::lblDate1_Click()
     d->txtMM->setText(integer_text(SimClock.date[2]));
     d->txtDD->setText(integer_text(SimClock.date[3]));
     SimClock.pause_set = 1;
-    CentreOverParent(d, this);
     frmDate::showForm();
 }
 

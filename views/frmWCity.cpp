@@ -6,6 +6,7 @@
 
 frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
 {
+    setOpening(Opening::OverMain);  // a dialog of the main window
     setFixedSize(372, 270);
     chkWCity = new QCheckBox(QStringLiteral("主要都市の表示"), this);
     chkWCity->setObjectName(QStringLiteral("chkWCity"));
