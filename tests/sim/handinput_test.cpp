@@ -124,7 +124,7 @@ TEST_F(SimTest, NoControlIsHiddenByAnother)
             w->resize(designed + grow);
             Activate(w);
             FlushEvents();
-            EXPECT_EQ(HiddenControls(w), QStringList());
+            EXPECT_EQ(HiddenControls(w).join(QStringLiteral(", ")).toStdString(), "");
             w->resize(designed);
         }
         w->hide();
