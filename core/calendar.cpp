@@ -76,8 +76,27 @@ void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_
     const double J = local_flag == 1 ? jd + 0.875 : jd + 0.5;
     const double Z = Int(J);
     const double F = J - Z;
-    const double alpha = Int((Z - 1867216.25) / 36524.25);
-    const double A = Int(Z + 1 + alpha - Int(alpha / 4));
+    // Hours and minutes truncated, seconds rounded.
+    double h = Int(F * 24);
+    double mi = Int((F * 24 - h) * 60);
+    double s = Int(((F * 24 - h) * 60 - mi) * 60 + 0.5);
+    // A second rounded up to 60 is the next minute, carried on into the
+    // hour and the day; a clock never reads 60.
+    double dayNumber = Z;
+    if (s >= 60) {
+        s -= 60;
+        ++mi;
+    }
+    if (mi >= 60) {
+        mi -= 60;
+        ++h;
+    }
+    if (h >= 24) {
+        h -= 24;
+        dayNumber += 1;
+    }
+    const double alpha = Int((dayNumber - 1867216.25) / 36524.25);
+    const double A = Int(dayNumber + 1 + alpha - Int(alpha / 4));
     const double B = A + 1524;
     const double C = Int((B - 122.1) / 365.25);
     const double D = Int(365.25 * C);
@@ -85,11 +104,9 @@ void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_
     day = Nearest(Int(B - D - Int(30.6001 * E)));
     month = E < 13.5 ? Nearest(E - 1) : Nearest(E - 13);
     year = month > 2.5 ? Nearest(C - 4716) : Nearest(C - 4715);
-    // Hours and minutes truncated, seconds rounded, no carry: second 60 can
-    // come back and is shown as it is.
-    hour = Nearest(Int(F * 24));
-    minute = Nearest(Int((F * 24 - hour) * 60));
-    second = Nearest(Int(((F * 24 - hour) * 60 - minute) * 60 + 0.5));
+    hour = Nearest(h);
+    minute = Nearest(mi);
+    second = Nearest(s);
 }
 
 void DT_set()

@@ -16,7 +16,9 @@ double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t mi
               int16_t second, int16_t local_flag);
 
 // Calendar date and time of a Julian Day. Hours and minutes are truncated,
-// seconds rounded, with no carry: second 60 can come back.
+// seconds rounded to the nearest; a second rounded up to 60 is carried into
+// the minute (and on into the hour, the day, the month and the year), so
+// the second is always 0..59.
 void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day,
             int16_t &hour, int16_t &minute, int16_t &second);
 

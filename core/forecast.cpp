@@ -279,3 +279,12 @@ QString ForecastText(const ApproachForecast &f)
     closest += f.has_closest ? DateText(f.closest.jd) + u'\n' + DistanceText(f.closest.distance_au) : none;
     return next + u'\n' + closest;
 }
+
+Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x)
+{
+    const PairDistance dist2{a, b};
+    const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
+    return {t, std::sqrt(dist2(t))};
+}
+
+QString ApproachDateText(double jd) { return DateText(jd); }

@@ -59,3 +59,12 @@ bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd
 // and distance in the closest-approach labels' style
 // ("0.373 AU ( 55,758,006 km)").
 QString ForecastText(const ApproachForecast &f);
+
+// The closest approach of the pair between the instants lo and hi, given
+// an instant x between them at which the pair stands nearer than at both
+// (a minimum seen in samples): refined as the forecast refines its own.
+Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x);
+
+// The local date of an approach as the forecast names it: year/month/day
+// (plain integers) of the minute nearest jd.
+QString ApproachDateText(double jd);

@@ -172,6 +172,15 @@ void OrbitDraw()
                                    + integer_text(now_day));
         t->lblDistance[1]->setText(DistanceText(closest_km));
     }
+    // A minimum passed between the last ticks, refined as the forecast does.
+    Approach between;
+    if (t->closest_minimum.add(ElementsOf(p1), pair_count == 2 ? ElementsOf(pair_body[2]) : OrbitElements{},
+                               SimClock.current_jd, distance_km / AU_KM, between)
+        && between.distance_au * AU_KM <= closest_km) {
+        closest_km = between.distance_au * AU_KM;
+        t->lblDistance[0]->setText(ApproachDateText(between.jd));
+        t->lblDistance[1]->setText(DistanceText(closest_km));
+    }
     if (pair_count == 2) {
         const int p2 = pair_body[2];
         m->linDistance->setLine(inner.px(BodyTable.screen_xyz[1][p1]), inner.py(BodyTable.screen_xyz[2][p1]),

@@ -78,7 +78,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkStartNow->setToolTip(QStringLiteral("公転運動の開始日時(ﾁｪｯｸ→現在時刻、未ﾁｪｯｸ→右の日時)"));
     chkStartNow->setGeometry(8, 542, 150, 22);
     chkStartNow->setChecked(true);
-    dtpStart = make<QDateTimeEdit>(QStringLiteral("dtpStart"), this);
+    dtpStart = make<InstantEdit>(QStringLiteral("dtpStart"), this);
     dtpStart->setTimeSpec(Qt::UTC);
     dtpStart->setDisplayFormat(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     dtpStart->setDateTimeRange(QDateTime(QDate(START_YEAR_MIN, 1, 1), QTime(0, 0, 0), Qt::UTC),
@@ -122,10 +122,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         lblDistance[i]->setAlignment((i == 0 ? Qt::AlignHCenter : Qt::AlignRight) | Qt::AlignVCenter);
         SetForeColor(lblDistance[i], QColor(distanceColors[i][0], distanceColors[i][1], distanceColors[i][2]));
     }
-    // The forecast lies over the closest-approach frame but is the window's
-    // own child, so it stays readable while the frame is disabled in a run.
+    // The forecast lies in the closest-approach frame, below the three
+    // figures and right of the boxes (which stay clickable), but is the
+    // window's own child, so it stays readable while the frame is disabled
+    // in a run.
     lblForecast = make<QLabel>(QStringLiteral("lblForecast"), this);
-    lblForecast->setGeometry(x0 + 144 + 8, 4 + 164, 204, 86);
+    lblForecast->setGeometry(x0 + 144 + 32, 4 + 164, 182, 86);
     lblForecast->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblForecast->setWordWrap(true);
     lblForecast->setToolTip(QStringLiteral("開始日時から見た次の最接近と100年以内の最接近(予報)"));
@@ -238,7 +240,6 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdStart = button("cmdStart", "start", 0, 0);
     cmdStart->setDefault(true);
     UseDialogKeys(this);
-    UseTraceInput();
     cmdWait = button("cmdWait", "stop", 1, 0);
     cmdWait->setEnabled(false);
     cmdStop = button("cmdStop", "end", 2, 0);
@@ -284,6 +285,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
 
     // ---- Wiring ---------------------------------------------------------
     connect(chkStartNow, &QCheckBox::toggled, this, [this] { chkStartNow_Click(); });
+    connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this, [this] { ShowChosenStart(); });
     connect(chkReverse, &QCheckBox::toggled, this, [this] { chkReverse_Click(); });
     for (QRadioButton *o : optMode) connect(o, &QRadioButton::toggled, this, [this] { optMode_Click(); });
     connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
@@ -324,4 +326,9 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdExplan, &QPushButton::clicked, this, [this] { cmdExplan_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+
+    ShowChosenStart();
+
+    // The keys and the mouse of the window, once every control is there.
+    UseTraceInput();
 }

@@ -2,8 +2,10 @@
 // the view controls, the closest-approach figures and the active-body panel.
 #pragma once
 
+#include "core/closest.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "ui/instantedit.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
@@ -50,7 +52,7 @@ public:
     ClickLabel *lblDate1;
     QLabel *lblDT;
     QCheckBox *chkStartNow;
-    QDateTimeEdit *dtpStart;
+    InstantEdit *dtpStart;
     QLabel *lblForecast;
 
     // Tilt and scale.
@@ -93,6 +95,8 @@ public:
     void cmdStop_Click();
     void cmdWait_Click();
     void chkStartNow_Click();
+    // Before a run: the start labels show the instant chosen in dtpStart.
+    void ShowChosenStart();
     void chkReverse_Click();
     void optMode_Click();
     // While paused in an accelerated mode: one tick forward (+1) or back (−1).
@@ -153,9 +157,14 @@ public:
     double viewer_xyz[3] = {0, 0, 0};
     double target_xyz[3] = {0, 0, 0};
     double viewer_motion[3] = {0, 0, 0};
+    // The closest approach between ticks (see core/closest.h).
+    RunningMinimum closest_minimum;
 
 private:
     void UseTraceInput();
+    // The run's pace for speed mode 0..6: the timer's interval and the
+    // ticks per simulated day.
+    void SetPace(int mode);
     // Lays the controls out for the window's present size: the picture
     // takes the larger square the window leaves, the controls right of it
     // move right and those below it move down by its growth.

@@ -3,10 +3,14 @@
 // disabled button or a hidden scroll bar does nothing here either.
 #include "sim/frmTrace.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 
 namespace {
 
@@ -15,22 +19,110 @@ namespace {
 constexpr int kRotateDragPx = 30;
 constexpr int kTiltDragPx = 12;
 
-// Watches the key presses that reach the main window (those its controls
-// leave unused) and the mouse over the orbit picture.
+// The keys a control focused from the keyboard keeps for itself: Space on
+// a button or box, the arrows on a rate (they move the choice) and on a
+// scroll bar (with Home, End and the page keys). The date-time field keeps
+// every key but F1 and Ctrl+Q however it got the focus.
+bool OwnKey(const QWidget *control, int key)
+{
+    if (qobject_cast<const QScrollBar *>(control)) {
+        switch (key) {
+        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (qobject_cast<const QRadioButton *>(control)) {
+        switch (key) {
+        case Qt::Key_Space: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (qobject_cast<const QAbstractButton *>(control)) return key == Qt::Key_Space;
+    return false;
+}
+
+// Watches the keys and the mouse of the main window. A key sent to a
+// control goes to the window's key table (TraceKey) first, unless the
+// control was focused from the keyboard and the key is one of its own; so
+// after a click anywhere in the window Space pauses and the arrows step,
+// whatever was clicked. Keys that reach the window itself go to the table
+// too, and over the orbit picture the wheel scales and a drag turns.
 class TraceInput : public QObject {
 public:
-    // The picture is remembered apart: while the window is being destroyed
-    // its children still send events here, after the frmTrace part of it is
-    // gone, so the filter must not reach the picture through the window.
-    explicit TraceInput(frmTrace *t) : QObject(t), m_t(t), m_pic(t->picTrace) {}
+    // The picture and the date-time field are remembered apart: while the
+    // window is being destroyed its children still send events here, after
+    // the frmTrace part of it is gone, so the filter must not reach them
+    // through the window.
+    explicit TraceInput(frmTrace *t) : QObject(t), m_t(t), m_pic(t->picTrace), m_field(t->dtpStart) {}
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_t && event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            return m_t->TraceKey(key->key(), key->modifiers() & ~Qt::KeypadModifier);
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            return Key(watched, static_cast<QKeyEvent *>(event));
+        case QEvent::FocusIn: {
+            // Focus given from the keyboard (Tab) or by the program hands the
+            // control its own keys; focus taken by a click does not.
+            const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+            if (why != Qt::MouseFocusReason && why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
+                m_clicked = false;
+            return false;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            Pressed(watched);
+            break;
+        default:
+            break;
         }
         if (watched != m_pic) return false;
+        return PictureMouse(event);
+    }
+
+private:
+    bool InField(const QObject *o) const
+    {
+        for (; o; o = o->parent())
+            if (o == m_field) return true;
+        return false;
+    }
+
+    bool Key(QObject *watched, const QKeyEvent *key)
+    {
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (watched == m_t) return m_t->TraceKey(key->key(), mods);
+        // Only the control the key was sent to decides; the same event
+        // passed on to the control's parents is left to the window.
+        if (watched != QApplication::focusWidget()) return false;
+        const bool command = key->key() == Qt::Key_F1 || (mods == Qt::ControlModifier && key->key() == Qt::Key_Q);
+        if (!command) {
+            if (InField(watched)) return false;
+            if (!m_clicked && mods == Qt::NoModifier && OwnKey(static_cast<QWidget *>(watched), key->key()))
+                return false;
+        }
+        return m_t->TraceKey(key->key(), mods);
+    }
+
+    void Pressed(QObject *watched)
+    {
+        if (InField(watched)) {
+            m_clicked = false;
+            return;
+        }
+        m_clicked = true;
+        // A click elsewhere ends typing in the date-time field: a control
+        // that takes no focus from a click leaves the keys to the picture.
+        if (QWidget *focus = QApplication::focusWidget(); focus && InField(focus))
+            m_pic->setFocus(Qt::MouseFocusReason);
+    }
+
+    bool PictureMouse(QEvent *event)
+    {
         switch (event->type()) {
         case QEvent::Wheel: {
             // Whole notches of 120 eighths of a degree; the rest waits for more.
@@ -80,12 +172,13 @@ public:
         }
     }
 
-private:
     frmTrace *m_t;
-    const QObject *m_pic;
+    QWidget *m_pic;
+    const QObject *m_field;
     int m_wheel = 0;
     bool m_pressed = false;
     bool m_dragged = false;
+    bool m_clicked = false;  // the last the user did was a click, not Tab
     QPoint m_last;
 };
 
@@ -93,9 +186,14 @@ private:
 
 void frmTrace::UseTraceInput()
 {
+    // Boxes and rates take the focus from Tab only, so a click on one
+    // leaves the keys where they were; the picture takes it from a click.
+    for (QAbstractButton *b : findChildren<QAbstractButton *>())
+        if (!qobject_cast<QPushButton *>(b)) b->setFocusPolicy(Qt::TabFocus);
+    picTrace->setFocusPolicy(Qt::ClickFocus);
     auto *input = new TraceInput(this);
     installEventFilter(input);
-    picTrace->installEventFilter(input);
+    for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(input);
 }
 
 bool frmTrace::TraceKey(int key, Qt::KeyboardModifiers mods)

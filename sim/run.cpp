@@ -42,6 +42,13 @@ QString DateTimeText(const int16_t d[4], const int16_t t[4])
 
 void frmTrace::cmdStart_Click()
 {
+    // A start instant typed into the field is taken in first; a text the
+    // field refuses starts nothing (it stays in view, marked).
+    if (!chkStartNow->isChecked() && !dtpStart->acceptTyped()) {
+        MsgBox(QStringLiteral("開始日時が不正です。"), MB_ERROR, QStringLiteral("Retry"));
+        dtpStart->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     // 1. The closest-approach pair: bodies with both boxes ticked.
     pair_count = 0;
     for (int i = 1; i <= 11; ++i) {
@@ -64,6 +71,7 @@ void frmTrace::cmdStart_Click()
     }
     // 3.
     closest_km = 1e15;
+    closest_minimum.reset();
 
     // 4. The outermost ticked planet decides the automatic scale. The run
     // model takes the ticked bodies as the run's shown set.
@@ -122,10 +130,12 @@ void frmTrace::cmdStart_Click()
         }
     }
 
-    // 11. Controls for the run. The focus goes from the start button to the
+    // 11. Controls for the run. The focus goes from the start button (or
+    // the start-instant field, where Enter may have started the run) to the
     // stop button, so that Space or Enter pauses (and not the next button,
     // "end", which the focus chain would reach first).
-    const bool startHadFocus = focusWidget() == cmdStart;
+    const QWidget *hadFocus = focusWidget();
+    const bool startHadFocus = hadFocus && (hadFocus == cmdStart || hadFocus == dtpStart || dtpStart->isAncestorOf(hadFocus));
     fraActive->show();
     fraSS->show();
     fraPlanets->setEnabled(false);
@@ -154,8 +164,7 @@ void frmTrace::cmdStart_Click()
     int mode = 0;
     for (int i = 0; i < static_cast<int>(optMode.size()); ++i)
         if (optMode[i]->isChecked()) mode = i;
-    tmrTrace->setInterval(TraceIntervalMs(mode));
-    SimClock.ticks_per_day = TicksPerDay(mode, tmrTrace->interval());
+    SetPace(mode);
     tmrTrace->start();
 
     // 14. View from a body.
@@ -283,12 +292,60 @@ void frmTrace::StepTick(int direction)
     RunPace.reverse = reverse;
 }
 
-void frmTrace::chkStartNow_Click() { dtpStart->setEnabled(!chkStartNow->isChecked()); }
+void frmTrace::chkStartNow_Click()
+{
+    dtpStart->setEnabled(!chkStartNow->isChecked());
+    ShowChosenStart();
+}
+
+void frmTrace::ShowChosenStart()
+{
+    if (cmdWait->isEnabled()) return;  // a run shows its own instants
+    if (chkStartNow->isChecked()) {
+        lblDate0->setText(QString());
+        lblDT->setText(QString());
+        return;
+    }
+    const QDateTime at = dtpStart->dateTime();
+    const int16_t date[4] = {0, static_cast<int16_t>(at.date().year()), static_cast<int16_t>(at.date().month()),
+                             static_cast<int16_t>(at.date().day())};
+    const int16_t time[4] = {0, static_cast<int16_t>(at.time().hour()), static_cast<int16_t>(at.time().minute()),
+                             static_cast<int16_t>(at.time().second())};
+    lblDate0->setText(DateText(date));
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(date, time));
+}
 
 void frmTrace::chkReverse_Click() { RunPace.reverse = chkReverse->isChecked(); }
 
-// Reverse has no meaning in real time.
-void frmTrace::optMode_Click() { chkReverse->setEnabled(!optMode[0]->isChecked()); }
+void frmTrace::optMode_Click()
+{
+    // Reverse has no meaning in real time.
+    chkReverse->setEnabled(!optMode[0]->isChecked());
+    // During a run, going or paused, the rate chosen is the run's pace from
+    // the next tick on.
+    if (!cmdWait->isEnabled()) return;
+    for (int i = 0; i < static_cast<int>(optMode.size()); ++i) {
+        if (!optMode[i]->isChecked()) continue;
+        const bool toRealTime = i == 0 && SimClock.ticks_per_day != 0;
+        SetPace(i);
+        // Real time goes on from the instant reached, at the clock's rate.
+        if (toRealTime) {
+            const QDateTime now = ClockNow();
+            RunPace.realtime_offset_days =
+                SimClock.current_jd - GD2JD2(now.date().year(), now.date().month(), now.date().day(),
+                                             now.time().hour(), now.time().minute(), now.time().second(), 1);
+        }
+        return;
+    }
+}
+
+void frmTrace::SetPace(int mode)
+{
+    // The timer's interval follows the rate; an active timer starts its
+    // interval afresh.
+    tmrTrace->setInterval(TraceIntervalMs(mode));
+    SimClock.ticks_per_day = TicksPerDay(mode, tmrTrace->interval());
+}
 
 void frmTrace::cmdStop_Click()
 {

@@ -69,20 +69,35 @@ TEST(JD2GD2, WorkedValues)
     ExpectInstant(ToDate(2451544.25, 1), {2000, 1, 1, 3, 0, 0}, "local crosses midnight");
 }
 
-TEST(JD2GD2, SecondsRoundWithoutCarry)
+TEST(JD2GD2, ASecondRoundedTo60IsCarriedOn)
 {
-    // 59.7 s past noon rounds to second 60; the minute is not carried.
-    ExpectInstant(ToDate(2451545.0 + 59.7 / 86400, 0), {2000, 1, 1, 12, 0, 60}, "12:00:60");
-    // A whole minute that the arithmetic puts a hair below comes back as
-    // the previous minute with second 60.
-    const double jd = GD2JD2(1899, 9, 22, 8, 27, 0, 0);
-    ExpectInstant(ToDate(jd, 0), {1899, 9, 22, 8, 26, 60}, "8:26:60");
+    constexpr double kSecond = 1.0 / 86400;
+    struct Case {
+        const char *what;
+        double jd;
+        int16_t flag;
+        Instant want;
+    };
+    const Case cases[] = {
+        // 59.7 s past noon rounds to the next minute.
+        {"12:00:59.7", 2451545.0 + 59.7 * kSecond, 0, {2000, 1, 1, 12, 1, 0}},
+        // A whole minute the arithmetic puts a hair below stays that minute.
+        {"8:27:00 round trip", GD2JD2(1899, 9, 22, 8, 27, 0, 0), 0, {1899, 9, 22, 8, 27, 0}},
+        // Carried on into the hour, the day, the month and the year.
+        {"8:59:59.6", GD2JD2(2010, 7, 23, 8, 59, 59, 0) + 0.6 * kSecond, 0, {2010, 7, 23, 9, 0, 0}},
+        {"local 23:59:59.6", GD2JD2(2003, 8, 8, 23, 59, 59, 1) + 0.6 * kSecond, 1, {2003, 8, 9, 0, 0, 0}},
+        {"end of February", GD2JD2(2024, 2, 28, 23, 59, 59, 0) + 0.9 * kSecond, 0, {2024, 2, 29, 0, 0, 0}},
+        {"end of a leap February", GD2JD2(2024, 2, 29, 23, 59, 59, 0) + 0.9 * kSecond, 0, {2024, 3, 1, 0, 0, 0}},
+        {"new year", GD2JD2(2003, 12, 31, 23, 59, 59, 1) + 0.8 * kSecond, 1, {2004, 1, 1, 0, 0, 0}},
+        // Just below the half second nothing is carried.
+        {"23:59:59.4", GD2JD2(2003, 12, 31, 23, 59, 59, 0) + 0.4 * kSecond, 0, {2003, 12, 31, 23, 59, 59}},
+    };
+    for (const Case &c : cases) ExpectInstant(ToDate(c.jd, c.flag), c.want, c.what);
 }
 
 TEST(JD2GD2, RoundTripKeepsDateAndTime)
 {
-    // Over four centuries: the date always comes back; the time comes back
-    // either unchanged or as the previous minute with second 60.
+    // Over four centuries the instant comes back unchanged.
     for (double jd0 = GD2JD2(1800, 1, 1, 0, 0, 0, 0); jd0 < 2488070; jd0 += 97.3) {
         const Instant d = ToDate(jd0, 0);
         for (const Instant &hm : {Instant{0, 0, 0, 0, 0, 0}, Instant{0, 0, 0, 8, 27, 0},
@@ -94,10 +109,8 @@ TEST(JD2GD2, RoundTripKeepsDateAndTime)
                 ASSERT_EQ(back.month, d.month);
                 ASSERT_EQ(back.day, d.day);
                 ASSERT_EQ(back.hour, hm.hour);
-                const bool same = back.minute == hm.minute && back.second == hm.second;
-                const bool borrowed = hm.second == 0 && back.minute == hm.minute - 1 && back.second == 60;
-                ASSERT_TRUE(same || borrowed) << d.year << "-" << d.month << "-" << d.day << " "
-                                              << back.hour << ":" << back.minute << ":" << back.second;
+                ASSERT_EQ(back.minute, hm.minute) << d.year << "-" << d.month << "-" << d.day;
+                ASSERT_EQ(back.second, hm.second) << d.year << "-" << d.month << "-" << d.day;
             }
         }
     }

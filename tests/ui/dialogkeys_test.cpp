@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include "testutil.h"
 #include "ui/dialogkeys.h"
@@ -129,4 +130,25 @@ TEST(DialogKeys, EscapeDoesNothingWithoutACancelButton)
     PressKey(w.text, Qt::Key_Escape);
     PressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(w.clicked(), "nothing");
+}
+
+// The keypad's Enter comes with the keypad modifier; it acts as Enter
+// whatever control holds the focus.
+TEST(DialogKeys, TheKeypadsEnterActsAsEnter)
+{
+    struct Case {
+        const char *focus;
+        const char *clicked;
+    };
+    const Case cases[] = {{"window", "OK1"}, {"text", "OK1"},  {"list", "OK1"},   {"editable list", "OK1"},
+                          {"check", "OK1"},  {"option", "OK1"}, {"scroll", "OK1"}, {"other", "other1"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.focus);
+        KeyWindow w;
+        QWidget *focus = w.control(c.focus);
+        PressKey(focus, Qt::Key_F24);  // shows the window and places the focus
+        QWidget *target = w.focusWidget();
+        QTest::keyClick(target ? target : &w, Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(w.clicked(), c.clicked);
+    }
 }
