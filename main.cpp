@@ -6,12 +6,14 @@
 
 #include "core/cmdline.h"
 #include "startup/Start.h"
+#include "ui/translations.h"
 
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 
 namespace {
 
@@ -62,21 +64,35 @@ private:
     bool m_seen = false;
 };
 
+// Prints what the command line answered and gives the exit status.
+int PrintAndExit(const CommandLineResult &command)
+{
+    std::fputs(command.out.toLocal8Bit().constData(), stdout);
+    std::fputs(command.err.toLocal8Bit().constData(), stderr);
+    return command.exit_code;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    app.setApplicationName(QStringLiteral("Plavoria"));
     // The command line is read before anything else happens: a bad one ends
     // the program with status 2 before any window opens or file is touched.
-    const CommandLineResult command = ParseCommandLine(app.arguments());
-    if (command.action == CommandLineResult::Action::Exit) {
-        std::fputs(command.out.toLocal8Bit().constData(), stdout);
-        std::fputs(command.err.toLocal8Bit().constData(), stderr);
-        return command.exit_code;
+    // Without the toolkit's own options it is read before the toolkit
+    // starts, so --help, --version and a refusal need no display (over ssh).
+    QStringList raw;
+    for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+    std::optional<CommandLineResult> early;
+    if (!HasToolkitOptions(raw)) {
+        early = ParseCommandLine(raw);
+        if (early->action == CommandLineResult::Action::Exit) return PrintAndExit(*early);
     }
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("Plavoria"));
+    const CommandLineResult command = early ? *early : ParseCommandLine(app.arguments());
+    if (command.action == CommandLineResult::Action::Exit) return PrintAndExit(command);
     start_request = command.start;
+    LoadToolkitTranslations();
     app.setFont(GothicFont());
     // Between the splash and the main window no window may be open (the
     // update check's messages), so the program ends only by its own command.

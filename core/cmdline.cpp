@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "core/numfmt.h"
 #include "version.h"
 
 StartRequestT start_request;
@@ -39,6 +40,33 @@ CommandLineResult Refuse(const QString &what)
 }
 
 }  // namespace
+
+QString VersionLine(const QString &title, int major, int minor, int revision)
+{
+    return title + u' ' + integer_text(major) + u'.' + integer_text(minor) + integer_text(revision);
+}
+
+bool HasToolkitOptions(const QStringList &arguments)
+{
+    // The options QGuiApplication and QApplication take for themselves,
+    // written with one dash or two, their value after a blank or "=".
+    static const char *const own[] = {
+        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+        "qwindowicon", "qwindowtitle", "reverse", "session", "display", "geometry", "style", "stylesheet",
+        "widgetcount", "nograb", "dograb", "sync", "title", "name", "visual", "ncols", "cmap", "fn", "font",
+        "bg", "background", "fg", "foreground", "btn", "button", "im", "inputstyle", "testability",
+        "qdevicepixelratio", "graphicssystem"};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        QString a = arguments[i];
+        if (a == QLatin1String("--")) break;
+        if (!a.startsWith(u'-')) continue;
+        a.remove(0, a.startsWith(QLatin1String("--")) ? 2 : 1);
+        a = a.section(u'=', 0, 0);
+        for (const char *name : own)
+            if (a == QLatin1String(name)) return true;
+    }
+    return false;
+}
 
 bool ParseStartInstant(const QString &text, StartRequestT &out, QString &error)
 {
@@ -99,10 +127,9 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
     if (parser.isSet(help) || parser.isSet(version)) {
         r.action = CommandLineResult::Action::Exit;
         r.out = parser.isSet(help) ? HelpText()
-                                   : QStringLiteral("Plavoria %1.%2.%3\n")
-                                         .arg(PLAVORIA_VERSION_MAJOR)
-                                         .arg(PLAVORIA_VERSION_MINOR)
-                                         .arg(PLAVORIA_VERSION_PATCH);
+                                   : VersionLine(QStringLiteral("Plavoria"), PLAVORIA_VERSION_MAJOR,
+                                                 PLAVORIA_VERSION_MINOR, PLAVORIA_VERSION_PATCH) +
+                                         u'\n';
         return r;
     }
     const QStringList values = parser.values(at);

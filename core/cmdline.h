@@ -38,6 +38,15 @@ struct CommandLineResult {
 // stores start and runs.
 CommandLineResult ParseCommandLine(const QStringList &arguments);
 
+// The program's version as the about box names it: the title, a space,
+// major "." minor with the revision run on ("Plavoria 1.00" for 1.0.0).
+QString VersionLine(const QString &title, int major, int minor, int revision);
+
+// Whether the arguments (the program name first) hold one of the toolkit's
+// own options (-platform, -style, -display, …), which only the toolkit
+// itself can read and remove.
+bool HasToolkitOptions(const QStringList &arguments);
+
 // One --at value, "YYYY-MM-DD hh:mm:ss": a real calendar date with a year in
 // START_YEAR_MIN..START_YEAR_MAX and a real time of day. true and out filled,
 // or false with a message saying what is wrong.

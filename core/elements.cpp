@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 int32_t CatalogueCount()
 {
@@ -57,6 +59,62 @@ int32_t FindCatalogueName(const QString &text, int32_t from)
     return ElementCatalogue.name.find(text, from, CatalogueCount());
 }
 
+QString SearchFold(const QString &text)
+{
+    return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
+namespace {
+
+// Records whose name contains the folded needle. Names of plain ASCII (most
+// of a catalogue) are folded byte by byte; only the others go through
+// SearchFold.
+std::vector<int32_t> LooseMatches(const QString &text)
+{
+    std::vector<int32_t> out;
+    const QString needle = SearchFold(text);
+    if (needle.isEmpty()) return out;
+    const QByteArray needle8 = needle.toUtf8();
+    const bool needleAscii = std::all_of(needle8.begin(), needle8.end(), [](char c) { return (c & 0x80) == 0; });
+    const int32_t count = CatalogueCount();
+    std::string lowered;
+    for (int32_t r = 1; r <= count; ++r) {
+        const QByteArrayView name = ElementCatalogue.name.bytes(size_t(r));
+        bool ascii = true;
+        lowered.resize(size_t(name.size()));
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char c = name[i];
+            if (c & 0x80) {
+                ascii = false;
+                break;
+            }
+            lowered[size_t(i)] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+        }
+        bool hit;
+        if (ascii)
+            hit = needleAscii && memmem(lowered.data(), lowered.size(), needle8.constData(), size_t(needle8.size()));
+        else
+            hit = SearchFold(QString::fromUtf8(name)).contains(needle);
+        if (hit) out.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+NameMatches FindAllCatalogueNames(const QString &text)
+{
+    NameMatches m;
+    const int32_t count = CatalogueCount();
+    for (int32_t j = FindCatalogueName(text, 1); j != 0; j = j < count ? FindCatalogueName(text, j + 1) : 0)
+        m.records.push_back(j);
+    if (m.records.empty()) {
+        m.records = LooseMatches(text);
+        m.loose = !m.records.empty();
+    }
+    return m;
+}
+
 SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_size)
 {
     SearchStep step{SearchStep::BadText};
@@ -64,18 +122,29 @@ SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_s
         step.next_from = from;
         return step;
     }
-    const int32_t j = FindCatalogueName(text, from);
-    if (j == 0) {
+    const NameMatches matches = FindAllCatalogueNames(text);
+    const auto at = std::lower_bound(matches.records.begin(), matches.records.end(), from);
+    if (at == matches.records.end()) {
         step.outcome = SearchStep::NotFound;
         step.next_from = 1;
         return step;
     }
+    const int32_t j = *at;
     step.outcome = SearchStep::Found;
     step.record = j;
     step.page = (j - 1) / page_size;
     step.cursor = j - step.page * page_size;
     step.next_from = j == CatalogueCount() ? 1 : j + 1;
+    step.loose = matches.loose;
+    step.match_number = int32_t(at - matches.records.begin()) + 1;
+    step.match_count = int32_t(matches.records.size());
     return step;
+}
+
+QString SearchStatusText(const QString &name, int32_t match_number, int32_t match_count)
+{
+    return name + QStringLiteral(" — ") + integer_text(match_count) + QStringLiteral("件中") +
+           integer_text(match_number) + QStringLiteral("件目");
 }
 
 // ---- Showing a record -----------------------------------------------------

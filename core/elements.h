@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 constexpr int32_t ELEMENT_PAGE_SIZE = 5000;   // names per page of the list
 
@@ -39,18 +40,38 @@ bool SearchTextValid(const QString &text);
 // characters: case and full-/half-width forms differ); 0 when there is none.
 int32_t FindCatalogueName(const QString &text, int32_t from);
 
+// A name as the loose search compares it: compatibility forms brought to
+// their plain characters (full-width Latin letters and digits to half-width,
+// half-width katakana to full-width) and upper and lower case folded.
+QString SearchFold(const QString &text);
+
+// Every record whose name contains text, in record order. Exact characters
+// first; only when no name contains text exactly are the names compared
+// loosely (SearchFold on both sides), and `loose` says so.
+struct NameMatches {
+    bool loose = false;
+    std::vector<int32_t> records;
+};
+NameMatches FindAllCatalogueNames(const QString &text);
+
 struct SearchStep {
     enum Outcome { BadText, NotFound, Found } outcome;
     int32_t record = 0;      // the match
     int32_t page = 0;        // page holding it
     int32_t cursor = 0;      // its position on that page, 1..page_size
     int32_t next_from = 1;   // where the next search starts
+    bool loose = false;      // found ignoring case and width forms
+    int32_t match_number = 0;  // the match's place among all matches, 1..match_count
+    int32_t match_count = 0;   // how many names match in the whole catalogue
 };
-// One click of "search": validates the text, walks from `from` to the end,
-// and says where the next click starts (1 after no match or after a match at
-// the last record, else the record after the match).
+// One click of "search": validates the text, walks from `from` to the end
+// over the matches of FindAllCatalogueNames, and says where the next click
+// starts (1 after no match or after a match at the last record, else the
+// record after the match).
 SearchStep CatalogueSearchStep(const QString &text, int32_t from,
                                int32_t page_size = ELEMENT_PAGE_SIZE);
+// What the editor says about a found match: "name — N件中k件目".
+QString SearchStatusText(const QString &name, int32_t match_number, int32_t match_count);
 
 // ---- Showing a record -----------------------------------------------------
 // Catalogue column shown in element row 1..8: epoch, a, e, i, P, Ω, ω, M.

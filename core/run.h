@@ -92,7 +92,12 @@ public:
 
     // Planets drawn with light and shade in the rotation view.
     bool shading() const { return shading_; }
-    void setShading(bool on) { shading_ = on; }
+    void setShading(bool on)
+    {
+        if (shading_ == on) return;
+        shading_ = on;
+        emit shadingChanged(on);
+    }
 
     // A run is going while its timer runs. The main window hands over the
     // timer that drives the ticks.
@@ -111,6 +116,8 @@ signals:
     void slotEditEnded(int k, bool accepted);
     // The bodies stand at a new instant.
     void advanced();
+    // Shading was turned on or off.
+    void shadingChanged(bool on);
 
 private:
     bool shown_[12] = {};

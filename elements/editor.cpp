@@ -7,11 +7,16 @@
 #include "core/state.h"
 #include "ui/services.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 
 namespace {
 
 bool IsUserSlot(int s) { return s >= FIRST_USER_SLOT && s <= 11; }
+
+// The search box's text as designed: a hint that typing should replace.
+const QString kSearchHint = QStringLiteral("検索天体名(20文字以内)");
 
 }  // namespace
 
@@ -83,6 +88,7 @@ void frmOrbitE::FillPage(int32_t page)
 void frmOrbitE::cmbOrbitE_Click(int index)
 {
     if (index < 0) return;
+    ShowSearchStatus(QString());
     ElementCatalogue.cursor = index + 1;
     const int64_t r = RecordAt(page_index, index + 1, page_size);
     lblCB[2]->setText(integer_text(r));
@@ -91,10 +97,13 @@ void frmOrbitE::cmbOrbitE_Click(int index)
 
 void frmOrbitE::lblCB_Click(int index)
 {
-    if (index == 0 && CanPageBack(page_index))
+    if (index == 0 && CanPageBack(page_index)) {
+        ShowSearchStatus(QString());
         FillPage(page_index - 1);
-    else if (index == 1 && CanPageForward(page_index, CatalogueCount(), page_size))
+    } else if (index == 1 && CanPageForward(page_index, CatalogueCount(), page_size)) {
+        ShowSearchStatus(QString());
         FillPage(page_index + 1);
+    }
     lblCB[2]->setText(integer_text(RecordAt(page_index, ElementCatalogue.cursor, page_size)));
 }
 
@@ -103,9 +112,11 @@ void frmOrbitE::cmdSearch_Click()
     const SearchStep step = CatalogueSearchStep(txtSearch->text(), search_from, page_size);
     switch (step.outcome) {
     case SearchStep::BadText:
+        ShowSearchStatus(QString());
         MsgBox(QStringLiteral("検索文字列が不正です。"), MB_ERROR, QStringLiteral("error"));
         return;
     case SearchStep::NotFound:
+        ShowSearchStatus(QString());
         MsgBox(QStringLiteral("該当天体は見つかりません。"), MB_INFORMATION, QStringLiteral("information"));
         search_from = 1;
         return;
@@ -114,8 +125,18 @@ void frmOrbitE::cmdSearch_Click()
         search_from = step.next_from;
         FillPage(step.page);
         lblCB[2]->setText(integer_text(RecordAt(page_index, ElementCatalogue.cursor, page_size)));
+        ShowSearchStatus(SearchStatusText(ElementCatalogue.name[step.record], step.match_number, step.match_count));
         return;
     }
+}
+
+void frmOrbitE::ShowSearchStatus(const QString &text)
+{
+    // A long name is shortened so that the count stays readable; the whole
+    // text is the tool tip.
+    const QString shown = lblSearch->fontMetrics().elidedText(text, Qt::ElideMiddle, lblSearch->width());
+    lblSearch->setText(shown);
+    lblSearch->setToolTip(text);
 }
 
 void frmOrbitE::txtSearch_DblClick()
@@ -158,9 +179,43 @@ void frmOrbitE::unloadSelf() { cmdCancel_Click(); }
 
 bool frmOrbitE::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == txtSearch && event->type() == QEvent::MouseButtonDblClick) {
-        txtSearch_DblClick();
-        return true;
+    if (watched == txtSearch) {
+        switch (event->type()) {
+        case QEvent::MouseButtonDblClick:
+            txtSearch_DblClick();
+            return true;
+        case QEvent::KeyPress: {
+            // Enter in the search box searches, as a focused button takes
+            // Enter; elsewhere the window's default button keeps it.
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (cmdSearch->isEnabled()) cmdSearch->click();
+                return true;
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            // Tab selects the whole text by itself; a click would put the
+            // cursor into the hint instead, so the release selects it.
+            if (txtSearch->text() == kSearchHint) {
+                if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+                    m_selectHintOnRelease = true;
+                else
+                    txtSearch->selectAll();
+            }
+            break;
+        case QEvent::MouseButtonRelease:
+            if (m_selectHintOnRelease && !txtSearch->hasSelectedText() && txtSearch->text() == kSearchHint)
+                txtSearch->selectAll();
+            m_selectHintOnRelease = false;
+            break;
+        case QEvent::FocusOut:
+            m_selectHintOnRelease = false;
+            break;
+        default:
+            break;
+        }
     }
     return FormWindow::eventFilter(watched, event);
 }

@@ -44,6 +44,10 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     cmdSearch->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀの全件検索"));
     cmdSearch->setGeometry(316, 60, 80, 28);
     cmdSearch->setAutoDefault(false);
+    lblSearch = new QLabel(this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    lblSearch->setGeometry(8, 350, 246, 20);
+    SetForeColor(lblSearch, QColor(0, 0, 160));
 
     const char *const labels[9] = {"", "元期（日）：JD=", "長半径（AU）：a=", "軌道離心率：e=", "軌道傾斜角（度）：ι=",
                                    "軌道周期（年）：P=", "昇交点黄経（度）：Ω=", "近日点離角（度）：ω=", "平均近点離角（度）：M="};

@@ -20,6 +20,7 @@ public:
     std::array<ClickLabel *, 3> lblCB;          // ↑, ↓, position
     QLineEdit *txtSearch;
     QPushButton *cmdSearch;
+    QLabel *lblSearch;      // which match the search shows, and of how many
     std::array<QLabel *, 9> lblItem;            // [1..8]
     std::array<QLineEdit *, 9> txtItem;         // [1..8]
     std::array<QLabel *, 9> lblComment;         // [0..8]
@@ -42,6 +43,10 @@ public:
     void cmdCancel_Click();
     void cmdOK_Click();
 
+    // Says which match the last search shows ("name — N件中k件目"), or
+    // nothing (empty text).
+    void ShowSearchStatus(const QString &text);
+
     // Shows record r in the eight fields and the two comment labels.
     void ShowRecord(int32_t r);
     // Empties the list and loads page p, selecting the cursor's position
@@ -49,10 +54,14 @@ public:
     void FillPage(int32_t page);
 
 protected:
-    // Double clicks on the search box.
+    // The search box: a double click clears it, Enter searches, and taking
+    // the focus by a click selects the design's hint text.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     // Closing through the frame acts as cancel, so the main window is never
     // left disabled.
     void unloadSelf() override;
+
+private:
+    bool m_selectHintOnRelease = false;
 };

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins
+  qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xauth xdotool imagemagick x11-utils

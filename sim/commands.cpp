@@ -1,6 +1,7 @@
 // The main window's about, help, explanation and quit commands.
 #include "sim/frmTrace.h"
 
+#include "core/cmdline.h"
 #include "core/numfmt.h"
 #include "ui/documents.h"
 #include "ui/services.h"
@@ -10,8 +11,7 @@
 void frmTrace::cmdAbout_Click()
 {
     // Major "." minor with the revision run on: version 1.0.0 reads "1.00".
-    const QString first = AppTitle() + QLatin1Char(' ') + integer_text(AppMajor()) + QLatin1Char('.') +
-                          integer_text(AppMinor()) + integer_text(AppRevision());
+    const QString first = VersionLine(AppTitle(), AppMajor(), AppMinor(), AppRevision());
     const QString text = first + QStringLiteral("\r\n") +
                          QStringLiteral("惑星の位置はｹﾌﾟﾗｰ運動による概算値です。") +
                          QStringLiteral("\r\n") +

@@ -12,6 +12,7 @@
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
 
+#include "ui/elide.h"
 #include "ui/placement.h"
 
 #include <QResizeEvent>
@@ -191,6 +192,8 @@ void frmTrace::SlotEditEnded(int k, bool accepted)
         if (accepted) {
             const QString &name = BodyTable.user_name[k - 8];
             chkDistance[k - 1]->setToolTip(name);
+            // The slot's box names its body, so each slot can be told apart.
+            SetElidedCaption(chkPlanets[k - 1], name.isEmpty() ? QStringLiteral("天体？") : name);
             lblP[k - 1]->setText(name);
             lblP[k - 1]->adjustSize();
             frmMVEM *m = frmMVEM::get();

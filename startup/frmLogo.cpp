@@ -27,4 +27,9 @@ frmLogo::frmLogo() : FormWindow("frmLogo", QStringLiteral("Plavoria"))
     tmrLogo->setObjectName(QStringLiteral("tmrLogo"));
     tmrLogo->setInterval(1000);
     connect(tmrLogo, &QTimer::timeout, this, [this] { tmrLogo_Timer(); });
+    // The keys come to the splash itself, and a click on the picture or the
+    // caption counts as a click on the splash.
+    setFocusPolicy(Qt::StrongFocus);
+    picLogo->installEventFilter(this);
+    lblLogo->installEventFilter(this);
 }

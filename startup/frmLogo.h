@@ -18,9 +18,22 @@ public:
     QTimer *tmrLogo;
 
     void tmrLogo_Timer();
+    // The countdown is over (its tenth second, or a click, Enter or Escape
+    // on the splash): the splash closes and the update check runs.
+    void EndCountdown();
 
 protected:
+    // A click anywhere on the splash, Enter or Escape ends the countdown at
+    // once.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
     // The splash closes itself when its countdown ends; closing it earlier
     // would leave the program running without a window.
     void unloadSelf() override {}
+
+private:
+    bool m_ended = false;
 };

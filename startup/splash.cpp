@@ -8,6 +8,8 @@
 #include "ui/palette.h"
 #include "ui/services.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
 
 void frmLogo::tmrLogo_Timer()
@@ -16,14 +18,7 @@ void frmLogo::tmrLogo_Timer()
     const int n = splash_ticks;
     if (n > 9) {
         // The tenth second: the update information has had its time.
-        tmrLogo->stop();
-        frmLogo::unload();
-        int16_t result = 0;
-        verchk(1, AppTitle(), result);
-        if (result == 1)
-            frmTLEDL::showForm();
-        else
-            frmTrace::showForm();
+        EndCountdown();
         return;
     }
     if (n == 5)
@@ -35,6 +30,60 @@ void frmLogo::tmrLogo_Timer()
         shaCDWN->setFillColor(PaletteColor(12));
         shaCDWN->setFillSolid(true);
     }
+}
+
+void frmLogo::EndCountdown()
+{
+    // Only once: the splash is on its way out after the first call.
+    if (m_ended) return;
+    m_ended = true;
+    tmrLogo->stop();
+    frmLogo::unload();
+    int16_t result = 0;
+    verchk(1, AppTitle(), result);
+    if (result == 1)
+        frmTLEDL::showForm();
+    else
+        frmTrace::showForm();
+}
+
+bool frmLogo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && (watched == picLogo || watched == lblLogo)) {
+        mouseReleaseEvent(static_cast<QMouseEvent *>(event));
+        return true;
+    }
+    return FormWindow::eventFilter(watched, event);
+}
+
+void frmLogo::showEvent(QShowEvent *event)
+{
+    FormWindow::showEvent(event);
+    // The keys should reach the splash without a click first.
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void frmLogo::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        EndCountdown();
+        return;
+    default:
+        FormWindow::keyPressEvent(event);
+    }
+}
+
+void frmLogo::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton) {
+        EndCountdown();
+        return;
+    }
+    FormWindow::mouseReleaseEvent(event);
 }
 
 void frmTLEDL::Form_Load()

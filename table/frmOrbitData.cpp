@@ -50,6 +50,18 @@ frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavor
     cmdClose->setGeometry(466, 322, 80, 28);
     cmdClose->setDefault(true);
     UseDialogKeys(this, cmdClose);
+    lblSaved = new QLabel(this);
+    lblSaved->setObjectName(QStringLiteral("lblSaved"));
+    lblSaved->setGeometry(8, 326, 362, 20);
+    SetForeColor(lblSaved, QColor(0, 0, 160));
+    tmrSaved = new QTimer(this);
+    tmrSaved->setObjectName(QStringLiteral("tmrSaved"));
+    tmrSaved->setSingleShot(true);
+    tmrSaved->setInterval(kSavedShownMs);
+    connect(tmrSaved, &QTimer::timeout, this, [this] {
+        lblSaved->clear();
+        lblSaved->setToolTip(QString());
+    });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <array>
 
 class frmOrbitData : public FormWindow, public Form<frmOrbitData> {
@@ -21,6 +22,11 @@ public:
     std::array<QLabel *, 2> lblDT;
     QPushButton *cmdSave;
     QPushButton *cmdClose;
+    QLabel *lblSaved;      // where the last save went; clears itself
+    QTimer *tmrSaved;      // clears lblSaved
+
+    // How long the saved line stays, in milliseconds.
+    static constexpr int kSavedShownMs = 10000;
 
     // Row k of a new run names the user slot's body (first 15 characters).
     void ShowSlotName(int k);

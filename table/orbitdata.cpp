@@ -1,6 +1,8 @@
 // The orbit data table's behaviour and its CSV export.
 #include "table/frmOrbitData.h"
 
+#include <QDir>
+
 #include "core/numfmt.h"
 #include "core/orbitdata.h"
 #include "core/run.h"
@@ -69,9 +71,20 @@ void frmOrbitData::cmdSave_Click()
     // Written to a temporary file and renamed: a failed save leaves any
     // older file of that name as it was and no partial file behind.
     QString reason;
-    if (!out.commit(WorkPath(fileName), reason))
+    const QString path = WorkPath(fileName);
+    if (!out.commit(path, reason)) {
+        lblSaved->clear();
+        lblSaved->setToolTip(QString());
         MsgBox(QStringLiteral("ファイル「") + fileName + QStringLiteral("」を保存できませんでした。\n") + reason,
                MB_ERROR, QStringLiteral("error"));
+        return;
+    }
+    // Where the file went, in a line of the window that clears itself; the
+    // folder is shortened in the middle when the line is too narrow.
+    const QString said = QStringLiteral("保存しました：") + QDir::toNativeSeparators(path);
+    lblSaved->setText(lblSaved->fontMetrics().elidedText(said, Qt::ElideMiddle, lblSaved->width()));
+    lblSaved->setToolTip(said);
+    tmrSaved->start();
 }
 
 void frmOrbitData::cmdClose_Click() { Form<frmOrbitData>::unload(); }

@@ -5,6 +5,15 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+void SetElidedCaption(QCheckBox *box, const QString &caption)
+{
+    QStyleOptionButton opt;
+    opt.initFrom(box);
+    const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
+    box->setText(box->fontMetrics().elidedText(caption, Qt::ElideRight, room));
+    box->setToolTip(caption);
+}
+
 ElidedRadioButton::ElidedRadioButton(const QString &text, QWidget *parent) : QRadioButton(text, parent) {}
 
 int ElidedRadioButton::captionRoom() const

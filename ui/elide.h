@@ -4,7 +4,12 @@
 
 #include "ui/controls.h"
 
+#include <QCheckBox>
 #include <QRadioButton>
+
+// Gives a check box a caption shortened with "…" to the room beside its
+// indicator, and the whole caption as its tool tip.
+void SetElidedCaption(QCheckBox *box, const QString &caption);
 
 // An option button that draws a caption too long for it with "…".
 class ElidedRadioButton : public QRadioButton {

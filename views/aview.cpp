@@ -24,6 +24,8 @@ void frmAView::DisplayRules(double distance_au)
     // 1. With optViewPoint(0) the first body of the pair observes the
     // second; otherwise the other way round. The disc and its name belong
     // to the observed body, whose name is the other option's caption.
+    m_shown = true;
+    m_distance_au = distance_au;
     const bool first_observes = firstObserves();
     const int observed = first_observes ? pair_body[2] : pair_body[1];
     if (observed >= 0 && observed < BODY_COUNT) {
@@ -63,6 +65,16 @@ void frmAView::DisplayRules(double distance_au)
         shaAV->hide();
         lblP->hide();
     }
+}
+
+void frmAView::resizeEvent(QResizeEvent *event)
+{
+    FormWindow::resizeEvent(event);
+    if (!m_layout.apply()) return;
+    // The chart's centre follows its new size; a disc already shown is put
+    // where the larger chart has it.
+    ViewSettings.aview_center_px = picAView->innerWidth() / 2.0;
+    if (m_shown) DisplayRules(m_distance_au);
 }
 
 void frmAView::cmdClose_Click()

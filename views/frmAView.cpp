@@ -7,7 +7,7 @@
 frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺め"))
 {
     setOpening(Opening::BesideMain);
-    setFixedSize(420, 225);
+    resize(420, 225);
     move(TwipsToPx(5700), TwipsToPx(5295));
     picAView = new PictureBox(209, 209, this);
     picAView->setDeviceResolution(true);  // sharp on a high-density screen
@@ -57,5 +57,6 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     cmdClose->setGeometry(332, 188, 80, 28);
     cmdClose->setDefault(true);
     UseDialogKeys(this, cmdClose);
+    m_layout.record(this, picAView);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
 }

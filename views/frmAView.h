@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/elide.h"
 #include "ui/forms.h"
+#include "ui/squarepicture.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -37,4 +38,13 @@ public:
     // The first body of the pair observes the second (the observer choice).
     bool firstObserves() const { return optViewPoint[0]->isChecked(); }
     void cmdClose_Click();
+
+protected:
+    // The chart grows with the window, square and centred.
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    SquarePictureLayout m_layout;
+    bool m_shown = false;          // DisplayRules has placed the disc
+    double m_distance_au = 0;      // the distance it was given
 };

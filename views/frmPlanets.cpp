@@ -83,6 +83,10 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
 
     fraLegend = new GlobeLegend(this);
     fraLegend->setGeometry(256, 4, 116, 250);
+    // The legend names the shading's colours, so it shows only while the
+    // globe is shaded.
+    fraLegend->setVisible(RunModel::get().shading());
+    connect(&RunModel::get(), &RunModel::shadingChanged, fraLegend, &QWidget::setVisible);
     cmdClose->setDefault(true);
     UseDialogKeys(this, cmdClose);
 

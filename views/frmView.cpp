@@ -6,7 +6,7 @@
 frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの眺め"))
 {
     setOpening(Opening::BesideMain);
-    setFixedSize(257, 330);
+    resize(257, 330);
     move(TwipsToPx(9795), TwipsToPx(5940));
     picView = new PictureBox(241, 241, this);
     picView->setDeviceResolution(true);  // sharp on a high-density screen
@@ -62,6 +62,20 @@ frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの
     chkLines->setToolTip(QStringLiteral("星座線の表示"));
     chkLines->setGeometry(8, 300, 150, 22);
     chkLines->setChecked(true);
+    m_layout.record(this, picView);
     connect(tmrView, &QTimer::timeout, this, [this] { tmrView_Timer(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+}
+
+void frmView::resizeEvent(QResizeEvent *event)
+{
+    FormWindow::resizeEvent(event);
+    if (!m_layout.apply()) return;
+    // The horizon circle follows the chart's rim; a chart already shown is
+    // drawn again at the new size at once.
+    shaView->setBounds(0, 0, picView->innerWidth(), picView->innerHeight());
+    if (m_chartDrawn)
+        DrawChart();
+    else
+        picView->Cls();
 }

@@ -3,6 +3,7 @@
 
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "ui/squarepicture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -29,4 +30,15 @@ public:
 
     void tmrView_Timer();
     void cmdClose_Click();
+    // Draws the chart for the state the last ticks left (steps 2 onward of
+    // a tick).
+    void DrawChart();
+
+protected:
+    // The chart grows with the window, square and centred.
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    SquarePictureLayout m_layout;
+    bool m_chartDrawn = false;
 };

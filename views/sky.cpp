@@ -17,6 +17,12 @@ void frmView::tmrView_Timer()
 {
     // 1. Every tick after the first comes one second after the one before.
     tmrView->setInterval(1000);
+    DrawChart();
+}
+
+void frmView::DrawChart()
+{
+    m_chartDrawn = true;
 
     // 2. Clear the chart and hide every marker and name.
     picView->Cls();

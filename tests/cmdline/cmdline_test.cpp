@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 
 #include "core/cmdline.h"
+#include "sim/frmTrace.h"
+#include "ui/services.h"
+
+#include <QTest>
 
 namespace {
 
@@ -87,6 +91,61 @@ TEST(CommandLine, HelpAndVersion)
     const CommandLineResult v = Parse({QStringLiteral("--version")});
     EXPECT_EQ(v.exit_code, 0);
     EXPECT_TRUE(v.out.startsWith(QStringLiteral("Plavoria "))) << v.out.toStdString();
+}
+
+// The real program answers --help, --version and a bad value where no
+// display exists (over ssh: no DISPLAY, no platform chosen), and --version
+// names the version the about box names.
+TEST(CommandLine, ProgramAnswersWithoutADisplay)
+{
+    frmTrace *trace = frmTrace::get();
+    trace->show();
+    RecordedMessages().clear();
+    const QPoint at = trace->cmdAbout->mapTo(trace, trace->cmdAbout->rect().center());
+    QWidget *under = trace->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(trace, at));
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    const QString aboutLine = RecordedMessages()[0].text.section(QStringLiteral("\r\n"), 0, 0);
+    frmTrace::unload();
+    RecordedMessages().clear();
+
+    struct Case {
+        QStringList args;
+        int status;
+        QString out;    // the whole standard output; null: anything
+        const char *err;  // part of standard error
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, aboutLine + u'\n', ""},
+        {{"-v"}, 0, aboutLine + u'\n', ""},
+        {{"--help"}, 0, QString(), ""},
+        {{"--at", "2023-02-30 00:00:00"}, 2, QStringLiteral(""), "--at"},
+        // The toolkit's own options are still the toolkit's.
+        {{"-platform", "offscreen", "--version"}, 0, aboutLine + u'\n', ""},
+    };
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    for (const Case &c : cases) {
+        const std::string what = c.args.join(u' ').toStdString();
+        QProcess program;
+        program.setWorkingDirectory(work.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), c.args);
+        ASSERT_TRUE(program.waitForFinished(20000)) << what;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << what;
+        EXPECT_EQ(program.exitCode(), c.status) << what;
+        const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+        if (!c.out.isNull()) EXPECT_EQ(out, c.out) << what;
+        else EXPECT_TRUE(out.contains(QStringLiteral("--at"))) << what;
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << what << ": " << err.toStdString();
+        EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
+            << what;
+    }
+    EXPECT_TRUE(aboutLine.startsWith(QStringLiteral("Plavoria "))) << aboutLine.toStdString();
 }
 
 // The real program, in an empty working folder: a bad --at ends it with

@@ -128,7 +128,10 @@ TEST_F(EditorTest, AcceptedSetIsStored)
     EXPECT_EQ(t->lblP[8]->text(), QStringLiteral("1 Ceres (A801 AA)"));
     EXPECT_EQ(frmMVEM::get()->lblP[8]->text(), QStringLiteral("1 Ceres (A801 AA)"));
     EXPECT_TRUE(t->chkPlanets[8]->isChecked());
-    EXPECT_EQ(t->chkPlanets[8]->text(), QStringLiteral("天体？"));
+    // The slot's box names the body (the design's caption would say
+    // "天体？" for every slot).
+    EXPECT_EQ(t->chkPlanets[8]->toolTip(), QStringLiteral("1 Ceres (A801 AA)"));
+    EXPECT_NE(t->chkPlanets[8]->text(), QStringLiteral("天体？"));
     for (QWidget *w : {static_cast<QWidget *>(t->fraPlanets), static_cast<QWidget *>(t->lblDate0),
                        static_cast<QWidget *>(t->cmdStart), static_cast<QWidget *>(t->cmdStop)})
         EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
@@ -159,6 +162,7 @@ TEST_F(EditorTest, EmptyNameIsAccepted)
     EXPECT_TRUE(RecordedMessages().empty());
     EXPECT_TRUE(BodyTable.user_name[1].isEmpty());
     EXPECT_TRUE(frmTrace::get()->lblP[8]->text().isEmpty());
+    EXPECT_EQ(frmTrace::get()->chkPlanets[8]->text(), QStringLiteral("天体？"));   // never a blank box
     EXPECT_EQ(BodyTable.semi_major_au[9], 2.5);
 }
 

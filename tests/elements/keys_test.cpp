@@ -16,7 +16,6 @@ TEST_F(EditorTest, EnterAcceptsTheElementsFromAnyFieldOrTheList)
         {"the window itself", [](frmOrbitE *e) -> QWidget * { return e; }},
         {"the name list", [](frmOrbitE *e) -> QWidget * { return e->cmbOrbitE; }},
         {"an element field", [](frmOrbitE *e) -> QWidget * { return e->txtItem[3]; }},
-        {"the search box", [](frmOrbitE *e) -> QWidget * { return e->txtSearch; }},
         {"OK itself", [](frmOrbitE *e) -> QWidget * { return e->cmdOK; }},
     };
     MakeCatalogue(20);

@@ -103,7 +103,7 @@ TEST_F(EditorTest, SearchTextRules)
         {QString(), kBad, 0},
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QString(), 7},     // 20 characters
         {QStringLiteral("ABCDEFGHIJKLMNOPQRST "), kBad, 0},         // 21
-        {QStringLiteral("Pluto"), kNone, 0},                        // case and width differ
+        {QStringLiteral("Pluto"), QString(), 5},                    // no exact match: case ignored
         {QStringLiteral("pluto"), QString(), 5},
         {QStringLiteral("Ｐｌｕ"), QString(), 6},
         {QStringLiteral(" Rec"), kNone, 0},                         // not trimmed

@@ -12,6 +12,8 @@
 #include "testutil.h"
 
 #include <QDateTime>
+#include <QTest>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,6 +82,77 @@ TEST_F(WindowsTest, CountdownMovesTheBlockThenChecksForUpdates)
     EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("dim.csv"))));
     EXPECT_TRUE(RecordedMessages().empty());
     FlushEvents();
+}
+
+TEST_F(WindowsTest, ClickEnterOrEscapeEndsTheCountdownAtOnce)
+{
+    struct Case {
+        const char *what;
+        std::function<void(frmLogo *)> act;
+    };
+    auto click = [](QWidget *w) {
+        // On whatever lies under the middle of w.
+        QWidget *window = w->window();
+        const QPoint at = w->mapTo(window, w->rect().center());
+        QWidget *under = window->childAt(at);
+        if (!under) under = window;
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, at));
+    };
+    auto key = [](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        return [k, mods](frmLogo *logo) {
+            QWidget *focus = logo->focusWidget() ? logo->focusWidget() : logo;
+            QTest::keyClick(focus, Qt::Key(k), mods);
+        };
+    };
+    const Case cases[] = {
+        {"click on the picture", [&](frmLogo *logo) { click(logo->picLogo); }},
+        {"click on the countdown block", [&](frmLogo *logo) { click(logo->shaCDWN); }},
+        {"click on the caption", [&](frmLogo *logo) { click(logo->lblLogo); }},
+        {"Enter", key(Qt::Key_Return)},
+        {"keypad Enter", key(Qt::Key_Enter, Qt::KeypadModifier)},
+        {"Escape", key(Qt::Key_Escape)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteDim("Plavoria,1.0\r\n潜在的危険小惑星の軌道要素,2021/9/14\r\n");
+        frmTrace::get()->hide();
+        splash_ticks = 0;
+        frmLogo *logo = frmLogo::get();
+        logo->show();
+        logo->activateWindow();
+        (void)QTest::qWaitForWindowActive(logo);
+        logo->tmrLogo->start();
+        logo->tmrLogo_Timer();   // a second has gone by
+        c.act(logo);
+        // The update check ran (it reads and deletes dim.csv) and the main
+        // window follows, without waiting for the other eight seconds.
+        EXPECT_FALSE(frmLogo::loaded());
+        EXPECT_FALSE(logo->tmrLogo->isActive());
+        EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("dim.csv"))));
+        EXPECT_TRUE(frmTrace::get()->isVisible());
+        EXPECT_TRUE(RecordedMessages().empty());
+        FlushEvents();
+    }
+}
+
+TEST_F(WindowsTest, OtherKeysLeaveTheCountdownRunning)
+{
+    WriteDim("Plavoria,1.0\r\n潜在的危険小惑星の軌道要素,2021/9/14\r\n");
+    frmLogo *logo = frmLogo::get();
+    logo->show();
+    logo->activateWindow();
+    (void)QTest::qWaitForWindowActive(logo);
+    logo->tmrLogo->start();
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_A, Qt::Key_Tab}) QTest::keyClick(logo, k);
+    QTest::mouseClick(logo->picLogo, Qt::RightButton);
+    EXPECT_TRUE(frmLogo::loaded());
+    EXPECT_TRUE(logo->tmrLogo->isActive());
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("dim.csv"))));
+    EXPECT_FALSE(frmTrace::get()->isVisible());
+    // Its own ten seconds still end it.
+    for (int tick = 1; tick <= 10; ++tick) logo->tmrLogo_Timer();
+    EXPECT_FALSE(frmLogo::loaded());
+    EXPECT_TRUE(frmTrace::get()->isVisible());
 }
 
 TEST_F(WindowsTest, NewerElementsOpenTheDownloadPrompt)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <cerrno>
 #include <cmath>
 #include <ostream>
@@ -173,6 +174,32 @@ TEST_F(TableTest, SavedFileBytes)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("\"X\",\"\",\"\",\"\",\"\",\"\"\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(TableTest, SaveSaysWhereInALineThatClearsItself)
+{
+    TempWorkDir dir;
+    frmOrbitData *w = Tick();
+    w->show();
+    const QPoint at = w->cmdSave->mapTo(w, w->cmdSave->rect().center());
+    QWidget *under = w->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(w, at));
+
+    const QString path = QDir::toNativeSeparators(dir.file("plavorix#20210914115105.csv"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(RecordedMessages().empty());   // no box to close
+    EXPECT_EQ(w->lblSaved->toolTip(), QStringLiteral("保存しました：") + path);
+    EXPECT_TRUE(w->lblSaved->text().startsWith(QStringLiteral("保存しました：")));
+    EXPECT_TRUE(w->lblSaved->text().endsWith(QStringLiteral(".csv")));
+    EXPECT_LE(w->lblSaved->fontMetrics().horizontalAdvance(w->lblSaved->text()), w->lblSaved->width());
+    EXPECT_TRUE(w->lblSaved->isVisible());
+    ASSERT_TRUE(w->tmrSaved->isActive());
+    EXPECT_EQ(w->tmrSaved->interval(), frmOrbitData::kSavedShownMs);
+
+    QMetaObject::invokeMethod(w->tmrSaved, "timeout");
+    EXPECT_TRUE(w->lblSaved->text().isEmpty());
+    EXPECT_TRUE(w->lblSaved->toolTip().isEmpty());
 }
 
 TEST_F(TableTest, SaveBeforeAnyRun)

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -137,6 +138,7 @@ TEST_F(ViewsTest, GlobeLegendNamesTheBandsAndTellsTheNightSide)
     EXPECT_GE(planets->fraLegend->x(), planets->picPlanets->geometry().right());
     EXPECT_LT(planets->fraLegend->geometry().right(), planets->fraPlanets1->x());
     EXPECT_LE(planets->fraPlanets2->geometry().right(), planets->width());
+    SetMainBox(frmTrace::get()->chkShade, true);   // the legend goes with the shading
     rotation_body = 3;
     SetHelio(3, 0, 0, 1);  // the Sun behind the globe, seen from the viewer
     planets->tmrPlanets_Timer();
@@ -190,6 +192,46 @@ TEST_F(ViewsTest, BodyPictureIsShownLargeAndScaledToFit)
     // The name line sits under the picture, inside the window.
     EXPECT_GE(popup->lblImage->y(), popup->picImage->geometry().bottom());
     EXPECT_LE(popup->lblImage->geometry().bottom(), popup->height());
+}
+
+}  // namespace
+
+namespace {
+
+// A click in the middle of a control, on whatever widget lies under that
+// point of its window.
+void ClickMiddle(QWidget *control)
+{
+    QWidget *window = control->window();
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWidget *under = window->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, at));
+}
+
+TEST_F(ViewsTest, GlobeLegendShowsOnlyWhileTheGlobeIsShaded)
+{
+    frmTrace *trace = frmTrace::get();
+    trace->show();
+    frmPlanets *planets = frmPlanets::get();
+    planets->show();
+    ASSERT_FALSE(trace->chkShade->isChecked());
+    EXPECT_FALSE(planets->fraLegend->isVisible());
+
+    ClickMiddle(trace->chkShade);
+    ASSERT_TRUE(trace->chkShade->isChecked());
+    EXPECT_TRUE(planets->fraLegend->isVisible());
+
+    // A globe window opened while shading is on shows the legend at once.
+    frmPlanets::unload();
+    FlushEvents();
+    planets = frmPlanets::get();
+    planets->show();
+    EXPECT_TRUE(planets->fraLegend->isVisible());
+
+    ClickMiddle(trace->chkShade);
+    ASSERT_FALSE(trace->chkShade->isChecked());
+    EXPECT_FALSE(planets->fraLegend->isVisible());
 }
 
 }  // namespace

@@ -1,13 +1,19 @@
-// imagegen: draws the pictures shown for a clicked body, 320 × 320 pixels on
-// black: 1.jpg … 8.jpg the planets Mercury … Neptune, 9.jpg Pluto and Q.jpg
-// a generic small body (an irregular grey rock).
+// imagegen: renders the pictures shown for a clicked body, 320 × 320 pixels
+// on black, from maps of the bodies' surfaces: 1.jpg … 8.jpg the planets
+// Mercury … Neptune, 9.jpg Pluto and Q.jpg a generic small body (an
+// irregular rock coloured by the map of the asteroid Gaspra).
 //
 // Each globe is rendered pixel by pixel as a sphere seen from far away: the
-// pixel's point on the sphere gives latitude, longitude and a 3-D position
-// for procedural noise, the surface colour comes from the body's own rule,
-// and the light falls from the upper left.
+// pixel's point on the sphere gives latitude and longitude, the surface
+// colour is read from the body's map there, and the light falls from the
+// upper left.
 //
-// Usage: imagegen <folder>   (runs with QT_QPA_PLATFORM=offscreen)
+// The maps come from Debian's packages xplanet-images (the Earth) and
+// openuniverse-common (the others); see tools/make_images.sh. The build
+// never runs this tool: the pictures it writes are kept in data/images.
+//
+// Usage: imagegen <folder> [--root <folder holding usr/share>]
+//        (runs with QT_QPA_PLATFORM=offscreen)
 #include <QColor>
 #include <QDir>
 #include <QGuiApplication>
@@ -18,6 +24,8 @@
 #include <cstdio>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,41 +92,6 @@ struct Surface {
 
 using Painter = std::function<Rgb(const Surface &)>;
 
-// Craters: darker floors with a bright rim, at given latitude, longitude and
-// angular radius (degrees).
-struct Crater {
-    double lat, lon, radius;
-};
-
-double AngleBetween(const Surface &s, double lat, double lon)
-{
-    const double d2r = kPi / 180;
-    const double c = std::sin(s.lat * d2r) * std::sin(lat * d2r) +
-                     std::cos(s.lat * d2r) * std::cos(lat * d2r) * std::cos((s.lon - lon) * d2r);
-    return std::acos(std::clamp(c, -1.0, 1.0)) / d2r;
-}
-
-Rgb ApplyCraters(Rgb base, const Surface &s, const std::vector<Crater> &craters)
-{
-    for (const Crater &c : craters) {
-        const double d = AngleBetween(s, c.lat, c.lon) / c.radius;
-        if (d < 0.8) base = Mix(base, {base.r * 0.7, base.g * 0.7, base.b * 0.7}, 1.0);
-        else if (d < 1.05) base = Mix(base, {base.r * 1.25, base.g * 1.25, base.b * 1.25}, 1.0);
-    }
-    return base;
-}
-
-std::vector<Crater> RandomCraters(int count, int seed, double minR, double maxR)
-{
-    std::vector<Crater> craters;
-    for (int i = 0; i < count; ++i) {
-        craters.push_back({std::asin(2 * Hash(i, 1, 0, seed) - 1) * 180 / kPi,
-                           Hash(i, 2, 0, seed) * 360 - 180,
-                           minR + (maxR - minR) * std::pow(Hash(i, 3, 0, seed), 2)});
-    }
-    return craters;
-}
-
 // Renders a globe of the given radius (pixels) with a tilt of its axis
 // toward the viewer (degrees) into image; extra (optional) may overwrite a
 // pixel before the globe, given its position relative to the centre, and
@@ -167,95 +140,68 @@ QImage Blank()
     return image;
 }
 
-QImage Mercury()
+// An equirectangular map of a body's surface: longitude −180°..180° from
+// left to right, latitude 90°..−90° from top to bottom.
+struct SurfaceMap {
+    QImage image;
+
+    // Colour at latitude and longitude (degrees), bilinear between the
+    // map's pixels, wrapping around in longitude.
+    Rgb at(double lat, double lon) const
+    {
+        const int w = image.width(), h = image.height();
+        const double u = (std::fmod(lon + 180 + 3600, 360.0) / 360.0) * w - 0.5;
+        const double v = std::clamp((90 - lat) / 180.0 * h - 0.5, 0.0, h - 1.0);
+        const int x0 = int(std::floor(u)), y0 = int(std::floor(v));
+        const double fx = u - x0, fy = v - y0;
+        auto px = [&](int x, int y) {
+            const QRgb c = image.pixel(((x % w) + w) % w, std::clamp(y, 0, h - 1));
+            return Rgb{qRed(c) / 255.0, qGreen(c) / 255.0, qBlue(c) / 255.0};
+        };
+        const Rgb top = Mix(px(x0, y0), px(x0 + 1, y0), fx);
+        const Rgb bottom = Mix(px(x0, y0 + 1), px(x0 + 1, y0 + 1), fx);
+        return Mix(top, bottom, fy);
+    }
+};
+
+// The globe coloured by its map, the longitude centre_lon facing the viewer.
+Painter MapPainter(const SurfaceMap &map, double centre_lon)
+{
+    return [&map, centre_lon](const Surface &s) { return map.at(s.lat, s.lon + centre_lon); };
+}
+
+QImage Globe(const SurfaceMap &map, double radiusPx, double tiltDeg, double centre_lon)
 {
     QImage image = Blank();
-    const auto craters = RandomCraters(70, 11, 2, 14);
-    RenderGlobe(image, 46 * kScale, 0, [&](const Surface &s) {
-        const double n = Fbm(s.x * 4, s.y * 4, s.z * 4, 3);
-        const Rgb base = Mix({0.42, 0.40, 0.38}, {0.70, 0.68, 0.65}, n * 1.3 - 0.1);
-        return ApplyCraters(base, s, craters);
-    });
+    RenderGlobe(image, radiusPx, tiltDeg, MapPainter(map, centre_lon));
     return image;
 }
 
-QImage Venus()
-{
-    QImage image = Blank();
-    RenderGlobe(image, 47 * kScale, 0, [](const Surface &s) {
-        const double swirl = Fbm(s.x * 2 + s.lat / 25, s.y * 6, s.z * 2, 5);
-        return Mix({0.93, 0.86, 0.62}, {0.99, 0.96, 0.82}, swirl * 1.4 - 0.2);
-    });
-    return image;
-}
-
-QImage Earth()
-{
-    QImage image = Blank();
-    RenderGlobe(image, 47 * kScale, 15, [](const Surface &s) {
-        const double land = Fbm(s.x * 2.2, s.y * 2.2, s.z * 2.2, 21, 5);
-        const double cloud = Fbm(s.x * 3 + 7, s.y * 7, s.z * 3, 41, 5);
-        Rgb c = land > 0.53 ? Mix({0.20, 0.50, 0.18}, {0.55, 0.42, 0.22}, (land - 0.53) * 7)
-                            : Mix({0.04, 0.16, 0.50}, {0.10, 0.32, 0.72}, land * 1.8);
-        if (std::fabs(s.lat) > 72) c = {0.95, 0.96, 0.98};  // ice caps
-        return Mix(c, {1, 1, 1}, (cloud - 0.55) * 3.5);
-    });
-    return image;
-}
-
-QImage Mars()
-{
-    QImage image = Blank();
-    const auto craters = RandomCraters(12, 31, 2, 7);
-    RenderGlobe(image, 46 * kScale, 20, [&](const Surface &s) {
-        const double n = Fbm(s.x * 3, s.y * 3, s.z * 3, 7, 5);
-        Rgb c = Mix({0.50, 0.20, 0.10}, {0.85, 0.42, 0.22}, n * 1.7 - 0.3);
-        c = ApplyCraters(c, s, craters);
-        if (s.lat > 78) c = {0.95, 0.93, 0.92};
-        return c;
-    });
-    return image;
-}
-
-QImage Jupiter()
-{
-    QImage image = Blank();
-    RenderGlobe(image, 48 * kScale, 0, [](const Surface &s) {
-        const double wobble = (Fbm(s.x * 5, s.y * 2, s.z * 5, 13) - 0.5) * 10;
-        const double lat = s.lat + wobble;
-        const double band = 0.5 + 0.5 * std::sin(lat * 0.32);
-        Rgb c = Mix({0.62, 0.45, 0.32}, {0.96, 0.90, 0.80}, band);
-        // The Great Red Spot, an oval south of the equator.
-        const double dx = (s.lon - 25) / 16, dy = (s.lat + 22) / 7;
-        const double spot = dx * dx + dy * dy;
-        if (spot < 1) c = Mix({0.80, 0.30, 0.18}, c, spot * spot);
-        return c;
-    });
-    return image;
-}
-
-QImage Saturn()
+// Saturn with its rings: the globe from its map, the B and A rings (1.53 to
+// 2.27 Saturn radii) from a radial strip of the rings' brightness, inner edge
+// on the left, tinted pale tan.
+QImage Saturn(const SurfaceMap &globe, const SurfaceMap &rings)
 {
     QImage image = Blank();
     const double radius = 22.5 * kScale, tiltDeg = 22;
     const double tilt = tiltDeg * kPi / 180;
+    const double inner = 1.53, outer = 2.27;
+    auto ringColour = [&](double d) -> std::pair<bool, Rgb> {
+        if (d < inner || d > outer) return {false, {}};
+        const Rgb b = rings.at(0, (d - inner) / (outer - inner) * 360 - 180);
+        const double light = (b.r + b.g + b.b) / 3;
+        if (light < 0.25) return {false, {}};  // the gaps
+        return {true, Rgb{light * 0.98, light * 0.90, light * 0.74}};
+    };
     // The rings lie in the equator plane: seen tilted, the far half is
     // hidden by the globe and the near half crosses it.
-    auto ringColour = [](double d) -> std::pair<bool, Rgb> {
-        if (d < 1.25 || d > 2.25) return {false, {}};
-        if (d > 1.93 && d < 2.0) return {false, {}};  // the dark division
-        const double t = (d - 1.25) / 1.0;
-        return {true, Mix({0.55, 0.48, 0.38}, {0.93, 0.86, 0.70}, 0.5 + 0.5 * std::sin(t * 18))};
-    };
     auto drawRings = [&](bool front) {
         for (int py = 0; py < kSize; ++py)
             for (int px = 0; px < kSize; ++px) {
                 const double sx = (px + 0.5 - kCentre) / radius, sy = -(py + 0.5 - kCentre) / radius;
                 // Ring plane through the centre, tilted: y·cos t + z·sin t = 0 in the globe frame.
                 const double sz = -sy * std::cos(tilt) / std::sin(tilt);
-                const double gy = sy * std::cos(tilt) + sz * std::sin(tilt);
                 const double gz = -sy * std::sin(tilt) + sz * std::cos(tilt);
-                (void)gy;
                 const double d = std::sqrt(sx * sx + gz * gz);
                 const auto [hit, c] = ringColour(d);
                 if (!hit) continue;
@@ -263,70 +209,21 @@ QImage Saturn()
                 const bool inFront = !onDisc || sz > std::sqrt(std::max(0.0, 1 - sx * sx - sy * sy));
                 if (inFront != front) continue;
                 if (!front && onDisc) continue;
-                image.setPixelColor(px, py, QColor(int(c.r * 230), int(c.g * 230), int(c.b * 230)));
+                image.setPixelColor(px, py, QColor(std::clamp(int(c.r * 235), 0, 255), std::clamp(int(c.g * 235), 0, 255),
+                                                   std::clamp(int(c.b * 235), 0, 255)));
             }
     };
     drawRings(false);
-    RenderGlobe(image, radius, tiltDeg, [](const Surface &s) {
-        const double band = 0.5 + 0.5 * std::sin(s.lat * 0.25 + (Fbm(s.x * 4, s.y, s.z * 4, 17) - 0.5) * 2);
-        return Mix({0.78, 0.66, 0.42}, {0.95, 0.88, 0.66}, band);
-    });
+    RenderGlobe(image, radius, tiltDeg, MapPainter(globe, 0));
     drawRings(true);
     return image;
 }
 
-QImage Uranus()
-{
-    QImage image = Blank();
-    RenderGlobe(image, 44 * kScale, 60, [](const Surface &s) {
-        const double n = Fbm(s.x * 2, s.y * 5, s.z * 2, 23);
-        return Mix({0.52, 0.82, 0.86}, {0.70, 0.93, 0.95}, n + std::fabs(s.lat) / 200);
-    });
-    return image;
-}
-
-QImage Neptune()
-{
-    QImage image = Blank();
-    RenderGlobe(image, 44 * kScale, 0, [](const Surface &s) {
-        const double band = 0.5 + 0.5 * std::sin(s.lat * 0.2 + Fbm(s.x * 3, s.y * 3, s.z * 3, 29));
-        Rgb c = Mix({0.12, 0.25, 0.75}, {0.28, 0.45, 0.92}, band);
-        const double dx = (s.lon + 20) / 14, dy = (s.lat + 20) / 7;  // the dark spot
-        if (dx * dx + dy * dy < 1) c = Mix({0.05, 0.10, 0.40}, c, dx * dx + dy * dy);
-        const double wisp = (s.lon - 10) / 10, wy = (s.lat + 32) / 2.5;
-        if (wisp * wisp + wy * wy < 1) c = Mix({0.92, 0.95, 1.0}, c, wisp * wisp + wy * wy);
-        return c;
-    });
-    return image;
-}
-
-QImage Pluto()
-{
-    QImage image = Blank();
-    const auto craters = RandomCraters(10, 53, 2, 6);
-    RenderGlobe(image, 45 * kScale, 0, [&](const Surface &s) {
-        const double n = Fbm(s.x * 3, s.y * 3, s.z * 3, 37, 5);
-        Rgb c = Mix({0.55, 0.42, 0.30}, {0.86, 0.76, 0.62}, n * 1.5 - 0.2);
-        // The dark reddish region west of the heart, with a ragged edge.
-        const double dx = (s.lon + 52) / 30, dy = (s.lat + 8) / 16;
-        const double dark = dx * dx + dy * dy + (Fbm(s.x * 6, s.y * 6, s.z * 6, 43) - 0.5) * 0.8;
-        if (dark < 1) c = Mix({0.36, 0.20, 0.14}, c, dark * dark);
-        c = ApplyCraters(c, s, craters);
-        // The pale heart: (u² + v² − 1)³ − u²·v³ < 0, about 35° across, facing us.
-        const double u = (s.lon + 8) / 22, v = (s.lat - 8) / 22 + 0.1;
-        const double h = std::pow(u * u + v * v - 1, 3) - u * u * v * v * v;
-        if (h < 0) c = Mix({0.97, 0.94, 0.88}, c, 0.1);
-        return c;
-    });
-    return image;
-}
-
-// A generic small body: a lumpy ellipsoid, grey, with craters.
-QImage Asteroid()
+// A generic small body: a lumpy ellipsoid coloured by an asteroid's map.
+QImage Asteroid(const SurfaceMap &map)
 {
     QImage image = Blank();
     const double a = 46 * kScale, b = 27 * kScale, turn = 0.5;  // semi-axes (pixels) and the long axis's angle
-    const auto craters = RandomCraters(25, 71, 4, 16);
     for (int py = 0; py < kSize; ++py)
         for (int px = 0; px < kSize; ++px) {
             const double x = px + 0.5 - kCentre, y = -(py + 0.5 - kCentre);
@@ -349,8 +246,7 @@ QImage Asteroid()
             const double rough = (Fbm(u * 5, v * 5, w * 5, 61) - 0.5) * 0.6;
             const double light = std::max(0.0, -0.6 * mx + 0.5 * my + 0.62 * nz + rough);
             Surface s{u, v, w, std::asin(std::clamp(v, -1.0, 1.0)) * 180 / kPi, std::atan2(u, w) * 180 / kPi};
-            Rgb c = Mix({0.35, 0.34, 0.33}, {0.62, 0.61, 0.59}, Fbm(u * 6, v * 6, w * 6, 67) * 1.4 - 0.2);
-            c = ApplyCraters(c, s, craters);
+            const Rgb c = map.at(s.lat, s.lon);
             const double shade = 0.10 + 0.95 * light;
             image.setPixelColor(px, py, QColor(std::clamp(int(c.r * shade * 255), 0, 255),
                                                std::clamp(int(c.g * shade * 255), 0, 255),
@@ -365,15 +261,62 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: imagegen <folder>\n");
+    QString root = QStringLiteral("/");
+    QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[1] == QLatin1String("--root")) {
+        root = args[2];
+        args = args.mid(0, 1);
+    }
+    if (args.size() != 1) {
+        std::fprintf(stderr, "usage: imagegen <folder> [--root <folder holding usr/share>]\n");
         return 2;
     }
-    const QDir folder(QString::fromLocal8Bit(argv[1]));
-    const std::pair<const char *, QImage (*)()> pictures[] = {
-        {"1.jpg", Mercury}, {"2.jpg", Venus},  {"3.jpg", Earth},   {"4.jpg", Mars},
-        {"5.jpg", Jupiter}, {"6.jpg", Saturn}, {"7.jpg", Uranus},  {"8.jpg", Neptune},
-        {"9.jpg", Pluto},   {"Q.jpg", Asteroid},
+    const QDir folder(args[0]);
+
+    // The maps, as Debian's packages install them.
+    struct Source {
+        const char *key;
+        const char *path;
+        const char *package;
+    };
+    const Source sources[] = {
+        {"mercury", "usr/share/openuniverse/textures/mercury.jpg", "openuniverse-common"},
+        {"venus", "usr/share/openuniverse/textures/venus.jpg", "openuniverse-common"},
+        {"earth", "usr/share/xplanet/images/earth.jpg", "xplanet-images"},
+        {"mars", "usr/share/openuniverse/textures/mars.jpg", "openuniverse-common"},
+        {"jupiter", "usr/share/openuniverse/textures/jupiter.jpg", "openuniverse-common"},
+        {"saturn", "usr/share/openuniverse/textures/saturn.jpg", "openuniverse-common"},
+        {"rings", "usr/share/openuniverse/textures/rings.jpg", "openuniverse-common"},
+        {"uranus", "usr/share/openuniverse/textures/uranus.jpg", "openuniverse-common"},
+        {"neptune", "usr/share/openuniverse/textures/neptune.jpg", "openuniverse-common"},
+        {"pluto", "usr/share/openuniverse/textures/pluto.jpg", "openuniverse-common"},
+        {"gaspra", "usr/share/openuniverse/textures/gaspra.jpg", "openuniverse-common"},
+    };
+    std::map<std::string, SurfaceMap> maps;
+    for (const Source &src : sources) {
+        const QString path = QDir(root).filePath(QLatin1String(src.path));
+        QImage image(path);
+        if (image.isNull()) {
+            std::fprintf(stderr, "imagegen: cannot read the map %s (apt-get install %s)\n", qPrintable(path),
+                         src.package);
+            return 1;
+        }
+        maps[src.key].image = image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Radius in pixels, tilt of the axis toward the viewer (degrees) and the
+    // longitude turned to the viewer; the Earth shows Japan.
+    const std::pair<const char *, std::function<QImage()>> pictures[] = {
+        {"1.jpg", [&] { return Globe(maps["mercury"], 46 * kScale, 0, 0); }},
+        {"2.jpg", [&] { return Globe(maps["venus"], 47 * kScale, 0, 0); }},
+        {"3.jpg", [&] { return Globe(maps["earth"], 47 * kScale, 15, 135); }},
+        {"4.jpg", [&] { return Globe(maps["mars"], 46 * kScale, 20, -60); }},
+        {"5.jpg", [&] { return Globe(maps["jupiter"], 48 * kScale, 0, 0); }},
+        {"6.jpg", [&] { return Saturn(maps["saturn"], maps["rings"]); }},
+        {"7.jpg", [&] { return Globe(maps["uranus"], 44 * kScale, 60, 0); }},
+        {"8.jpg", [&] { return Globe(maps["neptune"], 44 * kScale, 0, 0); }},
+        {"9.jpg", [&] { return Globe(maps["pluto"], 45 * kScale, 0, 0); }},
+        {"Q.jpg", [&] { return Asteroid(maps["gaspra"]); }},
     };
     for (const auto &[name, draw] : pictures) {
         const QString path = folder.filePath(QLatin1String(name));

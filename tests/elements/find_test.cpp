@@ -1,0 +1,201 @@
+// Finding a body as a person does: click into the search box, type, press
+// Enter, read which match is shown, accept it and see its name on the main
+// window.
+#include "fixture.h"
+
+#include "core/elements.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+
+namespace {
+
+const std::map<int32_t, QString> kNames = {
+    {1, QStringLiteral("1 Ceres")},        {4, QStringLiteral("4 Vesta")},
+    {9, QStringLiteral("2688 Halley")},    {15, QStringLiteral("1P/Halley")},
+    {16, QStringLiteral("ﾊﾚｰ彗星")},        {17, QStringLiteral("Ｓｅｄｎａ")},
+    {18, QStringLiteral("C/2020 F3 (NEOWISE) with a name far too long for a box")},
+};
+
+// Clicks the middle of a control on the window, on whatever widget lies
+// under that point, the window shown and active first.
+void ClickOn(QWidget *control)
+{
+    QWidget *window = control->window();
+    window->show();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+    const QPoint at = control->mapTo(window, control->rect().center());
+    QWidget *under = window->childAt(at);
+    ASSERT_NE(under, nullptr);
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(window, at));
+}
+
+// Typed text as an input method commits it (full-width letters included).
+void Type(const QString &text)
+{
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(focus, &commit);
+}
+
+void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, key, mods);
+}
+
+TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
+{
+    std::vector<CatalogueRow> rows(20);
+    for (int r = 1; r <= 20; ++r) {
+        const auto it = kNames.find(r);
+        rows[size_t(r - 1)].name = it != kNames.end() ? it->second : QStringLiteral("Rec %1").arg(r);
+    }
+    ASSERT_TRUE(LoadCatalogue(rows));
+    struct Case {
+        const char16_t *text;
+        bool loose;
+        std::vector<int32_t> records;
+    };
+    const Case cases[] = {
+        {u"Vesta", false, {4}},
+        {u"vesta", true, {4}},
+        {u"ＶＥＳＴＡ", true, {4}},
+        {u"ｖｅｓｔａ", true, {4}},
+        {u"Halley", false, {9, 15}},           // exact: both, the asteroid first
+        {u"HALLEY", true, {9, 15}},
+        {u"ハレー", true, {16}},                 // half-width katakana in the name
+        {u"sedna", true, {17}},                 // full-width letters in the name
+        {u"neowise", true, {18}},
+        {u"Rec", false, {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 19, 20}},
+        {u"Eris", false, {}},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const NameMatches m = FindAllCatalogueNames(text);
+        EXPECT_EQ(m.records, c.records);
+        EXPECT_EQ(m.loose, c.loose);
+    }
+    // Exact matches win: "rec" loosely would also find "Rec n", but an exact
+    // "rec" elsewhere is all the search offers.
+    rows[0].name = QStringLiteral("precious");
+    ASSERT_TRUE(LoadCatalogue(rows));
+    const NameMatches rec = FindAllCatalogueNames(QStringLiteral("rec"));
+    EXPECT_FALSE(rec.loose);
+    EXPECT_EQ(rec.records, std::vector<int32_t>{1});
+
+    // The step counts the matches and says which one it shows.
+    SearchStep s = CatalogueSearchStep(QStringLiteral("halley"), 1);
+    EXPECT_EQ(s.record, 9);
+    EXPECT_EQ(s.match_number, 1);
+    EXPECT_EQ(s.match_count, 2);
+    s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
+    EXPECT_EQ(s.record, 15);
+    EXPECT_EQ(s.match_number, 2);
+    EXPECT_EQ(SearchStatusText(QStringLiteral("1P/Halley"), 2, 2), QStringLiteral("1P/Halley — 2件中2件目"));
+}
+
+TEST_F(EditorTest, VestaTypedAndEnteredIsFoundNotCeresAccepted)
+{
+    MakeCatalogue(20, kNames);
+    frmOrbitE *e = OpenEditor();
+
+    // A click into the box selects the hint, so typing replaces it.
+    ClickOn(e->txtSearch);
+    ASSERT_EQ(QApplication::focusWidget(), e->txtSearch);
+    EXPECT_EQ(e->txtSearch->selectedText(), QStringLiteral("検索天体名(20文字以内)"));
+    QTest::keyClicks(e->txtSearch, QStringLiteral("vesta"));
+    EXPECT_EQ(e->txtSearch->text(), QStringLiteral("vesta"));
+
+    // Enter searches and keeps the editor open.
+    PressOnFocus(Qt::Key_Return);
+    FlushEvents();
+    ASSERT_TRUE(frmOrbitE::loaded());
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(e->cmbOrbitE->currentText(), QStringLiteral("4 Vesta"));
+    EXPECT_EQ(e->lblCB[2]->text(), "4");
+    EXPECT_EQ(e->lblSearch->text(), QStringLiteral("4 Vesta — 1件中1件目"));
+    EXPECT_EQ(BodyTable.semi_major_au[9], 0);   // nothing accepted yet
+    EXPECT_TRUE(e->cmdOK->isDefault());          // the design's default stays
+
+    // Enter on an element field still accepts (the default button).
+    ClickOn(e->txtItem[2]);
+    PressOnFocus(Qt::Key_Return);
+    FlushEvents();
+    EXPECT_FALSE(frmOrbitE::loaded());
+    EXPECT_EQ(BodyTable.user_name[1], QStringLiteral("4 Vesta"));
+    frmTrace *t = frmTrace::get();
+    EXPECT_EQ(t->chkPlanets[8]->text(), QStringLiteral("4 Vesta"));
+    EXPECT_EQ(t->chkPlanets[8]->toolTip(), QStringLiteral("4 Vesta"));
+    EXPECT_TRUE(t->chkPlanets[8]->isChecked());
+}
+
+TEST_F(EditorTest, WalkingThroughMatchesSaysWhichAndHowMany)
+{
+    MakeCatalogue(20, kNames);
+    frmOrbitE *e = OpenEditor();
+    ClickOn(e->txtSearch);
+    Type(QStringLiteral("ｈａｌｌｅｙ"));   // full-width, from an input method
+    ASSERT_EQ(e->txtSearch->text(), QStringLiteral("ｈａｌｌｅｙ"));
+
+    struct Step {
+        const char *shown;   // empty: "not found"
+        const char *status;
+    };
+    const Step steps[] = {
+        {"2688 Halley", "2688 Halley — 2件中1件目"},
+        {"1P/Halley", "1P/Halley — 2件中2件目"},
+        {"", ""},                                     // past the last match
+        {"2688 Halley", "2688 Halley — 2件中1件目"},  // and round again
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.status);
+        RecordedMessages().clear();
+        // The keypad's Enter searches as well.
+        PressOnFocus(Qt::Key_Enter, Qt::KeypadModifier);
+        if (*s.shown) {
+            EXPECT_TRUE(RecordedMessages().empty());
+            EXPECT_EQ(e->cmbOrbitE->currentText(), QString::fromUtf8(s.shown));
+        } else {
+            ASSERT_EQ(RecordedMessages().size(), 1u);
+            EXPECT_EQ(RecordedMessages()[0].text, QStringLiteral("該当天体は見つかりません。"));
+        }
+        EXPECT_EQ(e->lblSearch->text(), QString::fromUtf8(s.status));
+    }
+    ASSERT_TRUE(frmOrbitE::loaded());
+
+    // Picking another name from the list: the count no longer applies.
+    e->cmbOrbitE->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(e->cmbOrbitE, Qt::Key_Down);
+    EXPECT_TRUE(e->lblSearch->text().isEmpty());
+}
+
+TEST_F(EditorTest, LongNamesAreShortenedOnTheMainWindowWithTheWholeNameAsTip)
+{
+    MakeCatalogue(20, kNames);
+    frmOrbitE *e = OpenEditor();
+    ClickOn(e->txtSearch);
+    QTest::keyClicks(e->txtSearch, QStringLiteral("NEOWISE"));
+    PressOnFocus(Qt::Key_Return);
+    const QString whole = kNames.at(18);
+    EXPECT_EQ(e->lblSearch->toolTip(), whole + QStringLiteral(" — 1件中1件目"));
+    EXPECT_TRUE(e->lblSearch->text().endsWith(QStringLiteral("1件中1件目")));
+    EXPECT_LE(e->lblSearch->fontMetrics().horizontalAdvance(e->lblSearch->text()), e->lblSearch->width());
+
+    ClickOn(e->cmdOK);
+    FlushEvents();
+    ASSERT_FALSE(frmOrbitE::loaded());
+    QCheckBox *box = frmTrace::get()->chkPlanets[8];
+    EXPECT_EQ(box->toolTip(), whole);
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("C/2020")));
+    EXPECT_TRUE(box->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+}
+
+}  // namespace
