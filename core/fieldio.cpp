@@ -443,6 +443,13 @@ bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &
         reason = SystemReasonText(EISDIR);
         return false;
     }
+    // A named pipe or a device by that name is refused before anything is
+    // written: the rename would put a plain file in the place of the device
+    // or of the pipe some other program reads from.
+    if (existed && !S_ISREG(st.st_mode)) {
+        reason = NotRegularFileText();
+        return false;
+    }
     const QString temp = WriteTemporaryFile(path, bytes, reason);
     if (temp.isEmpty()) return false;
     // A file replaced keeps its permissions.

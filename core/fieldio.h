@@ -91,6 +91,8 @@ bool RenameIntoPlace(const QString &from, const QString &to, QString &reason);
 // Writes bytes to path: completely to a temporary file in the same folder,
 // which then replaces path in one rename. On failure path is exactly as it
 // was (or still absent), no temporary file remains, and reason says why.
+// A target that exists but is no regular file (a folder, a named pipe, a
+// device) is refused before anything is written.
 bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &reason);
 
 // Removes the temporary files that WriteTemporaryFile made for path in

@@ -162,9 +162,10 @@ QString DateText(double jd)
 }  // namespace
 
 std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd, bool *complete)
+                                        double to_jd, bool *complete, SearchLimit *limit)
 {
     if (complete) *complete = true;
+    if (limit) *limit = SearchLimit::None;
     std::vector<Approach> found;
     if (!(to_jd > from_jd)) return found;
     const PairDistance dist2{a, b};
@@ -200,8 +201,13 @@ std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitEleme
     const double shortest_step = 1.0 / 86400;
     long samples = 0;
     while (tp <= to_jd) {
-        if (++samples > APPROACH_SAMPLE_LIMIT || !(hc >= shortest_step)) {
+        SearchLimit met = SearchLimit::None;
+        if (!std::isfinite(fc) || !std::isfinite(hc)) met = SearchLimit::OutOfNumbers;
+        else if (!(hc >= shortest_step)) met = SearchLimit::TooFast;
+        else if (++samples > APPROACH_SAMPLE_LIMIT) met = SearchLimit::TooLong;
+        if (met != SearchLimit::None) {
             if (complete) *complete = false;
+            if (limit) *limit = met;
             break;
         }
         double fn, hn;
@@ -219,8 +225,9 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
 {
     ApproachForecast f;
     f.span_years = span_years;
-    const double span_end = start_jd + span_years * YEAR_DAYS;
-    const std::vector<Approach> within = ApproachesBetween(a, b, start_jd, span_end, &f.complete);
+    const double range_end = RunRangeLastJd();
+    const double span_end = std::min(start_jd + span_years * YEAR_DAYS, range_end);
+    const std::vector<Approach> within = ApproachesBetween(a, b, start_jd, span_end, &f.complete, &f.limit);
     if (!f.complete) return f;
     if (!within.empty()) {
         f.has_next = true;
@@ -246,9 +253,9 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
         cycle_days = std::max(pa, pb);
     else
         cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
-    const double horizon = start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS);
+    const double horizon = std::min(start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS), range_end);
     if (horizon > span_end) {
-        const std::vector<Approach> later = ApproachesBetween(a, b, span_end, horizon, &f.complete);
+        const std::vector<Approach> later = ApproachesBetween(a, b, span_end, horizon, &f.complete, &f.limit);
         if (f.complete && !later.empty()) {
             f.has_next = true;
             f.next = later.front();
@@ -261,17 +268,27 @@ bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd
 {
     if (pair_count == 1) {
         out = ForecastApproaches(ElementsOf(pair_body[1]), OrbitElements{}, start_jd);
-        return out.complete;
+        return true;
     }
     if (pair_count == 2) {
         out = ForecastApproaches(ElementsOf(pair_body[1]), ElementsOf(pair_body[2]), start_jd);
-        return out.complete;
+        return true;
     }
     return false;
 }
 
 QString ForecastText(const ApproachForecast &f)
 {
+    if (!f.complete) {
+        QString why;
+        switch (f.limit) {
+        case SearchLimit::OutOfNumbers: why = QStringLiteral("軌道要素が計算できる範囲を超えています"); break;
+        case SearchLimit::TooLong: why = QStringLiteral("計算に時間がかかりすぎます"); break;
+        case SearchLimit::TooFast:
+        case SearchLimit::None: why = QStringLiteral("天体の動きが速すぎます"); break;
+        }
+        return QStringLiteral("予測できません（") + why + QStringLiteral("）");
+    }
     const QString none = QStringLiteral("なし");
     QString next = QStringLiteral("次の最接近：");
     next += f.has_next ? DateText(f.next.jd) + u'\n' + DistanceText(f.next.distance_au) : none;

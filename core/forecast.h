@@ -22,15 +22,24 @@ struct Approach {
     double distance_au = 0;
 };
 
+// Why a pair could not be searched to the end.
+enum class SearchLimit {
+    None,
+    TooFast,       // a step shorter than a second (an orbit of minutes, a grazing perihelion)
+    TooLong,       // more than APPROACH_SAMPLE_LIMIT samples
+    OutOfNumbers,  // the positions are no longer finite numbers
+};
+
 // Every closest approach (local minimum of the distance) strictly after
 // from_jd and not after to_jd, in time order.
 // A pair whose sampling would need steps shorter than a second or more than
 // APPROACH_SAMPLE_LIMIT samples (a body turning round the Sun in minutes,
-// elements no real body has) is not searched to the end: complete, when given, is then set to false and
-// the list holds only what was found before.
+// elements no real body has) is not searched to the end: complete, when given, is then set to false,
+// limit, when given, says which of those it met, and the list holds only what was found before.
 constexpr long APPROACH_SAMPLE_LIMIT = 2000000;
 std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd, bool *complete = nullptr);
+                                        double to_jd, bool *complete = nullptr,
+                                        SearchLimit *limit = nullptr);
 
 struct ApproachForecast {
     bool has_next = false;     // a next approach was found within the search horizon
@@ -39,25 +48,30 @@ struct ApproachForecast {
     Approach closest;          // the smallest approach within the span
     double span_years = 0;     // the span searched for the closest, years of YEAR_DAYS days
     bool complete = true;      // false: the pair could not be searched (see ApproachesBetween)
+    SearchLimit limit = SearchLimit::None;  // why, when not complete
 };
 
 // The next approach after start_jd and the closest within span_years
 // (years of YEAR_DAYS days). When no approach falls within the span, the
 // search for the next one goes on up to one and a half relative cycles of
 // the pair (at most 1000 years), so slow pairs still get a next date.
+// Neither search goes past the last instant a run may show
+// (RunRangeLastJd): no approach named lies outside the run's range.
 ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
                                     double span_years = 100);
 
 // The forecast for the closest-approach pair as run start fixes it:
 // pair_count 2 for pair_body[1] and pair_body[2], 1 for pair_body[1] and the
-// Sun. false for any other pair_count (the forecast untouched) and for a
-// pair that could not be searched.
+// Sun. false for any other pair_count (the forecast untouched). A pair that
+// could not be searched gives true with out.complete false: its text says
+// why.
 bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out);
 
 // The text of lblForecast: two lines, the next approach and the closest
 // within the span, each as local date (year/month/day as plain integers)
 // and distance in the closest-approach labels' style
-// ("0.373 AU ( 55,758,006 km)").
+// ("0.373 AU ( 55,758,006 km)"). For a pair that could not be searched,
+// "予測できません（" and the reason "）".
 QString ForecastText(const ApproachForecast &f);
 
 // The closest approach of the pair between the instants lo and hi, given

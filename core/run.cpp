@@ -6,6 +6,7 @@
 #include "core/state.h"
 #include "core/view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -70,11 +71,26 @@ double NextInstant()
     return jd;
 }
 
-bool InstantInRunRange(double jd)
+double RunRangeFirstJd()
 {
     static const double first = GD2JD2(START_YEAR_MIN, 1, 1, 0, 0, 0, 1);
+    return first;
+}
+
+double RunRangeLastJd()
+{
     static const double last = GD2JD2(START_YEAR_MAX, 12, 31, 23, 59, 59, 1);
-    return jd >= first && jd <= last;
+    return last;
+}
+
+bool InstantInRunRange(double jd)
+{
+    return jd >= RunRangeFirstJd() && jd <= RunRangeLastJd();
+}
+
+double ClampToRunRange(double jd)
+{
+    return std::clamp(jd, RunRangeFirstJd(), RunRangeLastJd());
 }
 
 RunModel &RunModel::get()

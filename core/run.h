@@ -55,6 +55,11 @@ double NextInstant();
 // The instants a run may show: from 0:00 local time of 1 January of year
 // START_YEAR_MIN to the last second of year START_YEAR_MAX.
 bool InstantInRunRange(double jd);
+// The first and the last of those instants (Julian Days, UT).
+double RunRangeFirstJd();
+double RunRangeLastJd();
+// jd, or the end of the run range it lies beyond.
+double ClampToRunRange(double jd);
 
 // The one owner of the run. The main window tells it which bodies are shown
 // and when the run starts and advances; every window reads it.

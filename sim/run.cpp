@@ -202,14 +202,21 @@ void frmTrace::tmrTrace_Timer()
 {
     // 1. The next instant; 4..6. the run model moves every body to it. An
     // instant outside the years a run may show is never reached: the run
-    // pauses where it stands instead.
+    // goes to the end of those years it would pass, shows it, and pauses
+    // there.
     const double before = SimClock.current_jd;
-    const double next = NextInstant();
-    if ((SimClock.ticks_per_day != 0 || RunPace.realtime_offset_days != 0) && !InstantInRunRange(next)) {
-        JD2GD2(before, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
+    double next = NextInstant();
+    const bool atRangeEnd = !InstantInRunRange(next);
+    if (atRangeEnd) {
+        next = ClampToRunRange(next);
+        if (next == before || !InstantInRunRange(next)) {
+            JD2GD2(before, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
+                   SimClock.time[2], SimClock.time[3]);
+            if (running()) cmdWait_Click();
+            return;
+        }
+        JD2GD2(next, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                SimClock.time[2], SimClock.time[3]);
-        if (running()) cmdWait_Click();
-        return;
     }
     RunModel::get().advanceTo(next);
 
@@ -278,6 +285,7 @@ void frmTrace::tmrTrace_Timer()
         SimClock.pause_set = 0;
         if (!stepping_) cmdWait_Click();
     }
+    if (atRangeEnd && running()) cmdWait_Click();
 }
 
 void frmTrace::StepTick(int direction)

@@ -2,6 +2,7 @@
 #include "startup/Start.h"
 
 #include "core/calendar.h"
+#include "core/clock.h"
 #include "core/datafiles.h"
 #include "core/numfmt.h"
 #include "core/state.h"
@@ -103,10 +104,30 @@ FileCheck CheckDataFile(const QString &name, QString &error)
     return FileCheck::Ok;
 }
 
+// Moves the damaged data file name aside as name.damaged-YYYYMMDDhhmmss (the
+// local time of now; a further "-2", "-3", … when that name is taken). The
+// new name, or an empty text with the reason.
+QString KeepDamagedAside(const QString &name, QString &reason)
+{
+    const QString stem = name + QStringLiteral(".damaged-") + ClockNow().toString(QStringLiteral("yyyyMMddHHmmss"));
+    QString aside = stem;
+    for (int n = 2; QFileInfo::exists(WorkPath(aside)) || QFileInfo(WorkPath(aside)).isSymLink(); ++n) {
+        if (n > 99) {
+            reason = SystemReasonText(EEXIST);
+            return QString();
+        }
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    }
+    if (!RenameIntoPlace(WorkPath(name), WorkPath(aside), reason)) return QString();
+    return aside;
+}
+
 // Reads the data file name with read. A file that is missing or that the
 // reader refuses is replaced from the installed copy, when the program runs
 // from an installation that has one, and read again; a file that reads
-// correctly is never touched. False with the message for the first failure.
+// correctly is never touched. A refused file is not lost: it is moved aside
+// first, and a message box says which file it was, why it could not be read
+// and where it is now. False with the message for the first failure.
 bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &), QString &error)
 {
     const FileCheck check = CheckDataFile(name, error);
@@ -125,12 +146,26 @@ bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &),
     const QByteArray bytes = in.readAll();
     if (bytes.size() != in.size()) return false;
     QString reason;
+    QString aside;
+    if (check == FileCheck::Ok) {
+        aside = KeepDamagedAside(name, reason);
+        if (aside.isEmpty()) {
+            error += QStringLiteral("\r\n%1 を別の名前で残せないため、元に戻しませんでした。(%2)").arg(name, reason);
+            return false;
+        }
+    }
     if (!WriteFileAtomically(WorkPath(name), bytes, reason)) {
         error += QStringLiteral("\r\n%1 を元に戻せません。(%2)").arg(name, reason);
+        if (!aside.isEmpty()) error += QStringLiteral("\r\n読み込めなかったファイルは %1 として残してあります。").arg(aside);
         return false;
     }
     QString again;
     if (CheckDataFile(name, again) != FileCheck::Ok || !read(WorkPath(name), again)) return false;
+    if (!aside.isEmpty())
+        MsgBox(QStringLiteral("%1 を読み込めなかったため、インストールされている元のファイルに戻しました。\r\n"
+                              "理由: %2\r\n読み込めなかったファイルは %3 として残してあります。")
+                   .arg(name, error, aside),
+               MB_INFORMATION, kInformation);
     error.clear();
     return true;
 }

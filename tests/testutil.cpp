@@ -137,13 +137,20 @@ FifoWithGuard::FifoWithGuard(const QString &path)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         // Past the deadline someone may be blocked on the pipe: open it for
         // writing until a reader is there, then close, which ends its read.
+        // A writer waiting for a reader gets one that takes all it writes.
+        int reader = -1;
         while (!m_stop) {
+            if (reader < 0) reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
+            char sink[4096];
+            while (reader >= 0 && ::read(reader, sink, sizeof sink) > 0) {
+            }
             const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
                 ::close(fd);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
+        if (reader >= 0) ::close(reader);
     });
 }
 

@@ -81,7 +81,8 @@ void PressKey(QWidget *focus, int key);
 void PressKeyAsItOpens(QWidget *window, int key);
 // A named pipe at path, and a guard that keeps a test from hanging on it: a
 // reader that opens the pipe and waits for data is released (given a writer
-// that closes at once, so it sees the end) within a few seconds. Code that
+// that closes at once, so it sees the end) within a few seconds, and so is a
+// writer waiting for a reader (given one that drains the pipe). Code that
 // never opens the pipe is not affected.
 class FifoWithGuard {
 public:

@@ -1,11 +1,18 @@
 #include "ui/picturesave.h"
 
+#include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPixmap>
+#include <QTimer>
 
 #include <cmath>
 
 #include "core/calendar.h"
+#include "core/fieldio.h"
 #include "core/numfmt.h"
 #include "core/state.h"
 #include "ui/controls.h"
@@ -47,8 +54,25 @@ QString PictureFileName(double jd)
 
 QImage PictureSnapshot(PictureBox *picture)
 {
+    // A note of an earlier save lies over the picture; it is no part of it.
+    delete picture->findChild<QLabel *>(kSavedNoteName, Qt::FindDirectChildrenOnly);
     const QRect inner(PictureBox::kBorder, PictureBox::kBorder, picture->innerWidth(), picture->innerHeight());
     return picture->grab(inner).toImage();
+}
+
+bool EncodePng(const QImage &image, QByteArray &bytes)
+{
+    bytes.clear();
+    if (image.isNull()) return false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    return image.save(&buffer, "PNG") && !bytes.isEmpty();
+}
+
+QString PictureSaveFailureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("ファイル「") + QDir::toNativeSeparators(path) +
+           QStringLiteral("」を保存できませんでした。\n") + reason;
 }
 
 bool SavePictureAs(PictureBox *picture)
@@ -59,9 +83,46 @@ bool SavePictureAs(PictureBox *picture)
     QWidget *parent = picture->window();
     const QString path = Prompt() ? Prompt()(parent, suggested) : AskWithDialog(parent, suggested);
     if (path.isEmpty()) return false;
-    if (!PictureSnapshot(picture).save(path, "PNG")) {
-        MsgBox(QStringLiteral("画像を保存できませんでした。"), MB_ERROR, QStringLiteral("error"));
+    // The whole file is made in memory first and then written as the tables
+    // are: beside the target, checked to the last byte, renamed into place.
+    QByteArray bytes;
+    QString reason;
+    if (!EncodePng(PictureSnapshot(picture), bytes)) reason = QStringLiteral("画像を PNG 形式にできませんでした");
+    else WriteFileAtomically(path, bytes, reason);
+    if (!reason.isEmpty()) {
+        MsgBox(PictureSaveFailureText(path, reason), MB_ERROR, QStringLiteral("error"));
         return false;
     }
+    ShowSavedNote(picture, path);
     return true;
+}
+
+void ShowSavedNote(PictureBox *picture, const QString &path)
+{
+    delete picture->findChild<QLabel *>(kSavedNoteName, Qt::FindDirectChildrenOnly);
+    auto *note = new QLabel(picture);
+    note->setObjectName(kSavedNoteName);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+    note->setAutoFillBackground(true);
+    QPalette colours = note->palette();
+    colours.setColor(QPalette::Window, QColor(255, 255, 225));
+    colours.setColor(QPalette::WindowText, Qt::black);
+    note->setPalette(colours);
+    note->setMargin(2);
+    const QString whole = QStringLiteral("保存しました: ") + QDir::toNativeSeparators(path);
+    note->setToolTip(whole);
+    // Along the picture's lower edge, shortened in the middle of the path
+    // when the picture is narrower than the text.
+    const int width = picture->innerWidth();
+    const int room = width - 2 * note->margin() - 2;
+    note->setText(note->fontMetrics().elidedText(whole, Qt::ElideMiddle, std::max(room, 1)));
+    const int height = note->sizeHint().height();
+    note->setGeometry(PictureBox::kBorder, PictureBox::kBorder + std::max(0, picture->innerHeight() - height), width,
+                      height);
+    auto *clear = new QTimer(note);
+    clear->setObjectName(QStringLiteral("tmrSavedNote"));
+    clear->setSingleShot(true);
+    QObject::connect(clear, &QTimer::timeout, note, &QObject::deleteLater);
+    clear->start(kSavedNoteMs);
+    note->show();
 }

@@ -28,7 +28,24 @@ QString PictureFileName(double jd);
 QImage PictureSnapshot(PictureBox *picture);
 
 // Asks for a path (suggesting PictureFileName of the simulated instant in
-// the working folder) and writes PictureSnapshot there as PNG. false when
-// cancelled or when the file could not be written; a failed write is
-// reported in an error message box.
+// the working folder) and writes PictureSnapshot there as PNG, the way every
+// file of the program is written (WriteFileAtomically): a file already there
+// stays as it was unless the new one was written completely, and a named
+// pipe, a device or a folder by that name is refused. false when cancelled
+// or when the file could not be written; a failed write is reported in an
+// error message box with the file and the reason. After a save a note along
+// the picture's lower edge says where the file went, for kSavedNoteMs.
 bool SavePictureAs(PictureBox *picture);
+
+// The PNG form of image in bytes; false (bytes empty) when it cannot be made.
+bool EncodePng(const QImage &image, QByteArray &bytes);
+
+// The text of the error box of a failed save to path.
+QString PictureSaveFailureText(const QString &path, const QString &reason);
+
+// Lays the note "保存しました: <path>" over the picture's lower edge; it
+// removes itself after kSavedNoteMs (its timer is the child "tmrSavedNote").
+// The note is the picture's child named kSavedNoteName.
+void ShowSavedNote(PictureBox *picture, const QString &path);
+constexpr int kSavedNoteMs = 5000;
+inline const char kSavedNoteName[] = "lblPictureSaved";

@@ -232,6 +232,66 @@ TEST_F(Forecast, ABodyCirclingInAnInstantIsNotSearchedForever)
     EXPECT_FALSE(complete);
 }
 
+// Near the end of the years a run may show, neither the next approach nor
+// the closest names an instant past the last one, also for a slow pair whose
+// next approach is looked for beyond the span.
+TEST_F(Forecast, NeverNamesAnInstantPastTheRunsRange)
+{
+    struct Case { int a, b; double start; } cases[] = {
+        {3, 4, GD2JD2(4990, 1, 1, 0, 0, 0, 1)},
+        {3, 4, GD2JD2(5000, 12, 1, 0, 0, 0, 1)},
+        {5, 8, GD2JD2(4950, 1, 1, 0, 0, 0, 1)},
+        {3, 4, RunRangeLastJd()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << "-" << c.b << " from " << c.start);
+        const ApproachForecast f = ForecastApproaches(ElementsOf(c.a), ElementsOf(c.b), c.start);
+        ASSERT_TRUE(f.complete);
+        if (f.has_next) {
+            EXPECT_LE(f.next.jd, RunRangeLastJd());
+        }
+        if (f.has_closest) {
+            EXPECT_LE(f.closest.jd, RunRangeLastJd());
+        }
+        const QString text = ForecastText(f);
+        EXPECT_FALSE(text.contains(QStringLiteral("5001/"))) << text.toStdString();
+    }
+    const ApproachForecast atEnd = ForecastApproaches(ElementsOf(3), ElementsOf(4), RunRangeLastJd());
+    EXPECT_EQ(ForecastText(atEnd), QStringLiteral("次の最接近：なし\n100年以内の最接近：なし"));
+}
+
+// Elements the editor accepts but the search cannot follow: the label says
+// why instead of staying blank.
+TEST_F(Forecast, WhenItCannotForecastTheTextSaysWhy)
+{
+    const double start = GD2JD2(2026, 1, 1, 0, 0, 0, 1);
+    OrbitElements grazing = ElementsOf(3);
+    grazing.e = 0.999999;
+    OrbitElements instant = ElementsOf(3);
+    instant.period_ratio = 1e-300;
+    OrbitElements beyond = ElementsOf(3);
+    beyond.period_ratio = 1e-320;  // the mean motion is no longer a number
+    struct Case { const char *what; OrbitElements el; QString text; } cases[] = {
+        {"e = 0.999999", grazing, QStringLiteral("予測できません（天体の動きが速すぎます）")},
+        {"period 1e-300", instant, QStringLiteral("予測できません（天体の動きが速すぎます）")},
+        {"period 1e-320", beyond, QStringLiteral("予測できません（軌道要素が計算できる範囲を超えています）")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ApproachForecast f = ForecastApproaches(ElementsOf(4), c.el, start);
+        EXPECT_FALSE(f.complete);
+        EXPECT_EQ(ForecastText(f), c.text);
+    }
+    // Through the pair as run start gives it.
+    BodyTable.eccentricity[9] = 0.999999;
+    BodyTable.semi_major_au[9] = 1;
+    BodyTable.period_ratio[9] = 1;
+    const int16_t pair[3] = {0, 9, 0};
+    ApproachForecast f;
+    ASSERT_TRUE(ForecastForPair(1, pair, start, f));
+    EXPECT_EQ(ForecastText(f), QStringLiteral("予測できません（天体の動きが速すぎます）"));
+}
+
 TEST(ForecastText, DateAndDistanceStyle)
 {
     PrepareModel();

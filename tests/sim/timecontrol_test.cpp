@@ -164,34 +164,79 @@ TEST_F(SimTest, PauseDateIsReachedFromEitherSide)
     }
 }
 
-TEST_F(SimTest, RunPausesAtTheEdgesOfTheYearsItMayShow)
+// A run that would pass the first or the last instant of the years it may
+// show goes exactly there, shows it and pauses, in every mode; a tick from
+// there stays and pauses again, and turning round goes on normally.
+TEST_F(SimTest, RunsStopOnTheFirstAndLastInstantOfTheirYears)
 {
+    const QDateTime first(QDate(START_YEAR_MIN, 1, 1), QTime(0, 0, 0), Qt::UTC);
+    const QDateTime last(QDate(START_YEAR_MAX, 12, 31), QTime(23, 59, 59), Qt::UTC);
+    const QString firstText = QStringLiteral("日時： 1/1/1 0:0:0");
+    const QString lastText = QStringLiteral("日時： 5000/12/31 23:59:59");
     struct Case {
-        int year, month, day;
-        bool reverse;
+        int mode;
+        int step_seconds;  // of simulated time per tick
     };
-    const Case cases[] = {{START_YEAR_MIN, 1, 1, true}, {START_YEAR_MAX, 12, 31, false}};
+    const Case cases[] = {{1, 86400}, {2, 17280}, {3, 1440}, {4, 288}, {5, 34560}, {6, 345600}};
+    Choose({3, 4}, {3, 4});
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.year);
-        Choose({3});
-        StartAt(t, c.year, c.month, c.day, 12);
-        t->chkReverse->setChecked(c.reverse);
-        StartRun(1);
-        const double start = SimClock.current_jd;
-        t->tmrTrace_Timer();
-        EXPECT_FALSE(t->running());
-        EXPECT_EQ(t->cmdWait->text(), QStringLiteral("resume"));
-        EXPECT_DOUBLE_EQ(SimClock.current_jd, start);
-        EXPECT_EQ(SimClock.date[1], c.year);
-        EXPECT_EQ(SimClock.date[3], c.day);
-        // Turning round goes on normally.
-        t->chkReverse->setChecked(!c.reverse);
-        t->cmdWait_Click();
-        t->tmrTrace_Timer();
-        EXPECT_TRUE(t->running());
-        EXPECT_NEAR(std::fabs(SimClock.current_jd - start), 1, 1e-9);
-        t->cmdStop_Click();
+        for (const bool reverse : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "mode " << c.mode << (reverse ? " reverse" : " forward"));
+            // Two and a half steps from the end: the third step passes it.
+            const qint64 before = qint64(c.step_seconds) * 5 / 2;
+            const QDateTime from = reverse ? first.addSecs(before) : last.addSecs(-before);
+            t->chkStartNow->setChecked(false);
+            t->dtpStart->setDateTime(from);
+            t->chkReverse->setChecked(reverse);
+            StartRun(c.mode);
+            for (int tick = 0; tick < 10 && t->running(); ++tick) t->tmrTrace_Timer();
+            EXPECT_FALSE(t->running());
+            EXPECT_EQ(t->cmdWait->text(), QStringLiteral("resume"));
+            EXPECT_EQ(SimClock.current_jd, reverse ? RunRangeFirstJd() : RunRangeLastJd());
+            EXPECT_EQ(t->lblDT->text(), reverse ? firstText : lastText);
+            // Resumed at the end, it stays there and pauses again.
+            t->cmdWait_Click();
+            t->tmrTrace_Timer();
+            EXPECT_FALSE(t->running());
+            EXPECT_EQ(SimClock.current_jd, reverse ? RunRangeFirstJd() : RunRangeLastJd());
+            EXPECT_EQ(t->lblDT->text(), reverse ? firstText : lastText);
+            // Turning round goes on normally.
+            t->chkReverse->setChecked(!reverse);
+            t->cmdWait_Click();
+            t->tmrTrace_Timer();
+            EXPECT_TRUE(t->running());
+            EXPECT_NEAR(std::fabs(SimClock.current_jd - (reverse ? RunRangeFirstJd() : RunRangeLastJd())),
+                        c.step_seconds * kSecond, 1e-6);
+            t->cmdStop_Click();
+        }
     }
+    t->chkReverse->setChecked(false);
+
+    // Real time from an instant two seconds before the last one: one second
+    // later it runs on, five seconds later it stands on the last instant.
+    t->chkStartNow->setChecked(false);
+    t->dtpStart->setDateTime(last.addSecs(-2));
+    StartRun(0);
+    SetClock(QDateTime(QDate(2021, 9, 4), QTime(7, 5, 1)));
+    t->tmrTrace_Timer();
+    EXPECT_TRUE(t->running());
+    EXPECT_EQ(t->lblDT->text(), QStringLiteral("日時： 5000/12/31 23:59:58"));
+    SetClock(QDateTime(QDate(2021, 9, 4), QTime(7, 5, 6)));
+    t->tmrTrace_Timer();
+    EXPECT_FALSE(t->running());
+    EXPECT_EQ(SimClock.current_jd, RunRangeLastJd());
+    EXPECT_EQ(t->lblDT->text(), lastText);
+    t->cmdStop_Click();
+
+    // A step while paused at the last instant stays there.
+    t->dtpStart->setDateTime(last);
+    StartRun(1);
+    t->cmdWait_Click();
+    t->StepTick(+1);
+    EXPECT_EQ(SimClock.current_jd, RunRangeLastJd());
+    EXPECT_FALSE(t->running());
+    t->StepTick(-1);
+    EXPECT_NEAR(SimClock.current_jd, RunRangeLastJd() - 1, 1e-9);
 }
 
 TEST_F(SimTest, StepsWhilePausedOnlyInAcceleratedModes)

@@ -246,6 +246,8 @@ TEST_F(StartTest, DataFilesMustBeRegularFiles)
 
 // Installed, a data file that is missing or that the reader refuses is
 // replaced from the installed copy; a user's own file that reads is kept.
+// A refused file is moved aside, byte for byte, and a box says which file,
+// why and where it is now.
 TEST_F(StartTest, DamagedOrMissingDataFilesAreReplacedFromTheInstalledCopy)
 {
     TempWorkDir seeds;
@@ -254,29 +256,86 @@ TEST_F(StartTest, DamagedOrMissingDataFilesAreReplacedFromTheInstalledCopy)
     QDir::setCurrent(dir.path());
     const QByteArray userCatalogue =
         kCatalogue + "\"C\",\"3 Juno\",2.67,0.25,12.9,169.8,248.1,33.1,2459396.5,5.3,0,0,0\r\n";
-    struct Case { const char *what; QByteArray planets, catalogue, planetsAfter, catalogueAfter; } cases[] = {
-        {"truncated catalogue", kPlanets, kCatalogue.left(40), kPlanets, kCatalogue},
-        {"empty catalogue", kPlanets, "", kPlanets, kCatalogue},
-        {"missing globe model", QByteArray(), userCatalogue, kPlanets, userCatalogue},
-        {"user's newer catalogue", kPlanets, userCatalogue, kPlanets, userCatalogue},
+    const QString stamp = QStringLiteral(".damaged-20210914115105");
+    struct Case {
+        const char *what;
+        QByteArray planets, catalogue, planetsAfter, catalogueAfter;
+        QString aside;  // the damaged file kept, if any
+    } cases[] = {
+        {"truncated catalogue", kPlanets, kCatalogue.left(40), kPlanets, kCatalogue, "ast_com.csv" + stamp},
+        {"empty catalogue", kPlanets, "", kPlanets, kCatalogue, "ast_com.csv" + stamp},
+        {"damaged globe model", "2,0,0\r\n0,100", userCatalogue, kPlanets, userCatalogue, "planets.csv" + stamp},
+        {"missing globe model", QByteArray(), userCatalogue, kPlanets, userCatalogue, QString()},
+        {"user's newer catalogue", kPlanets, userCatalogue, kPlanets, userCatalogue, QString()},
     };
-    auto contents = [&](const char *name) {
+    auto contents = [&](const QString &name) {
         QFile f(dir.file(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(dir.file(name));
         SetUp();
         SetInstalledDataFolder(seeds.path());
         QFile::remove(dir.file("planets.csv"));
         if (!c.planets.isNull()) dir.write("planets.csv", c.planets);
         dir.write("ast_com.csv", c.catalogue);
         EXPECT_TRUE(Start());
-        EXPECT_TRUE(RecordedMessages().empty());
         EXPECT_EQ(contents("planets.csv"), c.planetsAfter);
         EXPECT_EQ(contents("ast_com.csv"), c.catalogueAfter);
-        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+        if (c.aside.isEmpty()) {
+            EXPECT_TRUE(RecordedMessages().empty());
+            EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+            continue;
+        }
+        const QString damaged = c.aside.startsWith("ast_com") ? "ast_com.csv" : "planets.csv";
+        EXPECT_EQ(contents(c.aside), damaged == "ast_com.csv" ? c.catalogue : c.planets);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        const QString text = RecordedMessages()[0].text;
+        EXPECT_EQ(RecordedMessages()[0].style, MB_INFORMATION);
+        EXPECT_TRUE(text.startsWith(damaged + QStringLiteral(" を読み込めなかったため"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("理由: ") + damaged)) << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("読み込めなかったファイルは ") + c.aside +
+                                  QStringLiteral(" として残してあります。")))
+            << text.toStdString();
     }
+
+    // A second damage within the same second does not take the first one's name.
+    for (const QByteArray &damage : {QByteArray("damaged once"), QByteArray("damaged again")}) {
+        SetUp();
+        SetInstalledDataFolder(seeds.path());
+        dir.write("ast_com.csv", damage);
+        EXPECT_TRUE(Start());
+    }
+    EXPECT_EQ(contents("ast_com.csv" + stamp), QByteArray("damaged once"));
+    EXPECT_EQ(contents("ast_com.csv" + stamp + "-2"), QByteArray("damaged again"));
+    SetInstalledDataFolder(QString());
+}
+
+// A damaged file that cannot be moved aside is not replaced: the program
+// stops with the reason, and the file stays where it was.
+TEST_F(StartTest, DamagedFileThatCannotBeKeptIsNotReplaced)
+{
+    TempWorkDir seeds;
+    seeds.write("planets.csv", kPlanets);
+    seeds.write("ast_com.csv", kCatalogue);
+    QDir::setCurrent(dir.path());
+    SetInstalledDataFolder(seeds.path());
+    dir.write("ast_com.csv", "damaged");
+    // Every name the damaged copy could take is taken.
+    for (int n = 1; n <= 99; ++n)
+        dir.write(QStringLiteral("ast_com.csv.damaged-20210914115105") + (n == 1 ? QString() : "-" + QString::number(n)),
+                  "x");
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.contains(
+        QStringLiteral("ast_com.csv を別の名前で残せないため、元に戻しませんでした。(同じ名前のものがすでにあります)")))
+        << RecordedMessages()[0].text.toStdString();
+    QFile f(dir.file("ast_com.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("damaged"));
     SetInstalledDataFolder(QString());
 }
 

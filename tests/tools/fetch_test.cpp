@@ -8,8 +8,10 @@
 #include "core/fieldio.h"
 
 #include <cerrno>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,9 +43,12 @@ QStringList Entries(const QString &folder)
 
 // A one-shot HTTP server on the loopback interface answering every request
 // with the given status and body (or with nothing at all, to time out).
+// An endless answer has no length, or comes in chunks without end. Every
+// answer stops after a minute at the latest.
 class TinyHttpServer {
 public:
-    TinyHttpServer(QByteArray status, QByteArray body, bool silent = false, bool endless = false)
+    TinyHttpServer(QByteArray status, QByteArray body, bool silent = false, bool endless = false,
+                   bool chunked = false)
     {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [=, this] {
@@ -52,12 +57,18 @@ public:
                 socket->readAll();
                 if (silent) return;
                 if (endless) {
-                    // An answer without a length that never ends.
-                    socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
-                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket] {
-                        if (socket->bytesToWrite() < 65536) socket->write(QByteArray(65536, 'z'));
+                    const QByteArray piece = chunked ? "10000\r\n" + QByteArray(65536, 'z') + "\r\n"
+                                                     : QByteArray(65536, 'z');
+                    socket->write(chunked ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
+                                          : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+                    auto *clock = new QElapsedTimer;
+                    clock->start();
+                    QObject::connect(socket, &QObject::destroyed, [clock] { delete clock; });
+                    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, piece, clock] {
+                        if (clock->elapsed() > 60000) socket->abort();
+                        else if (socket->bytesToWrite() < 4 * 65536) socket->write(piece);
                     });
-                    socket->write(QByteArray(65536, 'z'));
+                    socket->write(piece);
                     return;
                 }
                 socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " +
@@ -109,19 +120,29 @@ TEST(UpdateInfoFetch, FailuresWriteNothing)
     }
 }
 
-// Endless and silent sources end at the size or the time limit, promptly,
-// for local files, devices, pipes and HTTP alike.
-TEST(UpdateInfoFetch, EndlessAndSilentSourcesAreCutOff)
+// Endless sources end at the size limit, promptly, for local files,
+// devices and HTTP alike, chunked answers included; a named pipe is no file
+// to fetch, and an empty answer is a failure.
+TEST(UpdateInfoFetch, EndlessEmptyAndSpecialSourcesAreRefused)
 {
     TempWorkDir dir;
     TinyHttpServer endless("", "", false, true);
+    TinyHttpServer chunked("", "", false, true, true);
+    TinyHttpServer noContent("204 No Content", "");
+    TinyHttpServer emptyOk("200 OK", "");
     FifoWithGuard pipe(dir.file("pipe"));
     ASSERT_TRUE(pipe.made());
+    dir.write("empty.csv", "");
     struct Case { QString address; const char *says; } cases[] = {
         {"/dev/zero", "大きすぎます"},
         {"file:///dev/zero", "大きすぎます"},
         {endless.url(), "大きすぎます"},
-        {dir.file("pipe"), "秒以内に読み終えられませんでした"},
+        {chunked.url(), "大きすぎます"},
+        {dir.file("pipe"), "通常のファイルではありません"},
+        {"/dev/null", "受け取ったデータが空です"},
+        {dir.file("empty.csv"), "受け取ったデータが空です"},
+        {noContent.url(), "受け取ったデータが空です"},
+        {emptyOk.url(), "受け取ったデータが空です"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
@@ -139,12 +160,17 @@ TEST(UpdateInfoFetch, EndlessAndSilentSourcesAreCutOff)
     EXPECT_TRUE(FetchUpdateInfo(dir.file("limit.csv"), "dim.csv", error)) << error.toStdString();
     dir.write("over.csv", QByteArray(UPDATE_INFO_MAX_BYTES + 1, 'x'));
     EXPECT_FALSE(FetchUpdateInfo(dir.file("over.csv"), "dim.csv", error));
-    // Element data is bounded in time the same way.
+    // Element data is bounded in time, and refuses pipes, the same way;
+    // nothing of the answer is left in the folder.
+    TinyHttpServer silent("200 OK", "", true);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_FALSE(FetchElements(dir.file("pipe"), dir.path(), error, nullptr, 300));
+    EXPECT_FALSE(FetchElements(silent.url(), dir.path(), error, nullptr, 300));
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_TRUE(error.contains(QStringLiteral("秒以内に読み終えられませんでした"))) << error.toStdString();
+    EXPECT_FALSE(FetchElements(dir.file("pipe"), dir.path(), error, nullptr, 300));
+    EXPECT_TRUE(error.contains(QStringLiteral("通常のファイルではありません"))) << error.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList({"ast_com.csv*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
 TEST(UpdateInfoFetch, ReasonsAreJapanese)
@@ -352,6 +378,64 @@ TEST(CompanionTools, FullDisk)
     EXPECT_NE(run("VERFETCH", QStringLiteral("dim.csv"), said), 0);
     EXPECT_TRUE(said.contains(QStringLiteral("ディスクの空き容量が足りません"))) << said.toStdString();
     EXPECT_EQ(Entries(disk.path()), (QStringList{"ast_com.csv.bak", "filler"}));
+}
+
+// The real tools against an answer that comes in chunks without end (from a
+// server on 127.0.0.1 that stops after a minute): they stop at their limit
+// (VERFETCH) or at the full disk (ELEMFETCH, on a small one), write nothing
+// and never hold more than a little of the answer in memory.
+TEST(CompanionTools, EndlessChunkedAnswerStopsWithLittleMemory)
+{
+    TinyHttpServer chunked("", "", false, true, true);
+    auto run = [&](const char *tool, const QString &folder, const char *variable, QString &said) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(variable, chunked.url());
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral(PLAVORIA_WORKDIR "/") + QLatin1String(tool),
+                {QLatin1String(tool) == QLatin1String("VERFETCH") ? QStringLiteral("dim.csv")
+                                                                    : QStringLiteral("no-such-program")});
+        // The server answers from this thread: serve it while waiting.
+        QElapsedTimer clock;
+        clock.start();
+        while (!p.waitForFinished(20) && clock.elapsed() < 30000) QCoreApplication::processEvents();
+        if (p.state() != QProcess::NotRunning) {
+            p.kill();
+            p.waitForFinished(5000);
+            return -1;
+        }
+        said = QString::fromUtf8(p.readAll());
+        return p.exitCode();
+    };
+    // The largest resident size of any child that has ended, MB.
+    auto peakMegabytes = [] {
+        struct rusage usage {};
+        getrusage(RUSAGE_CHILDREN, &usage);
+        return usage.ru_maxrss / 1024.0;
+    };
+
+    TempWorkDir dir;
+    QString said;
+    EXPECT_EQ(run("VERFETCH", dir.path(), "PLAVORIA_UPDATE_URL", said), 1);
+    EXPECT_TRUE(said.contains(QStringLiteral("大きすぎます"))) << said.toStdString();
+    EXPECT_TRUE(Entries(dir.path()).isEmpty());
+    EXPECT_LT(peakMegabytes(), 100);
+
+    SmallDisk disk(16 << 20);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    QFile old(disk.file("ast_com.csv"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old catalogue");
+    old.close();
+    run("ELEMFETCH", disk.path(), "PLAVORIA_ELEMENTS_URL", said);
+    EXPECT_TRUE(said.contains(QStringLiteral("ディスクの空き容量が足りません")) ||
+                said.contains(QStringLiteral("秒以内に読み終えられませんでした")))
+        << said.toStdString();
+    EXPECT_EQ(ReadAll(disk.file("ast_com.csv")), QByteArray("old catalogue"));
+    EXPECT_EQ(Entries(disk.path()), QStringList{"ast_com.csv"});
+    EXPECT_LT(peakMegabytes(), 100);
 }
 
 // Temporary files of a killed earlier run are removed by the next one;

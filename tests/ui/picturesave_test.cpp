@@ -8,9 +8,15 @@
 #include <QFile>
 #include <QMenu>
 #include <QTest>
+#include <QFileInfo>
+#include <QLabel>
 #include <QTimer>
 
+#include <cerrno>
+#include <unistd.h>
+
 #include "core/calendar.h"
+#include "core/fieldio.h"
 #include "core/state.h"
 #include "testutil.h"
 #include "ui/controls.h"
@@ -109,6 +115,147 @@ TEST_F(PictureSave, CancelWritesNothingAndAFailedWriteIsReported)
     EXPECT_FALSE(SavePictureAs(&pic));
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList Entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+const QString kDiskFull = QStringLiteral("ディスクの空き容量が足りません");
+
+// The disk fills at the first byte, in the middle, at the last byte or only
+// when the file is flushed: an earlier picture stays byte for byte, a new
+// name leaves nothing, and the box names the file and the reason.
+TEST_F(PictureSave, FullDiskAtAnyPointKeepsTheEarlierPicture)
+{
+    QWidget host;
+    PictureBox pic(64, 64, &host);
+    DrawSample(pic);
+    QByteArray png;
+    ASSERT_TRUE(EncodePng(PictureSnapshot(&pic), png));
+    const QByteArray earlier("an earlier picture");
+    for (const bool hadOld : {true, false}) {
+        for (const qint64 at : {qint64(0), qint64(1), png.size() / 2, png.size() - 1, png.size()}) {
+            SCOPED_TRACE(testing::Message() << "fault at " << at << (hadOld ? ", over a picture" : ", new name"));
+            RecordedMessages().clear();
+            TempWorkDir dir;
+            if (hadOld) dir.write("picture.png", earlier);
+            answer = dir.file("picture.png");
+            SetWriteFault(at, ENOSPC);
+            const bool saved = SavePictureAs(&pic);
+            SetWriteFault(-1, 0);
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(Contents(answer), hadOld ? earlier : QByteArray("<missing>"));
+            EXPECT_EQ(Entries(dir.path()), hadOld ? QStringList{"picture.png"} : QStringList());
+            ASSERT_EQ(RecordedMessages().size(), 1u);
+            EXPECT_EQ(RecordedMessages()[0].text,
+                      QStringLiteral("ファイル「") + answer + QStringLiteral("」を保存できませんでした。\n") + kDiskFull);
+            EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
+            EXPECT_EQ(pic.findChild<QLabel *>(kSavedNoteName), nullptr) << "no note of a save that failed";
+        }
+    }
+}
+
+// The same on a real full disk, where a buffered writer meets the full disk
+// only when the file is closed.
+TEST_F(PictureSave, RealFullDiskKeepsTheEarlierPicture)
+{
+    SmallDisk disk(64 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.why().toStdString();
+    QWidget host;
+    PictureBox pic(120, 120, &host);
+    DrawSample(pic);
+    {
+        QFile old(disk.file("picture.png"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(15 * 4096, 'o'));
+        // The rest of the disk is taken.
+        QFile filler(disk.file("filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        filler.write(QByteArray(64 * 1024, 'f'));
+    }
+    answer = disk.file("picture.png");
+    EXPECT_FALSE(SavePictureAs(&pic));
+    EXPECT_EQ(Contents(answer), QByteArray(15 * 4096, 'o'));
+    EXPECT_EQ(Entries(disk.path()), (QStringList{"filler", "picture.png"}));
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_TRUE(RecordedMessages()[0].text.endsWith(kDiskFull)) << RecordedMessages()[0].text.toStdString();
+}
+
+// A named pipe, a device or a folder by the chosen name is refused before
+// anything is opened for writing (a pipe would wait for a reader for good;
+// the guard releases the test if it does), and is left as it was.
+TEST_F(PictureSave, SpecialTargetsAreRefusedWithTheirCause)
+{
+    TempWorkDir dir;
+    QWidget host;
+    PictureBox pic(20, 20, &host);
+    FifoWithGuard pipe(dir.file("pipe.png"));
+    ASSERT_TRUE(pipe.made());
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.png"));
+    // The device through a link: were the link replaced, the device would not be.
+    ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(dir.file("device.png")).constData()), 0);
+    const QString notRegular = QStringLiteral("通常のファイルではありません");
+    struct Case { QString name; QString reason; } cases[] = {
+        {"pipe.png", notRegular},
+        {"device.png", notRegular},
+        {"folder.png", QStringLiteral("フォルダです")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        RecordedMessages().clear();
+        answer = dir.file(c.name);
+        EXPECT_FALSE(SavePictureAs(&pic));
+        ASSERT_EQ(RecordedMessages().size(), 1u);
+        EXPECT_EQ(RecordedMessages()[0].text,
+                  QStringLiteral("ファイル「") + answer + QStringLiteral("」を保存できませんでした。\n") + c.reason);
+    }
+    const QFileInfo pipeInfo(dir.file("pipe.png")), link(dir.file("device.png"));
+    EXPECT_FALSE(pipeInfo.isFile());
+    EXPECT_TRUE(pipeInfo.exists());
+    EXPECT_TRUE(link.isSymLink());
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"device.png", "folder.png", "pipe.png"}));
+}
+
+// A save is followed by a note over the picture that says where the file
+// went and goes away by itself; a second save does not take the note into
+// the picture.
+TEST_F(PictureSave, ANoteSaysWhereThePictureWentAndClearsItself)
+{
+    TempWorkDir dir;
+    QWidget host;
+    PictureBox pic(200, 200, &host);
+    DrawSample(pic);
+    host.show();
+    answer = dir.file("first.png");
+    ASSERT_TRUE(SavePictureAs(&pic));
+    auto *note = pic.findChild<QLabel *>(kSavedNoteName);
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->toolTip(), QStringLiteral("保存しました: ") + answer);
+    EXPECT_LE(note->geometry().right(), PictureBox::kBorder + pic.innerWidth());
+    EXPECT_TRUE(RecordedMessages().empty());
+
+    answer = dir.file("second.png");
+    ASSERT_TRUE(SavePictureAs(&pic));
+    EXPECT_EQ(QImage(dir.file("second.png")), QImage(dir.file("first.png")));
+    ASSERT_EQ(pic.findChildren<QLabel *>(kSavedNoteName).size(), 1);
+
+    auto *timer = pic.findChild<QTimer *>(QStringLiteral("tmrSavedNote"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), kSavedNoteMs);
+    timer->start(0);  // its time has come
+    for (int i = 0; i < 100 && pic.findChild<QLabel *>(kSavedNoteName); ++i) FlushEvents();
+    EXPECT_EQ(pic.findChild<QLabel *>(kSavedNoteName), nullptr);
 }
 
 // Picks the menu entry with the given text in the popup menu that opens

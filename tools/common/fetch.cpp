@@ -58,24 +58,89 @@ QString TimeoutText(const QString &where, int timeoutMs)
     return QStringLiteral("%1 から %2 秒以内に読み終えられませんでした。").arg(where).arg(timeoutMs / 1000.0);
 }
 
-bool FetchHttp(const QUrl &url, QByteArray &data, QString &error, int timeoutMs, qint64 maxBytes)
+QString EmptyText(const QString &where)
+{
+    return QStringLiteral("%1 から受け取ったデータが空です。").arg(where);
+}
+
+// Where the bytes of an answer go as they arrive: into memory, or into a
+// file (so that a large answer does not have to fit in memory).
+class Sink {
+public:
+    explicit Sink(QByteArray *memory) : m_memory(memory) {}
+    Sink(int fd, QString path) : m_fd(fd), m_path(std::move(path)) {}
+    // Appends n bytes; false (and failure() says why) when the file
+    // cannot take them.
+    bool put(const char *data, qint64 n)
+    {
+        m_size += n;
+        if (m_memory) {
+            m_memory->append(data, qsizetype(n));
+            return true;
+        }
+        for (qint64 done = 0; done < n;) {
+            const ssize_t w = ::write(m_fd, data + done, size_t(n - done));
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                m_failure = QStringLiteral("%1 に書き込めません。(%2)")
+                                .arg(Native(m_path), SystemReasonText(w < 0 ? errno : EIO));
+                return false;
+            }
+            done += w;
+        }
+        return true;
+    }
+    qint64 size() const { return m_size; }
+    QString failure() const { return m_failure; }
+
+private:
+    QByteArray *m_memory = nullptr;
+    int m_fd = -1;
+    QString m_path;
+    qint64 m_size = 0;
+    QString m_failure;
+};
+
+// What the network layer may hold of an answer before it is taken out here:
+// it stops reading from the connection while this much waits.
+constexpr qint64 kHttpBufferBytes = qint64(64) << 10;
+
+bool FetchHttp(const QUrl &url, Sink &sink, QString &error, int timeoutMs, qint64 maxBytes)
 {
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
     QNetworkReply *reply = manager.get(request);
+    reply->setReadBufferSize(kHttpBufferBytes);
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
-    bool timedOut = false, tooLarge = false;
+    bool timedOut = false, tooLarge = false, unwritten = false;
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
         timedOut = true;
         reply->abort();
     });
-    // The size is checked as the answer arrives, whatever the server
-    // announced, so an endless answer stops at the limit.
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        if ((received > maxBytes || total > maxBytes) && !tooLarge) {
+    // The answer is taken out as it arrives and counted in bytes received,
+    // whatever the transfer encoding (a chunked answer announces no size),
+    // so an endless answer stops one byte past the limit.
+    auto take = [&] {
+        while (!tooLarge && !unwritten && reply->bytesAvailable() > 0) {
+            const qint64 want = std::min(reply->bytesAvailable(), maxBytes + 1 - sink.size());
+            const QByteArray piece = reply->read(want);
+            if (piece.isEmpty()) break;
+            if (!sink.put(piece.constData(), piece.size())) {
+                unwritten = true;
+                reply->abort();
+            } else if (sink.size() > maxBytes) {
+                tooLarge = true;
+                reply->abort();
+            }
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, take);
+    // An announced size above the limit is refused at once.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64, qint64 total) {
+        if (total > maxBytes && !tooLarge) {
             tooLarge = true;
             reply->abort();
         }
@@ -84,28 +149,31 @@ bool FetchHttp(const QUrl &url, QByteArray &data, QString &error, int timeoutMs,
     timer.start(timeoutMs);
     if (!reply->isFinished()) loop.exec();
     timer.stop();
+    if (!timedOut && !tooLarge && !unwritten && reply->error() == QNetworkReply::NoError) take();
 
     bool ok = false;
     const QString where = url.toDisplayString();
-    if (timedOut) {
+    if (unwritten) {
+        error = sink.failure();
+    } else if (timedOut) {
         error = TimeoutText(where, timeoutMs);
     } else if (tooLarge) {
         error = TooLargeText(where, maxBytes);
     } else if (reply->error() != QNetworkReply::NoError) {
         error = QStringLiteral("%1 を取得できません。(%2)").arg(where, NetworkReasonText(reply));
+    } else if (sink.size() == 0) {
+        error = EmptyText(where);
     } else {
-        data = reply->readAll();
-        ok = data.size() <= maxBytes;
-        if (!ok) error = TooLargeText(where, maxBytes);
+        ok = true;
     }
     delete reply;
     return ok;
 }
 
-// Reads a local file, a device or a pipe: at most maxBytes, within
-// timeoutMs, without ever blocking longer (an endless source such as
-// /dev/zero is cut off at the limit, a silent pipe at the time limit).
-bool FetchLocal(const QString &path, QByteArray &data, QString &error, int timeoutMs, qint64 maxBytes)
+// Reads a local file or a device: at most maxBytes, within timeoutMs,
+// without ever blocking longer (an endless source such as /dev/zero is cut
+// off at the limit, a silent device at the time limit).
+bool FetchLocal(const QString &path, Sink &sink, QString &error, int timeoutMs, qint64 maxBytes)
 {
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -113,16 +181,23 @@ bool FetchLocal(const QString &path, QByteArray &data, QString &error, int timeo
         error = QStringLiteral("%1 を読めません。(%2)").arg(Native(path), SystemReasonText(errno));
         return false;
     }
-    struct stat st;
+    struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
         error = QStringLiteral("%1 を読めません。(%2)").arg(Native(path), SystemReasonText(EISDIR));
         return false;
     }
+    // A named pipe or a socket is no file to fetch (and a pipe would wait
+    // for a writer until the time limit).
+    if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
+        ::close(fd);
+        error = QStringLiteral("%1 を読めません。(%2)").arg(Native(path), NotRegularFileText());
+        return false;
+    }
     QElapsedTimer clock;
     clock.start();
-    QByteArray got;
     constexpr qint64 kPiece = qint64(1) << 20;
+    QByteArray piece(kPiece, Qt::Uninitialized);
     bool ok = false;
     for (;;) {
         const qint64 left = timeoutMs - clock.elapsed();
@@ -139,11 +214,8 @@ bool FetchLocal(const QString &path, QByteArray &data, QString &error, int timeo
         if (ready <= 0) continue;
         // One byte more than the limit tells a file of exactly the limit
         // from a larger one.
-        const qint64 want = std::min(kPiece, maxBytes + 1 - got.size());
-        const qsizetype old = got.size();
-        got.resize(old + want);
-        const ssize_t n = ::read(fd, got.data() + old, size_t(want));
-        got.resize(old + std::max<ssize_t>(n, 0));
+        const qint64 want = std::min(kPiece, maxBytes + 1 - sink.size());
+        const ssize_t n = ::read(fd, piece.data(), size_t(want));
         if (n < 0) {
             if (errno == EAGAIN || errno == EINTR) continue;
             error = QStringLiteral("%1 を読めません。(%2)").arg(Native(path), SystemReasonText(errno));
@@ -153,14 +225,41 @@ bool FetchLocal(const QString &path, QByteArray &data, QString &error, int timeo
             ok = true;
             break;
         }
-        if (got.size() > maxBytes) {
+        if (!sink.put(piece.constData(), n)) {
+            error = sink.failure();
+            break;
+        }
+        if (sink.size() > maxBytes) {
             error = TooLargeText(Native(path), maxBytes);
             break;
         }
     }
     ::close(fd);
-    if (ok) data = std::move(got);
+    if (ok && sink.size() == 0) {
+        error = EmptyText(Native(path));
+        ok = false;
+    }
     return ok;
+}
+
+bool FetchInto(const QString &address, Sink &sink, QString &error, int timeoutMs, qint64 maxBytes)
+{
+    const QString trimmed = address.trimmed();
+    if (trimmed.isEmpty()) {
+        error = QStringLiteral("取得先のアドレスが設定されていません。");
+        return false;
+    }
+    const QUrl url(trimmed);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return FetchHttp(url, sink, error, timeoutMs, maxBytes);
+    if (scheme == QLatin1String("file")) return FetchLocal(url.toLocalFile(), sink, error, timeoutMs, maxBytes);
+    // A local path (also "C:\..." whose drive letter looks like a scheme).
+    if (scheme.isEmpty() || scheme.size() == 1 || QFileInfo::exists(trimmed))
+        return FetchLocal(trimmed, sink, error, timeoutMs, maxBytes);
+    error = QStringLiteral("取得先のアドレス %1 には対応していません（http、https、ファイルのみ）。")
+                .arg(trimmed);
+    return false;
 }
 
 const QString kCatalogueName = QStringLiteral("ast_com.csv");
@@ -223,22 +322,29 @@ bool KeepBackup(const QString &target, QString &error)
 
 bool FetchBytes(const QString &address, QByteArray &data, QString &error, int timeoutMs, qint64 maxBytes)
 {
-    const QString trimmed = address.trimmed();
-    if (trimmed.isEmpty()) {
-        error = QStringLiteral("取得先のアドレスが設定されていません。");
+    QByteArray got;
+    Sink sink(&got);
+    if (!FetchInto(address, sink, error, timeoutMs, maxBytes)) return false;
+    data = std::move(got);
+    return true;
+}
+
+bool FetchToFile(const QString &address, const QString &path, QString &error, int timeoutMs, qint64 maxBytes)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = QStringLiteral("%1 に書き込めません。(%2)").arg(Native(path), SystemReasonText(errno));
         return false;
     }
-    const QUrl url(trimmed);
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return FetchHttp(url, data, error, timeoutMs, maxBytes);
-    if (scheme == QLatin1String("file")) return FetchLocal(url.toLocalFile(), data, error, timeoutMs, maxBytes);
-    // A local path (also "C:\..." whose drive letter looks like a scheme).
-    if (scheme.isEmpty() || scheme.size() == 1 || QFileInfo::exists(trimmed))
-        return FetchLocal(trimmed, data, error, timeoutMs, maxBytes);
-    error = QStringLiteral("取得先のアドレス %1 には対応していません（http、https、ファイルのみ）。")
-                .arg(trimmed);
-    return false;
+    Sink sink(fd, path);
+    bool ok = FetchInto(address, sink, error, timeoutMs, maxBytes);
+    if (::close(fd) != 0 && ok) {
+        error = QStringLiteral("%1 に書き込めません。(%2)").arg(Native(path), SystemReasonText(errno));
+        ok = false;
+    }
+    if (!ok) ::unlink(native.constData());
+    return ok;
 }
 
 bool IsBareFileName(const QString &name)
@@ -301,8 +407,23 @@ bool FetchElements(const QString &address, const QString &folder, QString &error
 {
     // What a killed earlier run left goes first, whatever becomes of this one.
     RemoveStaleCatalogueTemporaries(QDir(folder));
+    // The answer goes to a file as it arrives, so an answer that never ends
+    // fills neither the memory nor, past the limit, the disk.
+    const QString download = QDir(folder).filePath(kCatalogueName) +
+                             QStringLiteral(".part-%1-download").arg(qint64(::getpid()));
+    QFile::remove(download);
+    if (!FetchToFile(address, download, error, timeoutMs, ELEMENT_DATA_MAX_BYTES)) return false;
     QByteArray fetched;
-    if (!FetchBytes(address, fetched, error, timeoutMs, ELEMENT_DATA_MAX_BYTES)) return false;
+    {
+        QFile in(download);
+        if (!in.open(QIODevice::ReadOnly) || (fetched = in.readAll()).size() != in.size()) {
+            error = QStringLiteral("%1 を読めません。(%2)").arg(Native(download), SystemReasonText(errno ? errno : EIO));
+            in.close();
+            QFile::remove(download);
+            return false;
+        }
+    }
+    QFile::remove(download);
     QByteArray catalogue;
     int count = 0;
     if (!ConvertToCatalogue(fetched, catalogue, error, &count, leftOut)) return false;

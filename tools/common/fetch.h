@@ -21,13 +21,19 @@ constexpr qint64 UPDATE_INFO_MAX_BYTES = qint64(64) << 10;
 constexpr qint64 ELEMENT_DATA_MAX_BYTES = (qint64(CATALOGUE_CAPACITY) + 2) * 512;
 
 // Reads the bytes at address: an http or https URL (QNetworkAccessManager),
-// a file:// URL or a local path (a file, a device or a pipe). The whole read
-// must end within timeoutMs and take at most maxBytes; both are enforced
-// while reading, so an endless or silent source cannot hold the caller.
+// a file:// URL or a local path (a file or a device; a named pipe is
+// refused as no regular file). The whole read must end within timeoutMs and
+// take at most maxBytes; both are enforced while reading, counted in bytes
+// received whatever the transfer encoding, so an endless or silent source
+// cannot hold the caller nor fill its memory.
 // False with a Japanese message when it cannot be read, is too large or too
-// slow, the server answers with an error, or the address is empty.
+// slow, is empty, the server answers with an error, or the address is empty.
 bool FetchBytes(const QString &address, QByteArray &data, QString &error,
                 int timeoutMs = FETCH_TIMEOUT_MS, qint64 maxBytes = UPDATE_INFO_MAX_BYTES);
+
+// The same, into a new file at path (created, never overwritten) instead
+// of memory; on failure the file is removed.
+bool FetchToFile(const QString &address, const QString &path, QString &error, int timeoutMs, qint64 maxBytes);
 
 // A file name without any folder: not empty, no '/', '\\' or "..", not an
 // option. The companion tools write and start only such names, so nothing
