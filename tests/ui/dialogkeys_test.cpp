@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
 
 #include "testutil.h"
 #include "ui/dialogkeys.h"
@@ -129,4 +130,26 @@ TEST(DialogKeys, EscapeDoesNothingWithoutACancelButton)
     PressKey(w.text, Qt::Key_Escape);
     PressKey(&w, Qt::Key_Escape);
     EXPECT_EQ(w.clicked(), "nothing");
+}
+
+// The keypad's Enter arrives as Key_Enter with the keypad modifier set; it
+// acts as Return does wherever the focus is.
+TEST(DialogKeys, KeypadEnterActsAsReturn)
+{
+    const struct {
+        const char *focus;
+        const char *clicked;
+    } cases[] = {
+        {"window", "OK1"}, {"text", "OK1"}, {"list", "OK1"},      {"editable list", "OK1"},
+        {"check", "OK1"},  {"scroll", "OK1"}, {"other", "other1"}, {"cancel", "cancel1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focus);
+        KeyWindow w;
+        QWidget *focus = w.control(c.focus);
+        PressKey(focus, Qt::Key_Shift);  // shows the window and puts the focus there
+        QWidget *target = w.focusWidget();
+        QTest::keyClick(target ? target : static_cast<QWidget *>(&w), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(w.clicked(), c.clicked);
+    }
 }
