@@ -9,27 +9,32 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+# A hang fails and names the test instead of stalling the run: every test
+# has its own time limit (tests/CMakeLists.txt); these are the fall-backs for
+# a test that has none. The sanitizer build runs several times slower.
+timeout_release=300
+timeout_sanitizer=1200
 
 # The full-disk cases mount small tmpfs folders; say whether they can run.
 probe=$(mktemp -d)
-if mount -t tmpfs -o size=64k tmpfs "$probe" 2>/dev/null; then
+if [ "${PLAVORIA_NO_MOUNT:-0}" != 1 ] && mount -t tmpfs -o size=64k tmpfs "$probe" 2>/dev/null; then
   umount "$probe"
   echo "full-disk cases: run on small tmpfs mounts"
 else
-  echo "full-disk cases: skipped (cannot mount a tmpfs here; run as root to include them)"
+  echo "full-disk cases: skipped, reported as skipped by ctest (cannot mount a tmpfs here; run as root to include them)"
 fi
 rmdir "$probe"
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=ON >/dev/null
 cmake --build build -j"$jobs"
-(cd build && ctest --output-on-failure -j"$jobs")
+(cd build && ctest --output-on-failure --timeout "$timeout_release" -j"$jobs")
 
 if [ "${PLAVORIA_SKIP_SANITIZERS:-0}" != 1 ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLAVORIA_SANITIZE=ON -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=OFF >/dev/null
   cmake --build build-asan -j"$jobs"
   # Qt's own allocations live until exit; leaks are checked by the tests'
   # own teardown, not by the end-of-process sweep.
-  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$jobs")
+  (cd build-asan && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure --timeout "$timeout_sanitizer" -j"$jobs")
 fi
 
 # ---- Fuzz smoke ------------------------------------------------------------

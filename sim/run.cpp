@@ -235,8 +235,9 @@ void frmTrace::tmrTrace_Timer()
     // 9. One body seen from the other.
     if (pair_count == 2) {
         if (SimClock.ticks_per_day != 0) {
-            // The viewer looks along its orbital motion, also in reverse.
-            lookahead_jd = SimClock.current_jd + 1 / SimClock.ticks_per_day;
+            // The viewer looks along the way it moves on the screen: the
+            // coming tick's instant, earlier when the run goes backward.
+            lookahead_jd = SimClock.current_jd + TickStepDays();
         } else if (RunPace.realtime_offset_days != 0) {
             lookahead_jd = SimClock.current_jd + 1.0 / 86400;
         } else {

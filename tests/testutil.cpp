@@ -166,6 +166,12 @@ SmallDisk::SmallDisk(qint64 bytes)
         m_why = QStringLiteral("no temporary folder");
         return;
     }
+    // PLAVORIA_NO_MOUNT=1 takes the path of a machine without mounting
+    // rights, to see the full-disk cases reported as skipped.
+    if (qEnvironmentVariable("PLAVORIA_NO_MOUNT") == QLatin1String("1")) {
+        m_why = QStringLiteral("mounting turned off by PLAVORIA_NO_MOUNT=1");
+        return;
+    }
     const QByteArray target = QFile::encodeName(m_dir.path());
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
     if (::mount("tmpfs", target.constData(), "tmpfs", 0, options.constData()) != 0) {

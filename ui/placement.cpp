@@ -31,7 +31,8 @@ QRect Transposed(const QRect &r) { return {r.y(), r.x(), r.height(), r.width()};
 
 // A free place for a window of the given frame size in the column right of
 // the main window: from its top edge down, below each window already there,
-// and finally flush with the bottom of the area.
+// flush with the bottom of the area, and finally from the area's top (the
+// lowest free place always starts at the area's top or below a window).
 std::optional<QPoint> InColumnRightOf(const QRect &mainFrame, const QRect &available, const QSize &frame,
                                       const std::vector<QRect> &occupied)
 {
@@ -45,6 +46,9 @@ std::optional<QPoint> InColumnRightOf(const QRect &mainFrame, const QRect &avail
         const QRect r(QPoint(rightX, std::max(top, available.top())), frame);
         if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
     }
+    // Room left only above the main window's top edge: from the area's top.
+    const QRect r(QPoint(rightX, available.top()), frame);
+    if (FitsFree(r, available, mainFrame, occupied)) return r.topLeft();
     return std::nullopt;
 }
 

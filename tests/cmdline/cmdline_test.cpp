@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <utility>
 
 #include "core/cmdline.h"
 #include "sim/frmTrace.h"
@@ -47,33 +50,45 @@ TEST(CommandLine, GoodStartInstants)
     EXPECT_FALSE(plain.start.given);
 }
 
+// What standard error says for a refused command line: the program's name,
+// what is wrong, and where to read more.
+QString Refusal(const char *what)
+{
+    return QStringLiteral("plavorix: ") + QString::fromUtf8(what) +
+           QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+}
+
 TEST(CommandLine, BadValuesExitWithStatusTwo)
 {
     struct Case {
         QStringList args;
-        const char *says;  // part of the message
+        const char *says;  // the whole message
     } cases[] = {
-        {{"--at", "2023-02-30 00:00:00"}, "存在しません"},  // no such day
-        {{"--at", "2023-13-01 00:00:00"}, "存在しません"},
-        {{"--at", "2023-01-01 24:00:00"}, "存在しません"},
-        {{"--at", "2023-01-01 12:60:00"}, "存在しません"},
-        {{"--at", "0000-06-01 00:00:00"}, "範囲外"},
-        {{"--at", "5001-01-01 00:00:00"}, "範囲外"},
-        {{"--at", "tomorrow"}, "読めません"},
-        {{"--at", "2023-01-01"}, "読めません"},
-        {{"--at", "2023/01/01 00:00:00"}, "読めません"},
-        {{"--at", ""}, "読めません"},
-        {{"--at"}, "指定してください"},
-        {{"--at", "2003-08-01 00:00:00", "--at", "2003-08-02 00:00:00"}, "一度だけ"},
-        {{"--speed", "10"}, "不明なオプション"},
-        {{"extra"}, "余分な引数"},
+        {{"--at", "2023-02-30 00:00:00"}, "--at の日付 2023-02-30 は存在しません。"},  // no such day
+        {{"--at", "2023-13-01 00:00:00"}, "--at の日付 2023-13-01 は存在しません。"},
+        {{"--at", "2023-01-01 24:00:00"}, "--at の時刻 24:00:00 は存在しません。"},
+        {{"--at", "2023-01-01 12:60:00"}, "--at の時刻 12:60:00 は存在しません。"},
+        {{"--at", "0000-06-01 00:00:00"}, "--at の年 0 は範囲外です（1～5000年）。"},
+        {{"--at", "5001-01-01 00:00:00"}, "--at の年 5001 は範囲外です（1～5000年）。"},
+        {{"--at", "tomorrow"},
+         "--at の日時 \"tomorrow\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
+        {{"--at", "2023-01-01"},
+         "--at の日時 \"2023-01-01\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
+        {{"--at", "2023/01/01 00:00:00"},
+         "--at の日時 \"2023/01/01 00:00:00\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 "
+         "00:00:00\"）。"},
+        {{"--at", ""}, "--at の日時 \"\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
+        {{"--at"}, "--at の後に日時 \"YYYY-MM-DD hh:mm:ss\" を指定してください。"},
+        {{"--at", "2003-08-01 00:00:00", "--at", "2003-08-02 00:00:00"}, "--at は一度だけ指定してください。"},
+        {{"--speed", "10"}, "不明なオプションです: speed"},
+        {{"extra"}, "余分な引数です: extra"},
     };
     for (const Case &c : cases) {
         const CommandLineResult r = Parse(c.args);
         const std::string what = c.args.join(u' ').toStdString();
         EXPECT_EQ(r.action, CommandLineResult::Action::Exit) << what;
         EXPECT_EQ(r.exit_code, 2) << what;
-        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << what << ": " << r.err.toStdString();
+        EXPECT_EQ(r.err, Refusal(c.says)) << what;
         EXPECT_TRUE(r.out.isEmpty()) << what;
         EXPECT_FALSE(r.start.given) << what;
     }
@@ -85,12 +100,20 @@ TEST(CommandLine, HelpAndVersion)
         const CommandLineResult r = Parse({opt});
         EXPECT_EQ(r.action, CommandLineResult::Action::Exit);
         EXPECT_EQ(r.exit_code, 0);
-        EXPECT_TRUE(r.out.contains(QStringLiteral("--at"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("使い方: plavorix [--at \"YYYY-MM-DD hh:mm:ss\"]\n")))
+            << r.out.toStdString();
+        // The option's lines whole, with the years in their order.
+        EXPECT_TRUE(r.out.contains(QStringLiteral(
+            "  --at <日時>     指定した日時（日本時間）から公転運動を開始します。\n"
+            "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は 1～5000 です。\n")))
+            << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty());
     }
     const CommandLineResult v = Parse({QStringLiteral("--version")});
     EXPECT_EQ(v.exit_code, 0);
-    EXPECT_TRUE(v.out.startsWith(QStringLiteral("Plavoria "))) << v.out.toStdString();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Plavoria \\d+\\.\\d+\\.\\d+\\n$")).match(v.out).hasMatch())
+        << v.out.toStdString();
+    EXPECT_TRUE(v.err.isEmpty());
 }
 
 // The real program answers --help, --version and a bad value where no
@@ -153,19 +176,26 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
 // companion tool is started, no file appears).
 TEST(CommandLine, ProgramRefusesBadValueBeforeDoingAnything)
 {
-    QTemporaryDir work;
-    ASSERT_TRUE(work.isValid());
-    for (const QString &value : {QStringLiteral("2023-02-30 00:00:00"), QStringLiteral("abc")}) {
+    QTemporaryDir work, runtime;
+    ASSERT_TRUE(work.isValid() && runtime.isValid());
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("2023-02-30 00:00:00"), Refusal("--at の日付 2023-02-30 は存在しません。")},
+        {QStringLiteral("abc"), Refusal("--at の日時 \"abc\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
+                                        "（例: \"2003-08-01 00:00:00\"）。")},
+    };
+    for (const auto &[value, message] : cases) {
         QProcess program;
         program.setWorkingDirectory(work.path());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // A runtime folder of its own, so that Qt has no warning to add.
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), {QStringLiteral("--at"), value});
         ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 2) << value.toStdString();
-        EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("--at")));
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), message);
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
         EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << value.toStdString();

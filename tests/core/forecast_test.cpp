@@ -3,6 +3,7 @@
 // brute force around each minimum, and the label text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -213,6 +214,62 @@ TEST_F(Forecast, PairSelection)
     EXPECT_LT(f.next.jd - start, YEAR_DAYS * BodyTable.period_ratio[1]);
     // Every perihelion comes as close: the closest is the first of them.
     EXPECT_EQ(f.closest.jd, f.next.jd);
+}
+
+// One body ticked: the forecast is its distance from the Sun. For a fast
+// planet, a long-period planet (inside the span and beyond it) and comets in
+// the user slots, the next approach is the first perihelion an independent
+// scan finds after the start, and the closest within the span the least of
+// those it finds there (the first among equals), or none.
+TEST_F(Forecast, OneBodyToTheSunMatchesAScanOfItsDistance)
+{
+    // Slot 11: a comet of some 300 years, its next perihelion beyond the span.
+    SetSlot(11, 45.0, 0.98, 30.0, 100.0, 40.0, 10.0, 2460000.5, 0);
+    struct Case {
+        int body;
+        int year;          // start, 1 January local time
+        double scan_step;  // step of the independent scan, days
+        bool within;       // a perihelion falls within the 100 years
+        double minutes;    // agreement in time: Neptune's distance from the Sun is so flat
+                           // at perihelion that it ties to the last bit over minutes
+    };
+    const Case cases[] = {
+        {1, 2026, 0.25, true, 1.5}, {6, 2026, 5, true, 1.5},   {8, 2026, 10, true, 10}, {8, 2050, 10, false, 10},
+        {9, 1900, 0.5, true, 1.5},  {9, 1990, 0.5, true, 1.5}, {10, 2026, 1, true, 1.5}, {11, 2026, 0.5, false, 1.5},
+    };
+    const OrbitElements sun = ElementsOf(0);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "body " << c.body << " from " << c.year);
+        const OrbitElements body = ElementsOf(c.body);
+        const double start = GD2JD2(static_cast<int16_t>(c.year), 1, 1, 0, 0, 0, 1);
+        const double span_end = start + 100 * YEAR_DAYS;
+        const double period = YEAR_DAYS * BodyTable.period_ratio[c.body];
+        const std::vector<Approach> want =
+            ScanApproaches(body, sun, start, start + std::max(100 * YEAR_DAYS, 1.2 * period), c.scan_step);
+        ASSERT_FALSE(want.empty());
+
+        const int16_t pair[3] = {0, static_cast<int16_t>(c.body), 0};
+        ApproachForecast f;
+        ASSERT_TRUE(ForecastForPair(1, pair, start, f));
+        ASSERT_TRUE(f.has_next);
+        EXPECT_NEAR(f.next.jd, want.front().jd, c.minutes / 1440);
+        EXPECT_NEAR(f.next.distance_au, want.front().distance_au, 1e-9 * want.front().distance_au);
+        // Every perihelion is a perihelion distance from the Sun.
+        const double q = BodyTable.semi_major_au[c.body] * (1 - BodyTable.eccentricity[c.body]);
+        EXPECT_NEAR(f.next.distance_au, q, 1e-7 * q);
+
+        ASSERT_EQ(f.has_closest, c.within);
+        ASSERT_EQ(want.front().jd <= span_end, c.within) << "the case's premise";
+        if (!c.within) {
+            EXPECT_TRUE(ForecastText(f).endsWith(QStringLiteral("\n100年以内の最接近：なし")));
+            continue;
+        }
+        Approach least = want.front();
+        for (const Approach &a : want)
+            if (a.jd <= span_end && a.distance_au < least.distance_au * (1 - 1e-9)) least = a;
+        EXPECT_NEAR(f.closest.jd, least.jd, c.minutes / 1440);
+        EXPECT_NEAR(f.closest.distance_au, least.distance_au, 1e-9 * least.distance_au);
+    }
 }
 
 TEST_F(Forecast, ABodyCirclingInAnInstantIsNotSearchedForever)

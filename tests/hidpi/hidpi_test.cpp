@@ -13,8 +13,9 @@
 namespace {
 
 // The scale factor must be set before the application starts: static
-// initialisation runs before the test program's main.
-const bool kScaled = qputenv("QT_SCALE_FACTOR", "2");
+// initialisation runs before the test program's main. ctest sets other
+// ratios for the cases that hold at any ratio (ratios_test.cpp).
+const bool kScaled = qEnvironmentVariableIsSet("QT_SCALE_FACTOR") || qputenv("QT_SCALE_FACTOR", "2");
 
 int CountInColumn(const QImage &img, int x, QRgb c)
 {

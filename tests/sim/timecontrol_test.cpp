@@ -8,7 +8,11 @@
 #include "core/state.h"
 #include "sim/frmTrace.h"
 #include "testutil.h"
+#include "views/frmAView.h"
 
+#include <QTest>
+
+#include <array>
 #include <cmath>
 
 namespace {
@@ -237,6 +241,59 @@ TEST_F(SimTest, RunsStopOnTheFirstAndLastInstantOfTheirYears)
     EXPECT_FALSE(t->running());
     t->StepTick(-1);
     EXPECT_NEAR(SimClock.current_jd, RunRangeLastJd() - 1, 1e-9);
+}
+
+// The view from a body looks the way the observer moves on the screen: along
+// its orbit in a forward run, against it in a reverse one, turning round when
+// reverse is clicked during the run; the viewing angle is taken from that
+// direction.
+TEST_F(SimTest, ViewFromABodyLooksAlongTheMotionShownAlsoInReverse)
+{
+    struct Case {
+        int mode;
+        bool reverse;
+        int observer;  // 0: Earth observes Mars, 1: Mars observes Earth
+    };
+    const Case cases[] = {{1, false, 0}, {1, true, 0}, {1, true, 1}, {4, true, 0}, {4, false, 1}};
+    auto helio = [](int k) { return std::array<double, 3>{BodyTable.helio_au[1][k], BodyTable.helio_au[2][k],
+                                                          BodyTable.helio_au[3][k]}; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.reverse ? " reverse" : " forward")
+                                        << " observer " << c.observer);
+        Choose({3, 4}, {3, 4});
+        StartAt(t, 2003, 8, 1);
+        t->optMode[c.mode]->setChecked(true);
+        t->chkReverse->setChecked(c.reverse);
+        StartRun(c.mode);
+        frmAView::get()->optViewPoint[c.observer]->setChecked(true);
+        const int viewer = c.observer == 0 ? 3 : 4, target = c.observer == 0 ? 4 : 3;
+        for (int n = 0; n < 4; ++n) {
+            if (n == 2) {
+                // Reverse clicked during the run: the view turns with the motion.
+                QTest::mouseClick(t->chkReverse, Qt::LeftButton);
+                ASSERT_EQ(t->chkReverse->isChecked(), !c.reverse);
+            }
+            t->tmrTrace_Timer();
+            const auto here = helio(viewer), other = helio(target);
+            const double motion[3] = {t->viewer_motion[0], t->viewer_motion[1], t->viewer_motion[2]};
+            const double angle = view_angle_deg;
+            t->tmrTrace_Timer();
+            const auto there = helio(viewer);
+            double dot = 0, mm = 0, ss = 0, sight = 0, ll = 0;
+            for (int r = 0; r < 3; ++r) {
+                const double step = there[r] - here[r], line = other[r] - here[r];
+                dot += motion[r] * step;
+                mm += motion[r] * motion[r];
+                ss += step * step;
+                sight += step * line;
+                ll += line * line;
+            }
+            ASSERT_GT(mm, 0);
+            EXPECT_GT(dot / std::sqrt(mm * ss), 0.9999) << "tick " << n << ": not looking the way it moves";
+            EXPECT_NEAR(angle, std::acos(sight / std::sqrt(ss * ll)) * 180 / std::acos(-1.0), 0.5) << "tick " << n;
+        }
+        t->cmdStop_Click();
+    }
 }
 
 TEST_F(SimTest, StepsWhilePausedOnlyInAcceleratedModes)

@@ -132,23 +132,24 @@ TEST(DialogKeys, EscapeDoesNothingWithoutACancelButton)
     EXPECT_EQ(w.clicked(), "nothing");
 }
 
-// The keypad's Enter comes with the keypad modifier; it acts as Enter
-// whatever control holds the focus.
-TEST(DialogKeys, TheKeypadsEnterActsAsEnter)
+// The keypad's Enter arrives as Key_Enter with the keypad modifier set; it
+// acts as Return does wherever the focus is.
+TEST(DialogKeys, KeypadEnterActsAsReturn)
 {
-    struct Case {
+    const struct {
         const char *focus;
         const char *clicked;
+    } cases[] = {
+        {"window", "OK1"}, {"text", "OK1"}, {"list", "OK1"},      {"editable list", "OK1"},
+        {"check", "OK1"},  {"option", "OK1"}, {"scroll", "OK1"}, {"other", "other1"}, {"cancel", "cancel1"},
     };
-    const Case cases[] = {{"window", "OK1"}, {"text", "OK1"},  {"list", "OK1"},   {"editable list", "OK1"},
-                          {"check", "OK1"},  {"option", "OK1"}, {"scroll", "OK1"}, {"other", "other1"}};
-    for (const Case &c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.focus);
         KeyWindow w;
         QWidget *focus = w.control(c.focus);
-        PressKey(focus, Qt::Key_F24);  // shows the window and places the focus
+        PressKey(focus, Qt::Key_Shift);  // shows the window and puts the focus there
         QWidget *target = w.focusWidget();
-        QTest::keyClick(target ? target : &w, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(target ? target : static_cast<QWidget *>(&w), Qt::Key_Enter, Qt::KeypadModifier);
         EXPECT_EQ(w.clicked(), c.clicked);
     }
 }

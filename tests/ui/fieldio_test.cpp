@@ -9,6 +9,7 @@
 #include "core/fieldio.h"
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -143,6 +144,22 @@ TEST(Cp932, CharactersCp932LacksBecomeAPlainQuestionMark)
     EXPECT_EQ(EncodeCp932(QStringLiteral("Č")), QByteArray("?"));
     EXPECT_EQ(EncodeCp932(QStringLiteral("～①")), QByteArray("\x81\x60\x87\x40"));
 }
+
+// Files are written whole: a character without a CP932 form in one line
+// costs that character only, every other line and line end comes through.
+TEST(Cp932, OneLineWithAMissingCharacterKeepsEveryOtherLine)
+{
+    const struct {
+        QString text;
+        QByteArray bytes;
+    } cases[] = {
+        {QStringLiteral("a,b\r\nČ,ケ\r\nc\r\n"), QByteArray("a,b\r\n?,\x83\x50\r\nc\r\n")},
+        {QStringLiteral("Č\r\n\r\n😀"), QByteArray("?\r\n\r\n?")},
+        {QStringLiteral("\nケ\nČ\n"), QByteArray("\n\x83\x50\n?\n")},
+        {QStringLiteral("x\r\ny😀z\r\n"), QByteArray("x\r\ny?z\r\n")},
+    };
+    for (const auto &c : cases) EXPECT_EQ(EncodeCp932(c.text), c.bytes) << c.text.toStdString();
+}
 namespace {
 
 const QString kDiskFull = QStringLiteral("ディスクの空き容量が足りません");
@@ -203,6 +220,39 @@ TEST(WriteFileAtomically, RealFullDisk)
     FieldWriter w;
     w.writeRawLine(QString(3000, QLatin1Char('x')));
     EXPECT_TRUE(w.commit(disk.file("small.csv"), reason)) << reason.toStdString();
+}
+
+// The file that replaces an old one keeps the old one's permission bits,
+// whatever they are (also read-only, executable, set-id); a new file gets
+// the usual ones, 0666 less the umask.
+TEST(WriteFileAtomically, KeepsTheFilesPermissionBits)
+{
+    const mode_t kept[] = {0600, 0640, 0644, 0664, 0444, 0400, 0755, 0700, 02755, 01777};
+    for (const mode_t mode : kept) {
+        SCOPED_TRACE(testing::Message() << "mode 0" << std::oct << mode);
+        TempWorkDir dir;
+        dir.write("out.csv", "old contents");
+        const QByteArray native = QFile::encodeName(dir.file("out.csv"));
+        ASSERT_EQ(::chmod(native.constData(), mode), 0);
+        QString reason;
+        ASSERT_TRUE(WriteFileAtomically(dir.file("out.csv"), "new", reason)) << reason.toStdString();
+        EXPECT_EQ(Contents(dir.file("out.csv")), QByteArray("new"));
+        struct stat st;
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode) << "got 0" << std::oct << (st.st_mode & 07777);
+    }
+    for (const mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+        SCOPED_TRACE(testing::Message() << "umask 0" << std::oct << mask);
+        TempWorkDir dir;
+        const mode_t before = ::umask(mask);
+        QString reason;
+        const bool written = WriteFileAtomically(dir.file("new.csv"), "new", reason);
+        ::umask(before);
+        ASSERT_TRUE(written) << reason.toStdString();
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(dir.file("new.csv")).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << "got 0" << std::oct << (st.st_mode & 07777);
+    }
 }
 
 TEST(WriteFileAtomically, ReasonsAreJapanese)

@@ -9,7 +9,15 @@
 
 #include <QDir>
 #include <QImage>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
+#include <vector>
+
+#include "core/rotation.h"
+#include "views/globelegend.h"
 
 namespace {
 
@@ -146,6 +154,57 @@ TEST_F(ViewsTest, GlobeLegendNamesTheBandsAndTellsTheNightSide)
     SetHelio(3, 0, 0, -1);  // the Sun behind the viewer
     planets->tmrPlanets_Timer();
     EXPECT_FALSE(planets->fraLegend->lblNight->isVisibleTo(planets));
+}
+
+// Each swatch of the legend shows the colour the globe gives a face lit at
+// the angles its text names, by the globe's own rule: inside the band, at
+// its upper edge (a boundary belongs to the band below it) and, for the
+// night side, beyond 90°. Read from the swatch as it is painted.
+TEST_F(ViewsTest, GlobeLegendSwatchesShowTheGlobesColourForTheirAngles)
+{
+    frmPlanets *planets = frmPlanets::get();
+    SetMainBox(frmTrace::get()->chkShade, true);
+    rotation_body = 3;
+    SetHelio(3, 1, 0, 0);
+    planets->tmrPlanets_Timer();
+
+    struct Row {
+        QLabel *swatch = nullptr;
+        QString text;
+    };
+    std::vector<Row> rows;
+    const QList<QLabel *> labels = planets->fraLegend->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QLabel *swatch : labels) {
+        if (swatch->frameShape() != QFrame::Box) continue;
+        // The text beside the swatch, on its line.
+        for (QLabel *text : labels)
+            if (text != swatch && text->frameShape() != QFrame::Box && text->x() > swatch->x() &&
+                std::abs(text->geometry().center().y() - swatch->geometry().center().y()) <= 4)
+                rows.push_back({swatch, text->text()});
+    }
+    ASSERT_EQ(rows.size(), 5u) << "one text beside each of the five swatches";
+
+    const QRegularExpression band(QStringLiteral("^(\\d+)〜(\\d+)°$"));
+    double covered = 0;  // the bands' upper edges run on from 0 to 90 without gaps
+    std::sort(rows.begin(), rows.end(), [](const Row &a, const Row &b) { return a.swatch->y() < b.swatch->y(); });
+    for (const Row &r : rows) {
+        SCOPED_TRACE(r.text.toStdString());
+        const QImage shown = r.swatch->grab().toImage();
+        const QRgb colour = shown.pixel(shown.width() / 2, shown.height() / 2);
+        std::vector<double> angles;
+        const QRegularExpressionMatch m = band.match(r.text);
+        if (m.hasMatch()) {
+            const double lo = m.captured(1).toDouble(), hi = m.captured(2).toDouble();
+            EXPECT_EQ(lo, covered);
+            covered = hi;
+            angles = {lo + 0.01, (lo + hi) / 2, hi};
+        } else {
+            EXPECT_EQ(r.text, QStringLiteral("夜側"));
+            EXPECT_EQ(covered, 90) << "the night side follows the last band";
+            angles = {90.01, 135, 180};
+        }
+        for (double a : angles) EXPECT_EQ(colour, Pal(ShadeColorForAngle(a))) << "at " << a << "°";
+    }
 }
 
 TEST_F(ViewsTest, LongNamesInTheViewFromABodyAreShortenedWithTheirToolTip)
