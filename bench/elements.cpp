@@ -87,6 +87,20 @@ void BM_SearchClick_LastRecord(benchmark::State &state)
 }
 BENCHMARK(BM_SearchClick_LastRecord)->Unit(benchmark::kMillisecond);
 
+// A click whose text matches only ignoring case: the exact scan finds
+// nothing, then every name is compared loosely.
+void BM_SearchClick_LooseLastRecord(benchmark::State &state)
+{
+    frmOrbitE *e = frmOrbitE::get();
+    e->txtSearch->setText(QStringLiteral("LAST BODY"));
+    for (auto _ : state) {
+        e->search_from = 1;
+        e->cmdSearch_Click();
+    }
+    if (e->lblCB[2]->text() != QStringLiteral("1000000")) state.SkipWithError("the search missed");
+}
+BENCHMARK(BM_SearchClick_LooseLastRecord)->Unit(benchmark::kMillisecond);
+
 // One page move: the list emptied and filled with 5,000 names.
 void BM_PageMove(benchmark::State &state)
 {

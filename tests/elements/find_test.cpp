@@ -56,6 +56,7 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
         const auto it = kNames.find(r);
         rows[size_t(r - 1)].name = it != kNames.end() ? it->second : QStringLiteral("Rec %1").arg(r);
     }
+    rows[18].name = QStringLiteral("HALLEY彗星");   // Latin letters beside others in one name
     ASSERT_TRUE(LoadCatalogue(rows));
     struct Case {
         const char16_t *text;
@@ -68,11 +69,13 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
         {u"ＶＥＳＴＡ", true, {4}},
         {u"ｖｅｓｔａ", true, {4}},
         {u"Halley", false, {9, 15}},           // exact: both, the asteroid first
-        {u"HALLEY", true, {9, 15}},
+        {u"HALLEY", false, {19}},
+        {u"halley", true, {9, 15, 19}},
+        {u"ｈａｌｌｅｙ彗", true, {19}},
         {u"ハレー", true, {16}},                 // half-width katakana in the name
         {u"sedna", true, {17}},                 // full-width letters in the name
         {u"neowise", true, {18}},
-        {u"Rec", false, {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 19, 20}},
+        {u"Rec", false, {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 20}},
         {u"Eris", false, {}},
     };
     for (const Case &c : cases) {
@@ -94,10 +97,11 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
     SearchStep s = CatalogueSearchStep(QStringLiteral("halley"), 1);
     EXPECT_EQ(s.record, 9);
     EXPECT_EQ(s.match_number, 1);
-    EXPECT_EQ(s.match_count, 2);
+    EXPECT_EQ(s.match_count, 3);
     s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
     EXPECT_EQ(s.record, 15);
     EXPECT_EQ(s.match_number, 2);
+    EXPECT_EQ(s.match_count, 3);
     EXPECT_EQ(SearchStatusText(QStringLiteral("1P/Halley"), 2, 2), QStringLiteral("1P/Halley — 2件中2件目"));
 }
 
