@@ -111,18 +111,21 @@ TEST(WindowPlacement, EveryWindowWhollyOnItsScreenAndFreeWhereThereIsRoom)
                     const QRect got(PlaceBeside(main, screen, size, open), size);
                     // On each axis wholly on the screen, or at its start
                     // where the window is the larger.
-                    if (size.width() <= screen.width())
+                    if (size.width() <= screen.width()) {
                         ASSERT_TRUE(got.left() >= screen.left() && got.right() <= screen.right())
                             << "partly off the screen at x " << got.x();
-                    else
+                    } else {
                         EXPECT_EQ(got.x(), screen.x());
-                    if (size.height() <= screen.height())
+                    }
+                    if (size.height() <= screen.height()) {
                         ASSERT_TRUE(got.top() >= screen.top() && got.bottom() <= screen.bottom())
                             << "partly off the screen at y " << got.y();
-                    else
+                    } else {
                         EXPECT_EQ(got.y(), screen.y());
-                    if (RoomBeside(main, screen, size, open))
+                    }
+                    if (RoomBeside(main, screen, size, open)) {
                         EXPECT_TRUE(Free(got, screen, main, open)) << "covers a window at " << got.x() << "," << got.y();
+                    }
                     open.push_back(got);
                 }
             }
