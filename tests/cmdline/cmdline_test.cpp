@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "core/cmdline.h"
+#include "version.h"
 #include "sim/frmTrace.h"
 #include "ui/services.h"
 
@@ -111,8 +112,8 @@ TEST(CommandLine, HelpAndVersion)
     }
     const CommandLineResult v = Parse({QStringLiteral("--version")});
     EXPECT_EQ(v.exit_code, 0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Plavoria \\d+\\.\\d+\\.\\d+\\n$")).match(v.out).hasMatch())
-        << v.out.toStdString();
+    // The about box's form of the version: major "." minor and revision.
+    EXPECT_EQ(v.out, QStringLiteral("Plavoria %1.%2%3\n").arg(PLAVORIA_VERSION_MAJOR).arg(PLAVORIA_VERSION_MINOR).arg(PLAVORIA_VERSION_PATCH));
     EXPECT_TRUE(v.err.isEmpty());
 }
 
