@@ -2,6 +2,7 @@
 #include "startup/Start.h"
 
 #include "core/calendar.h"
+#include "core/cataloguewatch.h"
 #include "core/clock.h"
 #include "core/datafiles.h"
 #include "core/numfmt.h"
@@ -215,7 +216,7 @@ bool Start()
     trace->lblSS->setText(number_text(ViewSettings.scale_px_per_au));
 
     // 10. The element catalogue.
-    if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadElementCatalogue, error)) return StartFailed(error);
+    if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadWatchedCatalogue, error)) return StartFailed(error);
 
     // 11.
     ElementCatalogue.cursor = 1;
