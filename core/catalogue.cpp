@@ -87,6 +87,12 @@ double CatalogueValues::value(int column, size_t record) const
     return block(record / kBlockRecords).rows[record % kBlockRecords][size_t(column)];
 }
 
+bool CatalogueValues::readable(size_t record) const
+{
+    if (record >= m_begin.size() || !m_source) return true;
+    return block(record / kBlockRecords).ok;
+}
+
 const CatalogueValues::Block &CatalogueValues::block(size_t index) const
 {
     ++m_clock;
@@ -101,6 +107,7 @@ const CatalogueValues::Block &CatalogueValues::block(size_t index) const
     Block &b = *oldest;
     b.index = int64_t(index);
     b.used = m_clock;
+    b.ok = false;
     const size_t first = index * kBlockRecords;
     const size_t last = std::min(m_begin.size(), first + kBlockRecords);  // one past
     b.rows.assign(last - first, std::array<double, 12>{});
@@ -125,5 +132,6 @@ const CatalogueValues::Block &CatalogueValues::block(size_t index) const
             return b;
         }
     }
+    b.ok = true;
     return b;
 }

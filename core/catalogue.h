@@ -74,6 +74,9 @@ public:
     // Column 1..11 (0 reads as zeros).
     Column operator[](size_t column) const { return Column(this, int(column)); }
     double value(int column, size_t record) const;
+    // False when the numbers of record could not be read (its file changed
+    // since loading): its values then read as 0.
+    bool readable(size_t record) const;
     // Number of rows: count + 1.
     size_t rows() const { return m_begin.size(); }
 
@@ -90,6 +93,7 @@ private:
     struct Block {
         int64_t index = -1;
         uint64_t used = 0;
+        bool ok = false;
         std::vector<std::array<double, 12>> rows;
     };
     const Block &block(size_t index) const;

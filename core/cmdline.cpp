@@ -30,6 +30,20 @@ QString HelpText()
         .arg(START_YEAR_MAX);
 }
 
+// What the user typed, as a message repeats it: characters that do not
+// print become "?", and a long text is cut after kEchoMax characters with
+// "…" and its whole length.
+constexpr qsizetype kEchoMax = 40;
+
+QString EchoText(const QString &text)
+{
+    QString shown = text.left(kEchoMax);
+    for (QChar &c : shown)
+        if (!c.isPrint()) c = QLatin1Char('?');
+    if (text.size() > kEchoMax) shown += QStringLiteral("…（全 %1 文字）").arg(text.size());
+    return shown;
+}
+
 CommandLineResult Refuse(const QString &what)
 {
     CommandLineResult r;
@@ -76,7 +90,7 @@ bool ParseStartInstant(const QString &text, StartRequestT &out, QString &error)
     if (!m.hasMatch()) {
         error = QStringLiteral("--at の日時 \"%1\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
                                "（例: \"2003-08-01 00:00:00\"）。")
-                    .arg(text);
+                    .arg(EchoText(text));
         return false;
     }
     int v[7];
@@ -114,14 +128,14 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
 
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
-            return Refuse(QStringLiteral("不明なオプションです: %1").arg(parser.unknownOptionNames().join(u' ')));
+            return Refuse(QStringLiteral("不明なオプションです: %1").arg(EchoText(parser.unknownOptionNames().join(u' '))));
         const QString last = arguments.size() > 1 ? arguments.back() : QString();
         if (last == QLatin1String("--at") || last == QLatin1String("-at"))
             return Refuse(QStringLiteral("--at の後に日時 \"YYYY-MM-DD hh:mm:ss\" を指定してください。"));
         return Refuse(QStringLiteral("コマンドラインを読めません（%1）。").arg(parser.errorText()));
     }
     if (!parser.positionalArguments().isEmpty())
-        return Refuse(QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().join(u' ')));
+        return Refuse(QStringLiteral("余分な引数です: %1").arg(EchoText(parser.positionalArguments().join(u' '))));
 
     CommandLineResult r;
     if (parser.isSet(help) || parser.isSet(version)) {

@@ -153,7 +153,8 @@ QString DateText(double jd)
 {
     // A whole minute is nudged by a few milliseconds so that the conversion,
     // which truncates, cannot read it as the minute (or the day) before.
-    const double minute = std::round(jd * 1440) / 1440 + 1e-7;
+    // The minute after the last instant a run may show is not named.
+    const double minute = std::min(std::round(jd * 1440) / 1440, RunRangeLastJd()) + 1e-7;
     int16_t y, mo, d, h, mi, s;
     JD2GD2(minute, 1, y, mo, d, h, mi, s);
     return integer_text(y) + u'/' + integer_text(mo) + u'/' + integer_text(d);

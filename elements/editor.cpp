@@ -1,6 +1,7 @@
 // The element editor's behaviour: browsing, searching and accepting elements.
 #include "elements/frmOrbitE.h"
 
+#include "core/cataloguewatch.h"
 #include "core/elements.h"
 #include "core/numfmt.h"
 #include "core/run.h"
@@ -31,12 +32,41 @@ void frmOrbitE::Form_Load()
     lblCB[1]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) +
                          QStringLiteral("件、前に進める"));
     txtSearch->installEventFilter(this);
+    // A value typed over an unreadable record is the user's own.
+    for (int row = 1; row <= 8; ++row)
+        connect(txtItem[row], &QLineEdit::textEdited, this, [this] { record_unreadable = false; });
     FillPage(0);
+}
+
+bool frmOrbitE::OfferCatalogueReload()
+{
+    if (!CatalogueChangedOnDisk()) return false;
+    if (!AskYesNo(QStringLiteral("ast_com.csv が読み込んだ後で変更されました。\r\n読み直しますか？"),
+                  QStringLiteral("question")))
+        return false;
+    QString error;
+    if (!ReadWatchedCatalogue(WorkPath(QStringLiteral("ast_com.csv")), error)) {
+        MsgBox(error + QStringLiteral("\r\nast_com.csv を読み直せませんでした。"), MB_ERROR, QStringLiteral("error"));
+        return true;
+    }
+    ElementCatalogue.cursor = 1;
+    search_from = 1;
+    FillPage(0);
+    return true;
 }
 
 void frmOrbitE::ShowRecord(int32_t r)
 {
     if (r < 1 || r > CatalogueCount()) return;
+    record_unreadable = !ElementCatalogue.values.readable(size_t(r));
+    if (record_unreadable) {
+        // The file under the catalogue was rewritten before this record's
+        // numbers were read: they are not shown as zeros.
+        for (int row = 1; row <= 8; ++row) txtItem[row]->clear();
+        lblComment[0]->setText(QStringLiteral("ast_com.csv が変更されたため、この天体の軌道要素を読めません。"));
+        lblComment[1]->clear();
+        return;
+    }
     for (int row = 1; row <= 8; ++row)
         txtItem[row]->setText(number_text(ElementCatalogue.values[ELEMENT_ROW_COLUMN[row]][r]));
     lblComment[0]->setText(RecordDescription(r));
@@ -160,6 +190,15 @@ void frmOrbitE::cmdCancel_Click()
 
 void frmOrbitE::cmdOK_Click()
 {
+    // A catalogue rewritten under the editor is offered to be read again;
+    // the record shown is then chosen anew.
+    if (OfferCatalogueReload()) return;
+    if (record_unreadable) {
+        MsgBox(QStringLiteral("ast_com.csv が読み込んだ後で変更されたため、この天体の軌道要素を読めません。\r\n"
+                              "ast_com.csv を読み直すか、軌道要素を入力してください。"),
+               MB_ERROR, QStringLiteral("Retry"));
+        return;
+    }
     std::array<QString, 9> texts;
     for (int row = 1; row <= 8; ++row) texts[row] = txtItem[row]->text();
     ElementSet v;

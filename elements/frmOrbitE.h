@@ -32,6 +32,9 @@ public:
     int32_t page_size = 5000;
     int32_t page_index = 0;
     int32_t search_from = 1;
+    // The record shown could not be read (its file changed) and nothing has
+    // been typed over it since.
+    bool record_unreadable = false;
 
     void Form_Load();
     void ElementItemSet(int32_t position);
@@ -52,6 +55,10 @@ public:
     // Empties the list and loads page p, selecting the cursor's position
     // when the page reaches it.
     void FillPage(int32_t page);
+    // When ast_com.csv changed on disk since it was read, asks whether to
+    // read it again and does so (the editor shows its first record). True
+    // when it asked and the user chose to read it again.
+    bool OfferCatalogueReload();
 
 protected:
     // The search box: a double click clears it, Enter searches, and taking

@@ -5,6 +5,7 @@
 #include "core/numfmt.h"
 #include "ui/documents.h"
 #include "ui/services.h"
+#include "ui/updatefile.h"
 
 #include <QFile>
 
@@ -26,6 +27,6 @@ void frmTrace::cmdExplan_Click() { OpenDocument(QStringLiteral("zurazeze.pdf"));
 
 void frmTrace::cmdEnd_Click()
 {
-    QFile::remove(WorkPath(QStringLiteral("dim.csv")));  // usually gone already; failure is ignored
+    QFile::remove(WorkPath(UpdateInfoFileName()));  // usually gone already; failure is ignored
     EndProgram(0);
 }

@@ -2,6 +2,7 @@
 #include "startup/Start.h"
 
 #include "core/calendar.h"
+#include "core/cataloguewatch.h"
 #include "core/clock.h"
 #include "core/datafiles.h"
 #include "core/numfmt.h"
@@ -15,6 +16,7 @@
 #include "core/fieldio.h"
 #include "ui/palette.h"
 #include "ui/services.h"
+#include "ui/updatefile.h"
 #include "views/frmAView.h"
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
@@ -178,8 +180,10 @@ bool Start()
     // reference values: the same preparation the tests and benchmarks use.
     PrepareModel();
 
-    // 1. The update-information tool writes dim.csv while the splash counts.
-    if (!LaunchCommand(QStringLiteral("VERFETCH"), {QStringLiteral("dim.csv")},
+    // 1. The update-information tool writes dim.csv while the splash counts
+    // (a name of this instance's own when another one works in this folder).
+    ClaimUpdateInfoFile();
+    if (!LaunchCommand(QStringLiteral("VERFETCH"), {UpdateInfoFileName()},
                        WindowStyle::Minimized))
         return StartFailed(QStringLiteral("更新情報取得ﾂｰﾙ VERFETCH を起動できません。"));
 
@@ -215,7 +219,7 @@ bool Start()
     trace->lblSS->setText(number_text(ViewSettings.scale_px_per_au));
 
     // 10. The element catalogue.
-    if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadElementCatalogue, error)) return StartFailed(error);
+    if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadWatchedCatalogue, error)) return StartFailed(error);
 
     // 11.
     ElementCatalogue.cursor = 1;
@@ -340,13 +344,14 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
 
     QString element_date_text;
     QString latest_version;
-    const QString dimPath = WorkPath(QStringLiteral("dim.csv"));
+    const QString dimName = UpdateInfoFileName();
+    const QString dimPath = WorkPath(dimName);
 
     int errorNumber = 0;
     const OpenFailure failure = ProbeOpen(dimPath, errorNumber);
     FieldReader in;
     if (failure == OpenFailure::NotRegular) {
-        MsgBox(QStringLiteral("ｴﾗｰが発生しました。\r\ndim.csv は") + NotRegularFileText() +
+        MsgBox(QStringLiteral("ｴﾗｰが発生しました。\r\n") + dimName + QStringLiteral(" は") + NotRegularFileText() +
                    QStringLiteral("。"),
                MB_ERROR, QStringLiteral("error"));
         result = 9;

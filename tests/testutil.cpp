@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/cataloguewatch.h"
 #include "core/datafiles.h"
 #include "core/fieldio.h"
 
@@ -207,5 +208,6 @@ bool LoadCatalogue(const std::vector<CatalogueRow> &rows)
         text += QStringLiteral("\r\n");
     }
     QString error;
+    ForgetWatchedCatalogue();  // the catalogue no longer comes from a file
     return ReadElementCatalogueBytes(EncodeCp932(text), error);
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QProcess>
 #include <QShowEvent>
 #include <QStandardPaths>
@@ -70,6 +71,28 @@ void MsgBox(const QString &text, int style, const QString &title)
                           QApplication::activeWindow());
     box.exec();
 }
+
+namespace {
+bool g_recordedAnswer = false;
+}  // namespace
+
+bool AskYesNo(const QString &text, const QString &title)
+{
+    if (g_recordMessages) {
+        g_messages.push_back({text, MB_QUESTION, title});
+        return g_recordedAnswer;
+    }
+    CentredMessageBox box(QMessageBox::Question, title, text, QApplication::activeWindow());
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("はい"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("いいえ"));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    box.exec();
+    return box.clickedButton() == box.button(QMessageBox::Yes);
+}
+
+void SetRecordedAnswer(bool yes) { g_recordedAnswer = yes; }
 
 void StartRecordingMessages()
 {

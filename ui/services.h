@@ -14,6 +14,14 @@ constexpr int MB_INFORMATION = 64;  // information icon
 // Shows a standard message box with one OK button and waits for it.
 void MsgBox(const QString &text, int style, const QString &title);
 
+constexpr int MB_QUESTION = 32;     // question icon, buttons "はい" and "いいえ"
+
+// Asks a question with the buttons "はい" (yes) and "いいえ" (no) and waits;
+// true for yes. While recording, it is stored like a message (style
+// MB_QUESTION) and answered with the value of SetRecordedAnswer.
+bool AskYesNo(const QString &text, const QString &title);
+void SetRecordedAnswer(bool yes);
+
 struct RecordedMessage {
     QString text;
     int style;

@@ -95,6 +95,25 @@ TEST(CommandLine, BadValuesExitWithStatusTwo)
     }
 }
 
+// What the user typed is repeated in the message only in part when it is
+// long, and without characters that do not print.
+TEST(CommandLine, EchoOfABadValueIsCut)
+{
+    const QString huge(100000, QLatin1Char('9'));
+    struct Case { QStringList args; QString shown; } cases[] = {
+        {{"--at", huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
+        {{"--at", "2023\n01"}, QStringLiteral("\"2023?01\"")},
+        {{huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
+        {{"--" + huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
+    };
+    for (const Case &c : cases) {
+        const CommandLineResult r = Parse(c.args);
+        EXPECT_EQ(r.exit_code, 2);
+        EXPECT_TRUE(r.err.contains(c.shown)) << r.err.left(300).toStdString();
+        EXPECT_LT(r.err.size(), 300);
+    }
+}
+
 TEST(CommandLine, HelpAndVersion)
 {
     for (const QString &opt : {QStringLiteral("--help"), QStringLiteral("-h")}) {

@@ -313,6 +313,13 @@ TEST_F(Forecast, NeverNamesAnInstantPastTheRunsRange)
         const QString text = ForecastText(f);
         EXPECT_FALSE(text.contains(QStringLiteral("5001/"))) << text.toStdString();
     }
+    // An approach in the last half minute is not rounded into the next year.
+    ApproachForecast last;
+    last.span_years = 100;
+    last.has_next = last.has_closest = true;
+    last.next.jd = last.closest.jd = RunRangeLastJd() - 10.0 / 86400;
+    last.next.distance_au = last.closest.distance_au = 0.5;
+    EXPECT_TRUE(ForecastText(last).startsWith(QStringLiteral("次の最接近：5000/12/31\n"))) << ForecastText(last).toStdString();
     const ApproachForecast atEnd = ForecastApproaches(ElementsOf(3), ElementsOf(4), RunRangeLastJd());
     EXPECT_EQ(ForecastText(atEnd), QStringLiteral("次の最接近：なし\n100年以内の最接近：なし"));
 }

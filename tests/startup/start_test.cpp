@@ -11,11 +11,15 @@
 #include "startup/frmLogo.h"
 #include "ui/palette.h"
 #include "ui/services.h"
+#include "ui/updatefile.h"
+#include "core/fieldio.h"
 #include "testutil.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 
@@ -337,6 +341,47 @@ TEST_F(StartTest, DamagedFileThatCannotBeKeptIsNotReplaced)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("damaged"));
     SetInstalledDataFolder(QString());
+}
+
+// Two instances in one working folder: the second one has its update file
+// of its own, so neither reads nor deletes the other's; what an instance
+// that no longer runs left is removed.
+TEST_F(StartTest, TwoInstancesInOneFolderKeepTheirUpdateFilesApart)
+{
+    const QString own = QStringLiteral("dim-%1.csv").arg(qint64(::getpid()));
+    const QString ended = QStringLiteral("dim-%1.csv").arg(EndedProcessId());
+    const QString running = QStringLiteral("dim-%1.csv").arg(qint64(::getppid()));
+    dir.write(ended, "left behind");
+    dir.write(running, "another instance's");
+    // The first instance holds the folder's lock.
+    QLockFile first(UpdateInfoLockPath());
+    ASSERT_TRUE(first.tryLock(0));
+    RecordedLaunches().clear();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(RecordedLaunches().size(), 1u);
+    EXPECT_EQ(RecordedLaunches()[0].arguments, QStringList{own});
+    EXPECT_FALSE(QFileInfo::exists(dir.file(ended)));
+    EXPECT_TRUE(QFileInfo::exists(dir.file(running)));
+
+    // Each reads its own file; the first instance's dim.csv stays.
+    const QByteArray info = EncodeCp932(QStringLiteral("潜在的危険小惑星の軌道要素,2001/1/1\r\n"));
+    dir.write("dim.csv", info);
+    dir.write(own, info);
+    RecordedMessages().clear();
+    int16_t result = -1;
+    verchk(1, QStringLiteral("Plavoria"), result);
+    EXPECT_NE(result, 8) << "the update information was found";
+    EXPECT_FALSE(QFileInfo::exists(dir.file(own)));
+    EXPECT_TRUE(QFileInfo::exists(dir.file("dim.csv")));
+    ReleaseUpdateInfoFile();
+
+    // Alone in the folder, an instance takes dim.csv.
+    first.unlock();
+    RecordedLaunches().clear();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(RecordedLaunches().size(), 1u);
+    EXPECT_EQ(RecordedLaunches()[0].arguments, QStringList{"dim.csv"});
+    ReleaseUpdateInfoFile();
 }
 
 TEST(WorkFolder, UnusableFolderIsReportedInTheStartUpBox)
