@@ -119,3 +119,10 @@ void InstantEdit::resizeEvent(QResizeEvent *event)
     QDateTimeEdit::resizeEvent(event);
     if (typing_) typed_->setGeometry(lineEdit()->geometry());
 }
+
+void InstantEdit::changeEvent(QEvent *event)
+{
+    QDateTimeEdit::changeEvent(event);
+    // A field switched off is not read: it shows its instant again.
+    if (event->type() == QEvent::EnabledChange && !isEnabled()) endTyping();
+}

@@ -347,6 +347,12 @@ TEST_F(SimTest, AnInstantTypedOrPastedIntoTheStartField)
             EXPECT_EQ(RecordedMessages().size(), 2u);
         }
     }
+    // Starting from now again sets the refused text aside.
+    Click(t->chkStartNow);
+    EXPECT_FALSE(t->dtpStart->refused());
+    Click(t->cmdStart);
+    EXPECT_TRUE(t->running());
+    EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2021/9/4"));
 }
 
 TEST_F(SimTest, TheStartLabelsShowTheChosenInstantBeforeTheRun)
