@@ -69,23 +69,6 @@ bool GlobeCount(double field, int16_t &count)
     return true;
 }
 
-// Asks the system to back a large, not yet touched block with huge pages:
-// a catalogue of a million records fills about 110 MB of columns and name
-// slots, and taking that in 2 MB pages instead of 4 kB ones saves most of
-// the page faults.
-void PreferLargePages(const void *data, size_t bytes)
-{
-#ifdef __linux__
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
 QString CountText(double v)
 {
     return QString::number(v, 'g', 15);
