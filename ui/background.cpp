@@ -28,7 +28,6 @@ BackgroundText::BackgroundText(QObject *parent) : QObject(parent)
     connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
         const QFuture<QString> future = m_watcher.future();
         if (future.isCanceled() || future.resultCount() == 0) return;
-        m_busy = false;
         emit ready(future.result());
     });
 }
@@ -43,7 +42,6 @@ void BackgroundText::start(std::function<QString()> work)
     cancel();
     auto promise = std::make_shared<QPromise<QString>>();
     promise->start();
-    m_busy = true;
     // The watcher follows the newest job only: an older job's end is not
     // heard.
     m_watcher.setFuture(promise->future());
@@ -55,7 +53,6 @@ void BackgroundText::start(std::function<QString()> work)
 
 void BackgroundText::cancel()
 {
-    m_busy = false;
     QFuture<QString> future = m_watcher.future();
     if (!future.isFinished()) future.cancel();
     m_watcher.setFuture(QFuture<QString>());

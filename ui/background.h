@@ -24,8 +24,6 @@ public:
     void start(std::function<QString()> work);
     // Forgets the present job (its answer is not delivered).
     void cancel();
-    // A job was handed over and its answer has not been delivered yet.
-    bool busy() const { return m_busy; }
 
     // Waits at most msecs until the background thread has ended every job
     // handed over (false if it has not). Answers then due are delivered
@@ -37,5 +35,4 @@ signals:
 
 private:
     QFutureWatcher<QString> m_watcher;
-    bool m_busy = false;
 };
