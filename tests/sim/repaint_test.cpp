@@ -137,6 +137,13 @@ void Settle(std::initializer_list<PictureBox *> pictures)
 TEST_F(SimTest, ATickRepaintsOnlyWhatItChangedAndShowsWhatAFullRedrawShows)
 {
     frmMVEM *m = frmMVEM::get();
+    // The run's timer is held, so that only the ticks below move anything;
+    // pausing is the button's own doing.
+    auto pause = [&] {
+        t->tmrTrace->start();
+        t->cmdWait_Click();
+        ASSERT_EQ(t->cmdWait->text(), QStringLiteral("resume"));
+    };
     struct Case {
         const char *name;
         bool traces;
@@ -148,8 +155,8 @@ TEST_F(SimTest, ATickRepaintsOnlyWhatItChangedAndShowsWhatAFullRedrawShows)
         {"traces on", true, [] {}, [&] { t->tmrTrace_Timer(); }, false},
         {"traces off", false, [] {}, [&] { t->tmrTrace_Timer(); }, false},
         {"names off", true, [&] { t->chkP->setChecked(false); }, [&] { t->tmrTrace_Timer(); }, false},
-        {"paused, a step forward", true, [&] { t->cmdWait_Click(); }, [&] { t->StepTick(1); }, false},
-        {"paused, a step back", false, [&] { t->cmdWait_Click(); }, [&] { t->StepTick(-1); }, false},
+        {"paused, a step forward", true, [&] { pause(); }, [&] { t->StepTick(1); }, false},
+        {"paused, a step back", false, [&] { pause(); }, [&] { t->StepTick(-1); }, false},
         {"resized, the ticks after", true,
          [&] {
              t->resize(frmTrace::kDesignedWidth + 150, frmTrace::kDesignedHeight + 150);
@@ -169,6 +176,7 @@ TEST_F(SimTest, ATickRepaintsOnlyWhatItChangedAndShowsWhatAFullRedrawShows)
         t->chkP->setChecked(true);
         Choose({1, 2, 3, 4, 5}, {3, 4});
         StartRun(6, c.traces);
+        t->tmrTrace->stop();
         ASSERT_TRUE(m->isVisible());
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
         for (int n = 0; n < 5; ++n) t->tmrTrace_Timer();
