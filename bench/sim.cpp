@@ -3,6 +3,9 @@
 // additions): the outlines of all eleven bodies on both pictures, one tick
 // without painting, and one repaint of the main picture after a tick; and
 // the placement of the eleven names on both pictures that each tick does.
+// A tick with its repaint at the designed size and in a window filling a
+// screen of 3200 × 1800 device pixels, compared with each other; a run start
+// with its first frame beside the forecast it no longer waits for.
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
@@ -10,14 +13,18 @@
 #include "baselines.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <cmath>
+#include <cstdio>
 
 #include "core/clock.h"
+#include "core/forecast.h"
 #include "core/orbit.h"
 #include "core/state.h"
 #include "sim/drawing.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
+#include "ui/background.h"
 #include "ui/labelfit.h"
 #include "ui/palette.h"
 
@@ -134,6 +141,97 @@ void BM_TickAndRepaint(benchmark::State &state)
 }
 BENCHMARK(BM_TickAndRepaint)->Unit(benchmark::kMicrosecond);
 
+// The program as a user runs it at 100 days a second with traces: one tick
+// and the repaint it asks for, main window and inner-planets window shown.
+// Argument 0: the designed size on a screen of one device pixel per pixel;
+// 1: the main window filling a screen of 3200 × 1800 device pixels at two
+// device pixels per pixel (the second screen of this program).
+void BM_TickAndPaint(benchmark::State &state)
+{
+    frmTrace *t = frmTrace::get();
+    frmMVEM *m = frmMVEM::get();
+    const bool large = state.range(0) == 1;
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    if (screens.size() < 2) {
+        state.SkipWithError("the second screen is missing");
+        return;
+    }
+    QScreen *screen = screens[large ? 1 : 0];
+    t->cmdStop_Click();
+    for (QWidget *w : std::initializer_list<QWidget *>{t, m}) {
+        w->showNormal();
+        w->move(screen->geometry().topLeft());
+    }
+    QApplication::processEvents();
+    if (large)
+        t->showMaximized();
+    else
+        t->resize(frmTrace::kDesignedWidth, frmTrace::kDesignedHeight);
+    QApplication::processEvents();
+    t->chkMVEM->setChecked(true);
+    t->optMode[6]->setChecked(true);
+    t->cmdStart_Click();
+    QApplication::processEvents();
+    const QSize device = t->size() * t->devicePixelRatioF();
+    for (auto _ : state) {
+        t->tmrTrace_Timer();
+        QApplication::processEvents();
+    }
+    state.SetLabel(QStringLiteral("%1x%2 device pixels, picture %3 px")
+                       .arg(device.width())
+                       .arg(device.height())
+                       .arg(t->picTrace->image().width())
+                       .toStdString());
+    t->cmdStop_Click();
+    t->showNormal();
+    t->resize(frmTrace::kDesignedWidth, frmTrace::kDesignedHeight);
+    t->hide();
+    m->hide();
+    QApplication::processEvents();
+    t->optMode[1]->setChecked(true);
+    t->cmdStart_Click();
+}
+BENCHMARK(BM_TickAndPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A run start and its first frame painted, for a pair (main window shown),
+// in GUI-thread time; beside it the forecast of that pair as run start
+// once worked it out on the GUI thread.
+void SetPair(int a, int b)
+{
+    frmTrace *t = frmTrace::get();
+    for (int i = 0; i < 11; ++i) t->chkDistance[i]->setChecked(i + 1 == a || i + 1 == b);
+}
+
+void BM_RunStartAndFirstFrame(benchmark::State &state)
+{
+    frmTrace *t = frmTrace::get();
+    t->show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        t->cmdStop_Click();
+        SetPair(int(state.range(0)), int(state.range(1)));
+        QApplication::processEvents();
+        state.ResumeTiming();
+        t->cmdStart_Click();
+        QApplication::processEvents();
+    }
+    BackgroundText::waitForDone(60000);
+    t->cmdStop_Click();
+    SetPair(3, 4);
+    t->hide();
+    QApplication::processEvents();
+    t->cmdStart_Click();
+}
+BENCHMARK(BM_RunStartAndFirstFrame)->Args({1, 2})->Args({3, 4})->Unit(benchmark::kMillisecond);
+
+void BM_ForecastAsRunStartDid(benchmark::State &state)
+{
+    const int16_t pair[3] = {0, int16_t(state.range(0)), int16_t(state.range(1))};
+    const ForecastRequest request = ForecastRequestFor(2, pair, SimClock.start_jd);
+    for (auto _ : state) benchmark::DoNotOptimize(ForecastLabelText(request));
+}
+BENCHMARK(BM_ForecastAsRunStartDid)->Args({1, 2})->Args({3, 4})->Unit(benchmark::kMillisecond);
+
 void BM_RepaintOnly(benchmark::State &state)
 {
     frmTrace *t = frmTrace::get();
@@ -148,7 +246,19 @@ BENCHMARK(BM_RepaintOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Two screens: 1920 × 1200 at one device pixel per pixel, and right of
+    // it 1600 × 900 pixels of two device pixels each (3200 × 1800).
+    const char *const screens = "/tmp/plavoria_bench_screens.json";
+    if (FILE *f = std::fopen(screens, "w")) {
+        std::fputs("{ \"screens\": [\n"
+                   "  { \"name\": \"designed\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1200,"
+                   " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 },\n"
+                   "  { \"name\": \"large\", \"x\": 1920, \"y\": 0, \"width\": 1600, \"height\": 900,"
+                   " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 2 }\n] }\n",
+                   f);
+        std::fclose(f);
+    }
+    qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens);
     QApplication app(argc, argv);
     SetUpProgram();
     const int status = RunBenchmarks(argc, argv);

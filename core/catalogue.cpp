@@ -3,7 +3,12 @@
 #include "core/fieldio.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 // ---- Names ----------------------------------------------------------------
 
@@ -51,10 +56,25 @@ void CatalogueNames::clear()
     scratch.clear();
 }
 
+void PreferLargePages(const void *data, size_t bytes)
+{
+#ifdef __linux__
+    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
+    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void CatalogueNames::reserve(size_t records, size_t bytes)
 {
     m_begin.reserve(records + 1);
     m_block.reserve(bytes);
+    PreferLargePages(m_begin.data(), m_begin.capacity() * sizeof(uint32_t));
+    PreferLargePages(m_block.data(), m_block.capacity());
 }
 
 void CatalogueNames::append(QByteArrayView utf8)

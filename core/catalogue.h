@@ -21,6 +21,12 @@
 #include <memory>
 #include <vector>
 
+// Asks the system to back a large block not yet touched with huge pages: a
+// catalogue of a million records fills some 20 MB of names and offsets, and
+// taking them in 2 MB pages instead of 4 kB ones saves most of the page
+// faults. Does nothing where the system has no such pages.
+void PreferLargePages(const void *data, size_t bytes);
+
 class CatalogueNames {
 public:
     // Name of record r (1..count); r = 0 is the scratch slot (the first

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -66,23 +67,6 @@ bool GlobeCount(double field, int16_t &count)
     if (!(rounded >= 0 && rounded <= GLOBE_CAPACITY)) return false;
     count = static_cast<int16_t>(rounded);
     return true;
-}
-
-// Asks the system to back a large, not yet touched block with huge pages:
-// a catalogue of a million records fills about 110 MB of columns and name
-// slots, and taking that in 2 MB pages instead of 4 kB ones saves most of
-// the page faults.
-void PreferLargePages(const void *data, size_t bytes)
-{
-#ifdef __linux__
-    constexpr uintptr_t kHuge = uintptr_t(2) << 20;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + bytes) & ~(kHuge - 1);
-    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
 }
 
 QString CountText(double v)
@@ -195,9 +179,13 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
 
 // ---- The element catalogue ------------------------------------------------
 //
-// The catalogue is read straight from the file's bytes (mapped, not copied),
-// field by field with the same rules as FieldReader. A record on one line of
-// plain numbers is recognised by looking at its line as a whole; anything
+// The catalogue is read with plain reads in large blocks into one buffer
+// that is used again for every block, field by field with the same rules as
+// FieldReader. A record is taken only when it lies wholly inside the buffer
+// (or the file ends with it); one that runs past the buffer's end is read
+// again once the next block has come. A record of a quoted name and one line
+// of plain numbers is recognised by a vector scan that finds the name's end,
+// checks its bytes and then looks at the numbers' line as a whole; anything
 // else is taken field by field.
 
 constexpr size_t kNameMaxBytes = CATALOGUE_NAME_MAX_BYTES;
@@ -311,12 +299,80 @@ size_t PlainNumbersLineEnd(const char *d, size_t n, size_t pos)
     return 0;
 }
 
-// Line number (1-based) of the byte at pos: line ends are LF, CR LF or CR.
-qint64 LineOf(const char *d, size_t n, size_t pos)
+// The common record's name: at pos (blanks before it skipped) an opening
+// quote, and right after its closing quote a comma. Gives the name's bytes,
+// whether they hold a byte of 0x80 or above (then the name is not ASCII)
+// and whether they hold a NUL byte, and where the numbers begin. False when
+// the name is not of this shape (the field rules then take it); the name is
+// then not looked at further.
+bool QuotedName(const char *d, size_t n, size_t pos, FieldSpan &name, bool &ascii, bool &nul, size_t &next)
+{
+    if (pos >= n || d[pos] != '"') return false;
+    size_t p = pos + 1;
+    unsigned high = 0, zero = 0;
+    size_t close = n;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), nulByte = _mm_setzero_si128();
+    for (; p + 16 <= n; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
+        // Bytes before the closing quote (all when the piece has none).
+        const unsigned before = quotes ? (quotes & (0u - quotes)) - 1 : 0xFFFFu;
+        high |= unsigned(_mm_movemask_epi8(x)) & before;
+        zero |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nulByte))) & before;
+        if (quotes) {
+            close = p + size_t(__builtin_ctz(quotes));
+            break;
+        }
+    }
+#endif
+    if (close == n) {
+        for (; p < n && d[p] != '"'; ++p) {
+            high |= static_cast<unsigned char>(d[p]) >= 0x80;
+            zero |= d[p] == '\0';
+        }
+        close = p;
+    }
+    if (close + 1 >= n || d[close + 1] != ',') return false;
+    name.begin = pos + 1;
+    name.end = close;
+    ascii = high == 0;
+    nul = zero != 0;
+    next = close + 2;
+    return true;
+}
+
+// Line number (1-based) of the byte at offset of the bytes source serves:
+// line ends are LF, CR LF or CR. Read again from the start, in blocks (only
+// a refused name asks for it).
+qint64 LineOf(const CatalogueSource &source, uint64_t offset)
 {
     qint64 line = 1;
-    for (size_t i = 0; i < pos && i < n; ++i)
-        if (d[i] == '\n' || (d[i] == '\r' && !(i + 1 < n && d[i + 1] == '\n'))) ++line;
+    constexpr uint64_t kBlock = uint64_t(1) << 20;
+    QByteArray block;
+    bool crBefore = false;  // the block before ended with a CR
+    for (uint64_t at = 0; at < offset;) {
+        const uint64_t length = std::min(kBlock, offset - at);
+        if (!source.read(at, length, block)) break;
+        const char *d = block.constData();
+        const size_t n = size_t(block.size());
+        if (crBefore && d[0] != '\n') ++line;
+        for (size_t i = 0; i < n; ++i) {
+            if (d[i] == '\n') {
+                ++line;
+            } else if (d[i] == '\r') {
+                if (i + 1 < n) {
+                    if (d[i + 1] != '\n') ++line;
+                }
+            }
+        }
+        crBefore = d[n - 1] == '\r';
+        at += length;
+    }
+    // A CR right before the offset ends a line unless an LF follows it.
+    if (crBefore) {
+        if (!source.read(offset, 1, block) || block[0] != '\n') ++line;
+    }
     return line;
 }
 
@@ -328,22 +384,6 @@ QString FieldText(const char *d, FieldSpan f)
     for (char c : bytes)
         if (static_cast<unsigned char>(c) >= 0x80) return DecodeCp932Field(bytes);
     return QString::fromLatin1(bytes);
-}
-
-// Gives the system back the pages of a mapped file already read, so that
-// the file's size does not add to the program's memory.
-void ReleaseReadPages(const char *data, size_t from, size_t to)
-{
-#ifdef __linux__
-    const uintptr_t page = 4096;
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + from + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(data) + to) & ~(page - 1);
-    if (end > begin) madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
-#else
-    (void)data;
-    (void)from;
-    (void)to;
-#endif
 }
 
 #ifdef Q_OS_UNIX
@@ -394,11 +434,78 @@ private:
     QByteArray m_bytes;
 };
 
-// Reads the catalogue from the n bytes at d, which source serves again
-// later; mapped says that d is a file mapping whose read pages may be given
-// back. path names the file in the messages.
-bool ReadElementCatalogueData(const char *d, size_t n, bool mapped, std::shared_ptr<const CatalogueSource> source,
-                              const QString &path, ElementCatalogueT &out, QString &error)
+// The catalogue's bytes as the reader sees them: a window [0, size()) that
+// starts at offset base() of the file. Bytes already in memory are one
+// window that is the whole; a file is read into one buffer, which more()
+// refills.
+class CatalogueWindow {
+public:
+    // The whole catalogue, already in memory (not copied).
+    CatalogueWindow(const char *d, size_t n) : m_data(d), m_size(n), m_end(true) {}
+#ifdef Q_OS_UNIX
+    // A file open at fd, read from its start in blocks of block bytes.
+    CatalogueWindow(int fd, size_t block) : m_fd(fd), m_buffer(std::max<size_t>(block, 1)) {}
+#endif
+
+    const char *data() const { return m_data; }
+    size_t size() const { return m_size; }
+    uint64_t base() const { return m_base; }
+    // The file has no bytes beyond the window.
+    bool atEnd() const { return m_end; }
+    // A read failed: the reason, in the system's words.
+    const QString &failure() const { return m_failure; }
+
+    // Gives up the bytes before from, moves the rest to the front and reads
+    // on until the buffer is full or the file ends; the buffer grows when
+    // what is kept fills half of it. Returns how far the kept bytes moved.
+    size_t more(size_t from)
+    {
+#ifdef Q_OS_UNIX
+        if (m_end || m_fd < 0) return 0;
+        const size_t kept = m_size - from;
+        if (from > 0 && kept > 0) std::memmove(m_buffer.data(), m_buffer.data() + from, kept);
+        m_base += from;
+        m_size = kept;
+        if (kept * 2 > m_buffer.size()) m_buffer.resize(m_buffer.size() * 2);
+        while (m_size < m_buffer.size()) {
+            const ssize_t got = ::read(m_fd, m_buffer.data() + m_size, m_buffer.size() - m_size);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) m_failure = qt_error_string(errno);
+            if (got <= 0) {
+                m_end = true;
+                break;
+            }
+            m_size += size_t(got);
+        }
+        m_data = m_buffer.data();
+        return from;
+#else
+        (void)from;
+        return 0;
+#endif
+    }
+
+private:
+    const char *m_data = nullptr;
+    size_t m_size = 0;
+    uint64_t m_base = 0;
+    bool m_end = false;
+    QString m_failure;
+#ifdef Q_OS_UNIX
+    int m_fd = -1;
+    std::vector<char> m_buffer;
+#endif
+};
+
+// Bytes per read of the catalogue file.
+constexpr size_t kCatalogueBlock = size_t(256) << 10;
+
+// Reads the catalogue (total_bytes long, as far as known) through the
+// window; source serves its bytes again later. path names the file in the
+// messages.
+bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
+                              std::shared_ptr<const CatalogueSource> source, const QString &path,
+                              ElementCatalogueT &out, QString &error)
 {
     ElementCatalogueT cat;
     cat.count = 0;
@@ -408,93 +515,152 @@ bool ReadElementCatalogueData(const char *d, size_t n, bool mapped, std::shared_
     // bounds their number; names are a small part of a record (about a
     // seventh in the shipped catalogue), so a quarter of the file rarely has
     // to grow. Reserved address space costs nothing until it is written.
-    const size_t expected = std::min<size_t>(size_t(CATALOGUE_CAPACITY), n / 13 + 2) + 1;
-    cat.name.reserve(expected, n / 4 + 4096);
+    const size_t n_total = size_t(total_bytes);
+    const size_t expected = std::min<size_t>(size_t(CATALOGUE_CAPACITY), n_total / 13 + 2) + 1;
+    cat.name.reserve(expected, n_total / 4 + 4096);
     std::vector<uint64_t> numbers;
     numbers.reserve(expected);
     PreferLargePages(numbers.data(), numbers.capacity() * sizeof(uint64_t));
 
+    // Positions below are in the window; the last text read into name[0]
+    // (the scratch field) is kept in it until the end.
     size_t pos = 0;
-    FieldSpan scratch;  // the last text read into name[0]
-    FieldSpan f;
-    // The eleven numeric fields from pos: false when the data ends first.
-    auto skipNumbers = [&]() {
-        if (const size_t end = PlainNumbersLineEnd(d, n, pos)) {
-            pos = end;
+    FieldSpan scratch;
+    // More of the file after the window, keeping the bytes from `from` on
+    // (and the scratch field): false when the file has ended, and what was
+    // read stands as it is.
+    auto more = [&](size_t from) {
+        if (in.atEnd()) return false;
+        const size_t moved = in.more(std::min(from, scratch.begin));
+        pos -= moved;
+        scratch.begin -= moved;
+        scratch.end -= moved;
+        return true;
+    };
+    auto readFailed = [&]() {
+        if (in.failure().isEmpty()) return false;
+        error = OpenError(path, in.failure());
+        return true;
+    };
+    // The eleven numeric fields from p: false when the data ends first.
+    auto skipNumbers = [](const char *d, size_t n, size_t &p) {
+        if (const size_t end = PlainNumbersLineEnd(d, n, p)) {
+            p = end;
             return true;
         }
+        FieldSpan f;
         for (int c = 0; c < 11; ++c)
-            if (!NextField(d, n, pos, f)) return false;
+            if (!NextField(d, n, p, f)) return false;
         return true;
     };
 
+    // A record is parsed from pos; while it runs to the window's end (or
+    // stops there) and the file goes on, it is parsed again with more.
     for (int h = 0; h < 2; ++h) {
-        bool ok = NextField(d, n, pos, scratch) && NextField(d, n, pos, scratch);
-        if (ok && h == 1) numbers.push_back(pos);
-        if (!ok || !skipNumbers()) {
-            error = QStringLiteral("%1 の見出し行が足りません。").arg(FileLabel(path));
-            return false;
+        for (;;) {
+            const char *d = in.data();
+            const size_t n = in.size();
+            size_t p = pos;
+            FieldSpan text;
+            bool ok = NextField(d, n, p, text) && NextField(d, n, p, text);
+            const size_t numbersAt = p;
+            ok = ok && skipNumbers(d, n, p);
+            if ((!ok || p >= n) && more(pos)) continue;
+            if (readFailed()) return false;
+            if (!ok) {
+                error = QStringLiteral("%1 の見出し行が足りません。").arg(FileLabel(path));
+                return false;
+            }
+            scratch = text;
+            if (h == 1) numbers.push_back(in.base() + numbersAt);
+            pos = p;
+            break;
         }
     }
     int32_t n_records = 0;
-    size_t released = 0;
     QByteArray utf8;
-    while (!AtDataEnd(d, n, pos)) {
+    for (;;) {
+        const char *d = in.data();
+        const size_t n = in.size();
+        size_t p = pos;
+        if (AtDataEnd(d, n, p)) {
+            if (more(pos)) continue;
+            if (readFailed()) return false;
+            break;
+        }
         if (n_records >= CATALOGUE_CAPACITY) {
             error = QStringLiteral("%1 の天体数が上限の %2 件を超えています。")
                         .arg(FileLabel(path))
                         .arg(CATALOGUE_CAPACITY);
             return false;
         }
-        ++n_records;
-        FieldSpan name;
-        if (!NextField(d, n, pos, scratch) || !NextField(d, n, pos, name)) {
+        auto cut = [&]() {
             error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
                                    "（ファイルの終わりに達しました）")
                         .arg(FileLabel(path))
-                        .arg(n_records);
+                        .arg(n_records + 1);
+        };
+        FieldSpan kind, name;
+        if (!NextField(d, n, p, kind)) {
+            if (more(pos)) continue;
+            if (!readFailed()) cut();
             return false;
         }
-        const char *nb = d + name.begin;
-        const size_t len = name.end - name.begin;
         bool ascii = true, nul = false;
-        for (size_t i = 0; i < len; ++i) {
-            ascii &= static_cast<unsigned char>(nb[i]) < 0x80;
-            nul |= nb[i] == '\0';
+        size_t numbersAt = 0;
+        size_t q = p;
+        while (q < n && IsFieldSkip(d[q])) ++q;
+        if (QuotedName(d, n, q, name, ascii, nul, numbersAt)) {
+            p = numbersAt;
+        } else {
+            if (!NextField(d, n, p, name)) {
+                if (more(pos)) continue;
+                if (!readFailed()) cut();
+                return false;
+            }
+            numbersAt = p;
+            for (size_t i = name.begin; i < name.end; ++i) {
+                ascii &= static_cast<unsigned char>(d[i]) < 0x80;
+                nul |= d[i] == '\0';
+            }
         }
+        const size_t len = name.end - name.begin;
         if (len > kNameMaxBytes || nul) {
+            // The name may go on past the window.
+            if (p >= n && more(pos)) continue;
+            if (readFailed()) return false;
+            const qint64 line = LineOf(*source, in.base() + name.begin);
             error = len > kNameMaxBytes
                         ? QStringLiteral("%1 の %2 行目の天体名が長すぎます（%3 バイトまで）。")
                               .arg(FileLabel(path))
-                              .arg(LineOf(d, n, name.begin))
+                              .arg(line)
                               .arg(kNameMaxBytes)
                         : QStringLiteral("%1 の %2 行目の天体名に NUL 文字が含まれています。")
                               .arg(FileLabel(path))
-                              .arg(LineOf(d, n, name.begin));
+                              .arg(line);
             return false;
         }
+        const bool complete = skipNumbers(d, n, p);
+        if ((!complete || p >= n) && more(pos)) continue;
+        if (readFailed()) return false;
+        if (!complete) {
+            cut();
+            return false;
+        }
+        ++n_records;
         if (ascii) {
-            cat.name.append(QByteArrayView(nb, qsizetype(len)));
+            cat.name.append(QByteArrayView(d + name.begin, qsizetype(len)));
         } else {
             utf8 = FieldText(d, name).toUtf8();
             cat.name.append(utf8);
         }
-        numbers.push_back(pos);
-        if (!skipNumbers()) {
-            error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
-                                   "（ファイルの終わりに達しました）")
-                        .arg(FileLabel(path))
-                        .arg(n_records);
-            return false;
-        }
-        if (mapped && pos - released >= (size_t(32) << 20)) {
-            ReleaseReadPages(d, released, pos);
-            released = pos;
-        }
+        numbers.push_back(in.base() + numbersAt);
+        scratch = kind;
+        pos = p;
     }
     cat.count = n_records;
-    cat.name.scratch = FieldText(d, scratch);
-    cat.values.setSource(std::move(source), std::move(numbers), n);
+    cat.name.scratch = FieldText(in.data(), scratch);
+    cat.values.setSource(std::move(source), std::move(numbers), in.base() + in.size());
     out = std::move(cat);
     return true;
 }
@@ -530,7 +696,8 @@ bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
     return ReadGlobeModelFrom(in, label, error);
 }
 
-bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error)
+bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, ElementCatalogueT &out,
+                                  QString &error)
 {
     QFile file_(path);
     QFile *const file = &file_;
@@ -538,28 +705,31 @@ bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QStri
         error = OpenError(path, file->errorString());
         return false;
     }
-    const qint64 size = file->size();
 #ifdef Q_OS_UNIX
-    uchar *mapped = size > 0 ? file->map(0, size) : nullptr;
-    if (mapped) {
-#ifdef __linux__
-        madvise(mapped, size_t(size), MADV_SEQUENTIAL);
-#endif
-        const char *d = reinterpret_cast<const char *>(mapped);
-        const auto source = std::make_shared<CatalogueFileSource>(fcntl(file->handle(), F_DUPFD_CLOEXEC, 0));
-        const bool ok = ReadElementCatalogueData(d, size_t(size), true, source, path, out, error);
-        file->unmap(mapped);
-        return ok;
+    const int fd = file->handle();
+    if (fd >= 0) {
+        CatalogueWindow in(fd, block_bytes);
+        const auto source = std::make_shared<CatalogueFileSource>(fcntl(fd, F_DUPFD_CLOEXEC, 0));
+        return ReadElementCatalogueData(in, uint64_t(std::max<qint64>(file->size(), 0)), source, path, out,
+                                        error);
     }
+#else
+    (void)block_bytes;
 #endif
-    // Not mappable (or empty): read it whole.
+    // No descriptor to read from: read it whole.
     const QByteArray bytes = file->readAll();
     if (file->error() != QFileDevice::NoError) {
         error = OpenError(path, file->errorString());
         return false;
     }
-    return ReadElementCatalogueData(bytes.constData(), size_t(bytes.size()), false,
-                                    std::make_shared<CatalogueBytesSource>(bytes), path, out, error);
+    CatalogueWindow in(bytes.constData(), size_t(bytes.size()));
+    return ReadElementCatalogueData(in, uint64_t(bytes.size()), std::make_shared<CatalogueBytesSource>(bytes),
+                                    path, out, error);
+}
+
+bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error)
+{
+    return ReadElementCatalogueInBlocks(path, kCatalogueBlock, out, error);
 }
 
 bool ReadElementCatalogue(const QString &path, QString &error)
@@ -569,7 +739,7 @@ bool ReadElementCatalogue(const QString &path, QString &error)
 
 bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error)
 {
-    return ReadElementCatalogueData(bytes.constData(), size_t(bytes.size()), false,
-                                    std::make_shared<CatalogueBytesSource>(bytes), QStringLiteral("ast_com.csv"),
-                                    ElementCatalogue, error);
+    CatalogueWindow in(bytes.constData(), size_t(bytes.size()));
+    return ReadElementCatalogueData(in, uint64_t(bytes.size()), std::make_shared<CatalogueBytesSource>(bytes),
+                                    QStringLiteral("ast_com.csv"), ElementCatalogue, error);
 }

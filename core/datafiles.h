@@ -43,6 +43,11 @@ bool ReadElementCatalogue(const QString &path, QString &error);
 // The same, into a catalogue of the caller's instead of the shared one.
 bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error);
 
+// The same, reading the file in blocks of block_bytes (ReadElementCatalogueInto
+// uses large ones; any size reads alike).
+bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, ElementCatalogueT &out,
+                                  QString &error);
+
 // The same readers on the bytes of a file already in memory (messages name
 // planets.csv and ast_com.csv).
 bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error);

@@ -265,17 +265,33 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
     return f;
 }
 
+ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd)
+{
+    ForecastRequest r;
+    r.start_jd = start_jd;
+    if (pair_count != 1 && pair_count != 2) return r;
+    r.pair_count = pair_count;
+    r.a = ElementsOf(pair_body[1]);
+    if (pair_count == 2) r.b = ElementsOf(pair_body[2]);
+    return r;
+}
+
+bool ForecastFor(const ForecastRequest &request, ApproachForecast &out)
+{
+    if (request.pair_count != 1 && request.pair_count != 2) return false;
+    out = ForecastApproaches(request.a, request.b, request.start_jd);
+    return true;
+}
+
 bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out)
 {
-    if (pair_count == 1) {
-        out = ForecastApproaches(ElementsOf(pair_body[1]), OrbitElements{}, start_jd);
-        return true;
-    }
-    if (pair_count == 2) {
-        out = ForecastApproaches(ElementsOf(pair_body[1]), ElementsOf(pair_body[2]), start_jd);
-        return true;
-    }
-    return false;
+    return ForecastFor(ForecastRequestFor(pair_count, pair_body, start_jd), out);
+}
+
+QString ForecastLabelText(const ForecastRequest &request)
+{
+    ApproachForecast forecast;
+    return ForecastFor(request, forecast) ? ForecastText(forecast) : QString();
 }
 
 QString ForecastText(const ApproachForecast &f)

@@ -67,6 +67,29 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
 // why.
 bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out);
 
+// The closest-approach pair as run start fixes it, its elements copied out
+// of the body table: what a forecast needs, and nothing the GUI thread may
+// change while the forecast is worked out on another thread.
+struct ForecastRequest {
+    int pair_count = 0;  // 2: body a and body b; 1: body a and the Sun; else no pair
+    OrbitElements a;
+    OrbitElements b;     // the Sun (a = 0) when pair_count is 1
+    double start_jd = 0;
+};
+
+// The request for pair_count and pair_body[1], pair_body[2] as
+// ForecastForPair takes them. Reads the body table.
+ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd);
+
+// ForecastForPair on a request: reads nothing but the request, so it may
+// run on any thread.
+bool ForecastFor(const ForecastRequest &request, ApproachForecast &out);
+
+// What lblForecast shows for a request: ForecastText of its forecast, or
+// nothing for no pair; a pair that could not be searched says why. Reads nothing
+// but the request.
+QString ForecastLabelText(const ForecastRequest &request);
+
 // The text of lblForecast: two lines, the next approach and the closest
 // within the span, each as local date (year/month/day as plain integers)
 // and distance in the closest-approach labels' style

@@ -30,9 +30,19 @@ namespace {
 constexpr int kPlanetDotColor = 8;
 constexpr int kSlotDotColor = 4;
 
+// The name labels of one picture that a tick places, and where each is to
+// stand before the names are kept inside the picture and apart.
+struct NamePlaces {
+    std::vector<ClickLabel *> labels;
+    std::vector<QPointF> wanted;
+};
+
 // Places a marker with its centre on (px, py) and its name label above and
-// right of it (when names are on), or hides both.
-void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, double px, double py)
+// right of it (when names are on), or hides both. A name whose body lies on
+// the picture is only noted in names: it is moved once, when every name of
+// the picture is known (PlaceNames).
+void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, double px, double py,
+                 bool onPicture, NamePlaces &places)
 {
     if (!visible) {
         marker->hide();
@@ -43,12 +53,26 @@ void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, 
     const double H = marker->shapeHeight();
     marker->moveTo(px - (W - 1) / 2, py - (H - 1) / 2);
     marker->show();
-    if (names) {
-        label->moveOnPicture(px + W / 2 + 3, py - H / 2 - label->height() - 3);
-        label->show();
-    } else {
+    if (!names) {
         label->hide();
+        return;
     }
+    const QPointF at(px + W / 2 + 3, py - H / 2 - label->height() - 3);
+    if (onPicture) {
+        places.labels.push_back(label);
+        places.wanted.push_back(at);
+    } else {
+        label->moveOnPicture(at.x(), at.y());
+        label->show();
+    }
+}
+
+// Names stay inside the picture and apart; the markers stay put. Each name
+// is shown once it stands where it belongs.
+void PlaceNames(PictureBox *picture, const NamePlaces &places)
+{
+    PlacePictureLabels(picture, places.labels, places.wanted);
+    for (ClickLabel *label : places.labels) label->show();
 }
 
 // Centre and scale of one orbit picture, and what follows from them: pixel
@@ -111,13 +135,15 @@ void OrbitDraw()
     const PictureScale inner = InnerPicture();
     const RunModel &model = RunModel::get();
 
-    // The images are reached once per call, so each picture is repainted once.
-    std::optional<PicturePixelWriter> mainDot, innerDot;
+    // Each picture repaints only what this call changes: the new dots (when
+    // the writers end), the markers' and names' old and new places, and the
+    // lines'.
+    std::optional<PictureDots> mainDot, innerDot;
     if (trace) {
-        mainDot.emplace(t->picTrace->imageForWriting());
-        innerDot.emplace(m->picMVEM->imageForWriting());
+        mainDot.emplace(t->picTrace);
+        innerDot.emplace(m->picMVEM);
     }
-    std::vector<ClickLabel *> mainNames, innerNames;
+    NamePlaces mainNames, innerNames;
 
     for (int i = 1; i <= 11; ++i) {
         if (!model.shown(i)) continue;
@@ -133,15 +159,16 @@ void OrbitDraw()
             if (!mainHidden) (*mainDot)(px, py, dot);
             if (!innerHidden) (*innerDot)(qx, qy, dot);
         }
-        PlaceMarker(t->shaPlanets[i - 1], t->lblP[i - 1], !mainHidden, names, px, py);
-        PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy);
-        if (names && !mainHidden && OnPicture(t->picTrace, px, py)) mainNames.push_back(t->lblP[i - 1]);
-        if (names && !innerHidden && OnPicture(m->picMVEM, qx, qy)) innerNames.push_back(m->lblP[i - 1]);
+        PlaceMarker(t->shaPlanets[i - 1], t->lblP[i - 1], !mainHidden, names, px, py,
+                    OnPicture(t->picTrace, px, py), mainNames);
+        PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy,
+                    OnPicture(m->picMVEM, qx, qy), innerNames);
     }
+    mainDot.reset();
+    innerDot.reset();
 
-    // Names stay inside the pictures and apart; the markers stay put.
-    FitPictureLabels(t->picTrace, mainNames);
-    FitPictureLabels(m->picMVEM, innerNames);
+    PlaceNames(t->picTrace, mainNames);
+    PlaceNames(m->picMVEM, innerNames);
 
     int16_t now_year, now_month, now_day, now_hour, now_minute, now_second;
     JD2GD2(SimClock.current_jd, 1, now_year, now_month, now_day, now_hour, now_minute, now_second);

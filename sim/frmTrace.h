@@ -174,6 +174,10 @@ private:
     void PictureResized();
     std::vector<std::pair<QWidget *, QRect>> designed_;  // each control's designed place
     bool stepping_ = false;  // a tick taken by hand while paused
+    // Run start: the closest-approach forecast is searched for in the
+    // background; lblForecast says so until the answer comes.
+    void StartForecast();
+    class BackgroundText *forecastSearch_ = nullptr;
 
 protected:
     // Closing the main window through its frame quits the program.

@@ -14,6 +14,7 @@
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
 #include "table/frmOrbitData.h"
+#include "ui/background.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmAView.h"
@@ -149,12 +150,7 @@ void frmTrace::cmdStart_Click()
     // 12. The first frame.
     ResetView(picTrace, ViewSettings.trace_center_px);
     for (QLabel *l : lblDistance) l->setText(QString());
-    {
-        ApproachForecast forecast;
-        lblForecast->setText(ForecastForPair(pair_count, pair_body, SimClock.start_jd, forecast)
-                                 ? ForecastText(forecast)
-                                 : QString());
-    }
+    StartForecast();
     ResetView(mvem->picMVEM, ViewSettings.inner_center_px);
     chkMonSize_Click();
     DrawOrbit();
@@ -196,6 +192,25 @@ void frmTrace::cmdStart_Click()
         spin_angle_deg = 0;
         p->StartTurning();
     }
+}
+
+void frmTrace::StartForecast()
+{
+    // The search takes a while for a fast pair: the run goes on meanwhile
+    // and the label fills in when the answer comes. A newer run start
+    // replaces an older search that has not answered yet.
+    if (!forecastSearch_) {
+        forecastSearch_ = new BackgroundText(this);
+        connect(forecastSearch_, &BackgroundText::ready, lblForecast, &QLabel::setText);
+    }
+    const ForecastRequest request = ForecastRequestFor(pair_count, pair_body, SimClock.start_jd);
+    if (request.pair_count == 0) {
+        forecastSearch_->cancel();
+        lblForecast->setText(QString());
+        return;
+    }
+    lblForecast->setText(QStringLiteral("計算中…"));
+    forecastSearch_->start([request] { return ForecastLabelText(request); });
 }
 
 void frmTrace::tmrTrace_Timer()

@@ -39,6 +39,8 @@ PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)
 {
     setFixedSize(outerWidth, outerHeight);
     setMouseTracking(true);
+    // paintEvent covers every pixel it is asked for.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_image.fill(m_back);
 }
 
@@ -73,6 +75,32 @@ QImage &PictureBox::imageForWriting()
     endPainter();
     update();
     return m_image;
+}
+
+QImage &PictureBox::imageForDots()
+{
+    endPainter();
+    return m_image;
+}
+
+void PictureBox::updatePicture(const QRegion &pictureRegion)
+{
+    update(pictureRegion.translated(kBorder, kBorder));
+}
+
+PictureDots::PictureDots(PictureBox *picture) : m_picture(picture), m_write(picture->imageForDots()) {}
+
+PictureDots::~PictureDots()
+{
+    if (!m_written.isEmpty()) m_picture->updatePicture(m_written);
+}
+
+void PictureDots::operator()(double x, double y, QRgb c)
+{
+    long dx, dy;
+    if (!m_write.devicePixel(x, y, dx, dy)) return;
+    m_write.set(dx, dy, c);
+    m_written += m_write.picturePixels(dx, dy);
 }
 
 void PictureBox::setBackColor(const QColor &c)
@@ -155,32 +183,40 @@ void PictureBox::paintEvent(QPaintEvent *event)
 {
     endPainter();
     QPainter p(this);
-    // Sunken 2-pixel border: dark grey and black above/left, light below/right.
-    const int w = width(), h = height();
-    p.fillRect(0, 0, w, h, QColor(240, 240, 240));
-    p.setPen(QColor(160, 160, 160));
-    p.drawLine(0, 0, w - 2, 0);
-    p.drawLine(0, 0, 0, h - 2);
-    p.setPen(QColor(64, 64, 64));
-    p.drawLine(1, 1, w - 3, 1);
-    p.drawLine(1, 1, 1, h - 3);
-    p.setPen(Qt::white);
-    p.drawLine(0, h - 1, w - 1, h - 1);
-    p.drawLine(w - 1, 0, w - 1, h - 1);
-    p.setPen(QColor(227, 227, 227));
-    p.drawLine(1, h - 2, w - 2, h - 2);
-    p.drawLine(w - 2, 1, w - 2, h - 2);
+    // Only what was exposed is painted (the painter is clipped to it), and
+    // every pixel of it once: the border lines and the image cover the
+    // whole widget, so nothing is filled first.
+    const QRegion &exposed = event->region();
+    const QRect inner(kBorder, kBorder, m_innerWidth, m_innerHeight);
+    if (!inner.contains(exposed.boundingRect())) {
+        // Sunken 2-pixel border: dark grey and black above/left, light below/right.
+        const int w = width(), h = height();
+        p.setPen(QColor(160, 160, 160));
+        p.drawLine(0, 0, w - 2, 0);
+        p.drawLine(0, 0, 0, h - 2);
+        p.setPen(QColor(64, 64, 64));
+        p.drawLine(1, 1, w - 3, 1);
+        p.drawLine(1, 1, 1, h - 3);
+        p.setPen(Qt::white);
+        p.drawLine(0, h - 1, w - 1, h - 1);
+        p.drawLine(w - 1, 0, w - 1, h - 1);
+        p.setPen(QColor(227, 227, 227));
+        p.drawLine(1, h - 2, w - 2, h - 2);
+        p.drawLine(w - 2, 1, w - 2, h - 2);
+    }
     // The persistent image is blitted, never redrawn.
-    const QRect target = event->rect().intersected(QRect(kBorder, kBorder, m_innerWidth, m_innerHeight));
-    if (target.isEmpty()) return;
     const qreal ratio = m_image.devicePixelRatio();
-    if (ratio == 1) {
-        p.drawImage(target, m_image, target.translated(-kBorder, -kBorder));
-    } else {
-        // Device pixels of the image onto the device pixels of the screen.
-        const QRectF source(QPointF(target.left() - kBorder, target.top() - kBorder) * ratio,
-                            QSizeF(target.size()) * ratio);
-        p.drawImage(QRectF(target), m_image, source);
+    for (const QRect &exposedRect : exposed) {
+        const QRect target = exposedRect.intersected(inner);
+        if (target.isEmpty()) continue;
+        if (ratio == 1) {
+            p.drawImage(target, m_image, target.translated(-kBorder, -kBorder));
+        } else {
+            // Device pixels of the image onto the device pixels of the screen.
+            const QRectF source(QPointF(target.left() - kBorder, target.top() - kBorder) * ratio,
+                                QSizeF(target.size()) * ratio);
+            p.drawImage(QRectF(target), m_image, source);
+        }
     }
 }
 
@@ -348,7 +384,12 @@ void ClickLabel::setVertical(bool v)
 
 void ClickLabel::moveOnPicture(double left, double top)
 {
-    move(pixelInt(left, true) + PictureBox::kBorder, pixelInt(top, true) + PictureBox::kBorder);
+    move(pictureSpot(left, top) + QPoint(PictureBox::kBorder, PictureBox::kBorder));
+}
+
+QPoint ClickLabel::pictureSpot(double left, double top)
+{
+    return QPoint(pixelInt(left, true), pixelInt(top, true));
 }
 
 void ClickLabel::setForeColor(const QColor &c)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
+#include <QRegion>
 #include <QWidget>
 
 #include <cmath>
@@ -88,6 +89,11 @@ public:
     // resolution on, it may be larger than the inner size by pixelRatio().
     const QImage &image();
     QImage &imageForWriting();
+    // The image for writing a few pixels, without a repaint: the writer
+    // names what it changed with updatePicture (see PictureDots).
+    QImage &imageForDots();
+    // Repaints the given picture pixels (picture coordinates).
+    void updatePicture(const QRegion &pictureRegion);
     // A painter on the image for many primitives in a row; it is ended
     // before the picture is shown or read.
     QPainter &painter();
@@ -184,6 +190,9 @@ public:
     void setVertical(bool v);
     // Places the label in picture pixel coordinates when it lies on a picture.
     void moveOnPicture(double left, double top);
+    // Where moveOnPicture(left, top) puts the label's top-left corner, in
+    // picture pixels.
+    static QPoint pictureSpot(double left, double top);
     void setForeColor(const QColor &c);
     void setBackColor(const QColor &c);  // invalid colour: transparent
 
@@ -240,10 +249,28 @@ public:
     }
     void operator()(double x, double y, QRgb c) const
     {
+        long dx, dy;
+        if (devicePixel(x, y, dx, dy)) set(dx, dy, c);
+    }
+    // Sets image pixel (dx, dy), which devicePixel gave.
+    void set(long dx, long dy, QRgb c) const { m_bits[dy * m_stride + dx] = c; }
+    // The image pixel that shows picture point (x, y); false when the point
+    // lies outside the image.
+    bool devicePixel(double x, double y, long &dx, long &dy) const
+    {
         const double fx = x * m_ratio + m_offset, fy = y * m_ratio + m_offset;
         // Exactly the points that round into the image (NaN included: not).
-        if (!(fx > -0.5 && fx < m_width - 0.5 && fy > -0.5 && fy < m_height - 0.5)) return;
-        m_bits[std::lround(fy) * m_stride + std::lround(fx)] = c;
+        if (!(fx > -0.5 && fx < m_width - 0.5 && fy > -0.5 && fy < m_height - 0.5)) return false;
+        dx = std::lround(fx);
+        dy = std::lround(fy);
+        return true;
+    }
+    // The picture pixels that image pixel (dx, dy) lies in (one, unless the
+    // ratio is not a whole number).
+    QRect picturePixels(long dx, long dy) const
+    {
+        if (m_ratio == 1) return QRect(int(dx), int(dy), 1, 1);
+        return QRectF(dx / m_ratio, dy / m_ratio, 1 / m_ratio, 1 / m_ratio).toAlignedRect();
     }
 
 private:
@@ -251,6 +278,23 @@ private:
     qsizetype m_stride;
     double m_width, m_height;
     double m_ratio, m_offset;
+};
+
+// Dots on a picture for one frame: PicturePixelWriter on the picture's
+// image, and when it goes out of scope the picture repaints exactly the
+// picture pixels it wrote, not the whole picture.
+class PictureDots {
+public:
+    explicit PictureDots(PictureBox *picture);
+    ~PictureDots();
+    PictureDots(const PictureDots &) = delete;
+    PictureDots &operator=(const PictureDots &) = delete;
+    void operator()(double x, double y, QRgb c);
+
+private:
+    PictureBox *m_picture;
+    PicturePixelWriter m_write;
+    QRegion m_written;
 };
 
 // Window units (1/1440 inch) to pixels at 96 dpi and back.

@@ -272,6 +272,33 @@ TEST_F(Forecast, OneBodyToTheSunMatchesAScanOfItsDistance)
     }
 }
 
+TEST_F(Forecast, ARequestKeepsThePairAsRunStartFixedIt)
+{
+    // The search runs beside the GUI thread, which may change the body table
+    // (a slot's new elements) before the answer comes: the request holds
+    // copies, so the answer is the one for the elements at run start.
+    const double start = GD2JD2(2003, 8, 1, 0, 0, 0, 1);
+    const int16_t earthMars[3] = {0, 3, 4};
+    const int16_t slot[3] = {0, 10, 0};
+    const ForecastRequest pair = ForecastRequestFor(2, earthMars, start);
+    const ForecastRequest alone = ForecastRequestFor(1, slot, start);
+    const QString pairText = ForecastLabelText(pair), aloneText = ForecastLabelText(alone);
+    ASSERT_TRUE(pairText.startsWith(QStringLiteral("次の最接近：2003/8/27"))) << pairText.toStdString();
+    ASSERT_FALSE(aloneText.isEmpty());
+
+    BodyTable.semi_major_au[4] = 9;
+    BodyTable.period_ratio[4] = 27;
+    SetSlot(10, 5.0, 0.1, 10.0, 80.0, 20.0, 10.0, 2455000.5, 0);
+    EXPECT_EQ(ForecastLabelText(pair), pairText);
+    EXPECT_EQ(ForecastLabelText(alone), aloneText);
+    EXPECT_NE(ForecastLabelText(ForecastRequestFor(1, slot, start)), aloneText);
+
+    // No pair: nothing to show.
+    const int16_t none[3] = {0, 0, 0};
+    EXPECT_TRUE(ForecastLabelText(ForecastRequestFor(0, none, start)).isEmpty());
+    EXPECT_TRUE(ForecastLabelText(ForecastRequestFor(3, earthMars, start)).isEmpty());
+}
+
 TEST_F(Forecast, ABodyCirclingInAnInstantIsNotSearchedForever)
 {
     // Elements the editor accepts but no body has: an orbit of a few

@@ -251,6 +251,56 @@ TEST_F(Catalogue, LongNamesAndNulBytesAreRefusedWithTheirLine)
     }
 }
 
+// The file is read in blocks into one buffer: wherever a block ends (in a
+// quoted field, between CR and LF, inside a long name, in the last record),
+// the file reads exactly as its bytes do in one piece.
+TEST_F(Catalogue, AnyBlockSizeReadsAsTheWholeFile)
+{
+    const QByteArray h = kHeaders;
+    const QByteArray ok = "\"k\",\"body\",1,2,3,4,5,6,7,8,9,10,11\r\n";
+    const QByteArray files[] = {
+        h + ok + ok + "a,b,1,2,3,4,5,6,7,8,9,10,11",                                  // no line end
+        h + "a,b\r\n1,2,3,4,5\n6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",         // spread over lines
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r3,c,1,2,3,4,5,6,7,8,9,10,11\r",              // CR alone
+        h + "a,\"b\r\nc\",1,2,3,4,5,6,7,8,9,10,\"11\r\n\"\r\n\r\n  \n\x1a",               // quoted line ends
+        h + "\"x\",\"b\"junk,1,2,3,4,5,6,7,8,9,10,11\r\n" + ok,                         // text after a quote
+        h + ok + "\"\x83\x5c\",\"\x90\xaf\x83\x5c\",1,2,3,4,5,6,7,8,9,10,11\r\n",              // Shift_JIS names
+        h + ok + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                                     // quote never closed
+        h + ok + ok + "a,short,1,2\r\n",                                              // cut short
+        h + ok + "a,\"" + QByteArray(1000, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n" + ok, // longest name
+        h + ok + "a,\r\"" + QByteArray(1001, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n",     // too long
+        h + "a,\"x\ry\",1,2,3,4,5,6,7,8,9,10,11\na,\"" + Raw("\0") + "\",1,2,3\r\n",        // NUL
+        h.left(h.indexOf('\n') + 1),                                                    // one header line
+        QByteArray(),
+    };
+    for (const QByteArray &bytes : files) {
+        SCOPED_TRACE(bytes.left(200).toStdString());
+        ResetState();
+        QString wholeError;
+        const bool whole = ReadElementCatalogueBytes(bytes, wholeError);
+        dir.write("ast_com.csv", bytes);
+        for (const size_t block : {1, 2, 3, 7, 16, 17, 100, 4096}) {
+            SCOPED_TRACE(block);
+            ElementCatalogueT got;
+            error.clear();
+            ASSERT_EQ(ReadElementCatalogueInBlocks("ast_com.csv", block, got, error), whole) << error.toStdString();
+            EXPECT_EQ(error, wholeError);
+            if (!whole) continue;
+            ASSERT_EQ(got.count, ElementCatalogue.count);
+            EXPECT_EQ(got.name[0], ElementCatalogue.name[0]);
+            for (int r = 0; r <= got.count; ++r) {
+                if (r > 0) {
+                    EXPECT_EQ(got.name[size_t(r)], ElementCatalogue.name[size_t(r)]) << r;
+                }
+                for (size_t c = 1; c <= 11; ++c) {
+                    const double a = got.values[c][size_t(r)], b = ElementCatalogue.values[c][size_t(r)];
+                    EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << r << ' ' << c;
+                }
+            }
+        }
+    }
+}
+
 // The name search over the stored names, against the rules of the search:
 // characters compared exactly, names never run into one another.
 TEST_F(Catalogue, NameSearchComparesCharactersExactly)

@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "sim/frmTrace.h"
 #include "testutil.h"
+#include "ui/background.h"
 #include "views/frmAView.h"
 
 #include <QTest>
@@ -26,6 +27,21 @@ void StartAt(frmTrace *t, int y, int mo, int d, int h = 0, int mi = 0, int s = 0
     t->dtpStart->setDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC));
 }
 
+const QString kSearching = QStringLiteral("計算中…");
+
+// Lets the forecast's answer arrive (bounded; the search takes milliseconds).
+// Every text the label shows meanwhile is added to seen.
+bool WaitForForecast(frmTrace *t, QStringList *seen = nullptr)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QString text = t->lblForecast->text();
+            if (seen && (seen->isEmpty() || seen->back() != text)) seen->append(text);
+            return text != kSearching;
+        },
+        20000);
+}
+
 TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
 {
     // The editor follows the box.
@@ -39,6 +55,7 @@ TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
     EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2003/8/1"));
     EXPECT_EQ(t->lblDT->text(), QStringLiteral("日時： 2003/8/1 0:0:0"));
     EXPECT_DOUBLE_EQ(SimClock.start_jd, GD2JD2(2003, 8, 1, 0, 0, 0, 1));
+    ASSERT_TRUE(WaitForForecast(t));
     const QString forecast = t->lblForecast->text();
     EXPECT_TRUE(forecast.contains(QStringLiteral("2003/8/27"))) << forecast.toStdString();
     EXPECT_TRUE(forecast.contains(QStringLiteral("0.373"))) << forecast.toStdString();
@@ -50,6 +67,42 @@ TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
     Choose({3, 4});
     StartRun(1);
     EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2021/9/4"));
+    EXPECT_TRUE(t->lblForecast->text().isEmpty());
+}
+
+TEST_F(SimTest, ForecastFillsInAfterTheRunHasStartedAndOnlyTheNewestAnswerCounts)
+{
+    // Mercury and Venus, the slowest search: the run is going and its first
+    // frame drawn while the label says the search is on.
+    Choose({1, 2}, {1, 2});
+    StartRun(4);
+    EXPECT_TRUE(t->running());
+    EXPECT_FALSE(t->lblDate0->text().isEmpty());
+    EXPECT_EQ(t->lblForecast->text(), kSearching);
+
+    // Ended and started again with another pair before the answer: the
+    // label waits for the second search and shows only its answer.
+    t->cmdStop_Click();
+    Choose({3, 4}, {3, 4});
+    StartAt(t, 2003, 8, 1);
+    StartRun(4);
+    EXPECT_EQ(t->lblForecast->text(), kSearching);
+    QStringList seen;
+    ASSERT_TRUE(WaitForForecast(t, &seen));
+    ASSERT_EQ(seen.size(), 2) << seen.join(u'|').toStdString();
+    EXPECT_TRUE(seen[1].startsWith(QStringLiteral("次の最接近：2003/8/27"))) << seen[1].toStdString();
+
+    // Without a pair there is nothing to wait for, and an answer still on
+    // its way is dropped.
+    t->cmdStop_Click();
+    Choose({1, 2}, {1, 2});
+    StartRun(4);
+    t->cmdStop_Click();
+    Choose({3});
+    StartRun(4);
+    EXPECT_TRUE(t->lblForecast->text().isEmpty());
+    ASSERT_TRUE(BackgroundText::waitForDone(20000));
+    FlushEvents();
     EXPECT_TRUE(t->lblForecast->text().isEmpty());
 }
 
