@@ -377,6 +377,7 @@ TEST_F(SimTest, TheRunningClosestApproachAgreesWithTheForecastAtEveryRate)
         t->chkStartNow->setChecked(false);
         t->dtpStart->setDateTime(QDateTime(QDate(2003, 8, 1), QTime(0, 0), Qt::UTC));
         StartRun(mode);
+        ASSERT_TRUE(WaitForForecast(t));
         ASSERT_TRUE(t->lblForecast->text().contains(QStringLiteral("2003/8/27")));
         const int ticks = mode == 6 ? 15 : 150;
         for (int n = 0; n < ticks; ++n) {
@@ -406,6 +407,7 @@ TEST_F(SimTest, AWalkThroughWithKeyboardAndMouse)
     EXPECT_EQ(t->tmrTrace->interval(), 40);
     EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2003/8/1"));
     EXPECT_EQ(pair_count, 2);
+    ASSERT_TRUE(WaitForForecast(t));
     EXPECT_TRUE(t->lblForecast->text().contains(QStringLiteral("2003/8/27")));
 
     // The view from Mars opened and took the keys: back to the main window.

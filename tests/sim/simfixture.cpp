@@ -18,6 +18,9 @@
 #include "views/frmWCity.h"
 
 #include <QImage>
+#include <QLabel>
+#include <QStringList>
+#include <QTest>
 #include <cmath>
 
 namespace {
@@ -123,4 +126,19 @@ int CountPixels(const QImage &img, const QColor &c)
         for (int x = 0; x < img.width(); ++x)
             if (img.pixel(x, y) == want) ++n;
     return n;
+}
+
+const QString kSearching = QStringLiteral("計算中…");
+
+// Lets the forecast's answer arrive (bounded; the search takes milliseconds).
+// Every text the label shows meanwhile is added to seen.
+bool WaitForForecast(frmTrace *t, QStringList *seen)
+{
+    return QTest::qWaitFor(
+        [&] {
+            const QString text = t->lblForecast->text();
+            if (seen && (seen->isEmpty() || seen->back() != text)) seen->append(text);
+            return text != kSearching;
+        },
+        20000);
 }

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QString>
+#include <QStringList>
 
 class frmTrace;
 
@@ -24,6 +26,14 @@ protected:
 
     frmTrace *t = nullptr;
 };
+
+// The text lblForecast shows while the forecast is being searched for.
+extern const QString kSearching;
+
+// Lets the forecast's answer arrive in the main window's label (bounded; the
+// search takes milliseconds). Every text the label shows meanwhile is added
+// to seen.
+bool WaitForForecast(frmTrace *t, QStringList *seen = nullptr);
 
 // The number of pixels of an image that have the given colour.
 int CountPixels(const class QImage &img, const class QColor &c);

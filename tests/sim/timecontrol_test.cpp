@@ -27,20 +27,6 @@ void StartAt(frmTrace *t, int y, int mo, int d, int h = 0, int mi = 0, int s = 0
     t->dtpStart->setDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC));
 }
 
-const QString kSearching = QStringLiteral("計算中…");
-
-// Lets the forecast's answer arrive (bounded; the search takes milliseconds).
-// Every text the label shows meanwhile is added to seen.
-bool WaitForForecast(frmTrace *t, QStringList *seen = nullptr)
-{
-    return QTest::qWaitFor(
-        [&] {
-            const QString text = t->lblForecast->text();
-            if (seen && (seen->isEmpty() || seen->back() != text)) seen->append(text);
-            return text != kSearching;
-        },
-        20000);
-}
 
 TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
 {
