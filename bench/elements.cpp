@@ -74,16 +74,22 @@ void BM_SearchClick_NoMatch(benchmark::State &state)
 }
 BENCHMARK(BM_SearchClick_NoMatch)->Unit(benchmark::kMillisecond);
 
-// A click whose match is the last record: the whole scan plus the last page.
-void BM_SearchClick_LastRecord(benchmark::State &state)
+// Clicks on "search" for a text whose match is the last record.
+void SearchClicksToLastRecord(benchmark::State &state, const QString &text)
 {
     frmOrbitE *e = frmOrbitE::get();
-    e->txtSearch->setText(QStringLiteral("Last body"));
+    e->txtSearch->setText(text);
     for (auto _ : state) {
         e->search_from = 1;
         e->cmdSearch_Click();
     }
     if (e->lblCB[2]->text() != QStringLiteral("1000000")) state.SkipWithError("the search missed");
+}
+
+// A click whose match is the last record: the whole scan plus the last page.
+void BM_SearchClick_LastRecord(benchmark::State &state)
+{
+    SearchClicksToLastRecord(state, QStringLiteral("Last body"));
 }
 BENCHMARK(BM_SearchClick_LastRecord)->Unit(benchmark::kMillisecond);
 
@@ -91,13 +97,7 @@ BENCHMARK(BM_SearchClick_LastRecord)->Unit(benchmark::kMillisecond);
 // nothing, then every name is compared loosely.
 void BM_SearchClick_LooseLastRecord(benchmark::State &state)
 {
-    frmOrbitE *e = frmOrbitE::get();
-    e->txtSearch->setText(QStringLiteral("LAST BODY"));
-    for (auto _ : state) {
-        e->search_from = 1;
-        e->cmdSearch_Click();
-    }
-    if (e->lblCB[2]->text() != QStringLiteral("1000000")) state.SkipWithError("the search missed");
+    SearchClicksToLastRecord(state, QStringLiteral("LAST BODY"));
 }
 BENCHMARK(BM_SearchClick_LooseLastRecord)->Unit(benchmark::kMillisecond);
 
