@@ -52,7 +52,7 @@ start_with_tokyo() {
   click "$main" 562 525            # start
   city=$(wait_named 主要都市)
   sleep 0.5
-  click "$city" 34 183             # Tokyo
+  click "$city" 34 159             # Tokyo
   click "$city" 326 248            # OK
 }
 # The id of a window opened since $before whose title is $1.
