@@ -75,7 +75,7 @@ before=$(visible)
 click "$main" 562 525
 city=$(wait_named 主要都市)
 sleep 0.5
-click "$city" 34 183   # Tokyo
+click "$city" 34 159   # Tokyo
 shot "$city" city-dialog
 before=$(visible)
 before=$(grep -vx "$(xdotool search --onlyvisible --name '^天体からの眺め$' || true)" <<<"$before" || true)
