@@ -175,7 +175,15 @@ bool PictureBox::LoadPicture(const QString &path)
 {
     QImage picture;
     if (!picture.load(path)) return false;
-    painter().drawImage(0, 0, picture);
+    // A picture larger than the box is shown whole, scaled down to fit it
+    // (the body pictures are 320 pixels square, the panel's box 105): drawn
+    // at its own size it would show only its top-left corner.
+    if (picture.width() > m_innerWidth || picture.height() > m_innerHeight)
+        painter().drawImage(QRectF(QPointF(0, 0), QSizeF(picture.size()).scaled(m_innerWidth, m_innerHeight,
+                                                                                Qt::KeepAspectRatio)),
+                            picture);
+    else
+        painter().drawImage(0, 0, picture);
     return true;
 }
 

@@ -80,8 +80,9 @@ public:
     void Line(double x1, double y1, double x2, double y2, const QColor &c);
     // Filled box with corners (x1, y1) and (x2, y2).
     void FilledBox(double x1, double y1, double x2, double y2, const QColor &c);
-    // Draws an image file at its own size from the top-left corner; false
-    // (and nothing drawn) when it is missing or unreadable.
+    // Draws an image file at its own size from the top-left corner, or, when
+    // it is larger than the box, scaled down to fit it whole; false (and
+    // nothing drawn) when it is missing or unreadable.
     bool LoadPicture(const QString &path);
 
     // The persistent image, for tests and for code that draws many pixels

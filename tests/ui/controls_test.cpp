@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QPointer>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <limits>
@@ -61,6 +62,34 @@ TEST(PictureBox, MissingPictureFileDrawsNothing)
     pic.Cls();
     EXPECT_FALSE(pic.LoadPicture(QStringLiteral("/nonexistent/1.jpg")));
     EXPECT_EQ(pic.image().pixelColor(50, 50), QColor(Qt::black));
+}
+
+// A picture that fits is drawn at its own size from the top-left corner;
+// one larger than the box is shown whole, scaled down to the box.
+TEST(PictureBox, PictureLargerThanTheBoxIsShownWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    struct Case {
+        int size;
+        QPoint white, black;  // a pixel of the picture's white bottom-right quarter, one left black
+    };
+    const Case cases[] = {{40, QPoint(30, 30), QPoint(60, 60)}, {320, QPoint(100, 100), QPoint(40, 40)}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.size);
+        QImage picture(c.size, c.size, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        for (int y = c.size / 2; y < c.size; ++y)
+            for (int x = c.size / 2; x < c.size; ++x) picture.setPixelColor(x, y, Qt::white);
+        const QString path = dir.filePath(QStringLiteral("p%1.png").arg(c.size));
+        ASSERT_TRUE(picture.save(path));
+        QWidget host;
+        PictureBox pic(109, 109, &host);
+        pic.Cls();
+        ASSERT_TRUE(pic.LoadPicture(path));
+        EXPECT_EQ(pic.image().pixelColor(c.white), QColor(Qt::white));
+        EXPECT_EQ(pic.image().pixelColor(c.black), QColor(Qt::black));
+    }
 }
 
 TEST(Overlays, ShapesMoveWithoutTouchingTheImage)
