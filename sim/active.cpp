@@ -21,7 +21,7 @@ void frmTrace::lblPlanets_Click(int index)
     // A missing or unreadable picture leaves the picture empty; the figures
     // and the line do not depend on it.
     panel->picActive->Cls();
-    panel->picActive->LoadPicture(WorkPath(ActivePictureFile(active_body, userName)));
+    panel->picActive->LoadPicture(WorkPath(BodyPictureFile(active_body, userName)));
 
     tmrActive->start();
     frmActive::showForm();

@@ -235,9 +235,7 @@ bool Start()
 
     // 13. The present moment.
     DT_set();
-    trace->lblDate0->setText(integer_text(SimClock.date[1]) + QLatin1Char('/') +
-                             integer_text(SimClock.date[2]) + QLatin1Char('/') +
-                             integer_text(SimClock.date[3]));
+    trace->lblDate0->setText(DateText(SimClock.date));
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
                                SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
 
