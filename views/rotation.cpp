@@ -158,14 +158,15 @@ void frmPlanets::tmrPlanets_Timer()
             const double W = picDistance->innerWidth(), H = picDistance->innerHeight();
             double path_km = 0;
             picDistance->FilledBox(0, 0, W, H, PaletteColor(15));
-            if (AtmospherePathKm(solar_zenith_deg, atmosphere_top_km, path_km)) {
+            const bool sunlit = AtmospherePathKm(solar_zenith_deg, atmosphere_top_km, path_km);
+            if (sunlit) {
                 txtDistance->setText(format_number(path_km, QStringLiteral("#,###.0")) + QStringLiteral(" km"));
                 picDistance->FilledBox(0, 0, PathBarFraction(path_km) * W, H, PaletteColor(13));
             } else {
                 txtDistance->setText(kNoPathText);
             }
             // The sky view's day or night follows the path shown.
-            RunModel::get().setDaylight(txtDistance->text() != kNoPathText);
+            RunModel::get().setDaylight(sunlit);
         }
     }
 
