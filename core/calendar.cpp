@@ -109,6 +109,22 @@ void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_
     second = Nearest(s);
 }
 
+QString DateText(int16_t year, int16_t month, int16_t day)
+{
+    return integer_text(year) + u'/' + integer_text(month) + u'/' + integer_text(day);
+}
+
+QString DateText(const int16_t date[4])
+{
+    return DateText(date[1], date[2], date[3]);
+}
+
+QString DateTimeText(const int16_t date[4], const int16_t time[4])
+{
+    return DateText(date) + u' ' + integer_text(time[1]) + u':' + integer_text(time[2]) + u':' +
+           integer_text(time[3]);
+}
+
 void DT_set()
 {
     const QDateTime now = ClockNow();

@@ -22,6 +22,15 @@ double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t mi
 void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day,
             int16_t &hour, int16_t &minute, int16_t &second);
 
+// The program's date text "year/month/day" (2021/9/14): plain integers,
+// no zero fill.
+QString DateText(int16_t year, int16_t month, int16_t day);
+// The same for date[1..3] as SimClock keeps it.
+QString DateText(const int16_t date[4]);
+// "year/month/day hour:minute:second" (2021/9/14 11:51:5), no zero fill;
+// date[1..3] and time[1..3] as SimClock keeps them.
+QString DateTimeText(const int16_t date[4], const int16_t time[4]);
+
 // Sets SimClock.date and SimClock.time from the clock (see core/clock.h).
 void DT_set();
 

@@ -209,8 +209,7 @@ QString RecordDescription(int32_t r)
     if (packed != 0) {
         int16_t y, m, d;
         PerihelionDate(packed, y, m, d);
-        return QStringLiteral("彗星 ") + name + QStringLiteral(" 近日点通過日 ") + integer_text(y) +
-               u'/' + integer_text(m) + u'/' + integer_text(d);
+        return QStringLiteral("彗星 ") + name + QStringLiteral(" 近日点通過日 ") + DateText(y, m, d);
     }
     return QStringLiteral("準惑星・小惑星 ") + name;
 }
@@ -219,7 +218,7 @@ QString EpochDateText(double jd)
 {
     int16_t y, m, d, h, mi, s;
     JD2GD2(jd, 1, y, m, d, h, mi, s);
-    return integer_text(y) + u'/' + integer_text(m) + u'/' + integer_text(d);
+    return DateText(y, m, d);
 }
 
 // ---- Accepting elements ---------------------------------------------------

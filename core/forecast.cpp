@@ -149,7 +149,7 @@ QString DistanceText(double distance_au)
 }
 
 // The local date (year/month/day, plain integers) of the minute nearest jd.
-QString DateText(double jd)
+QString MinuteDateText(double jd)
 {
     // A whole minute is nudged by a few milliseconds so that the conversion,
     // which truncates, cannot read it as the minute (or the day) before.
@@ -157,7 +157,7 @@ QString DateText(double jd)
     const double minute = std::min(std::round(jd * 1440) / 1440, RunRangeLastJd()) + 1e-7;
     int16_t y, mo, d, h, mi, s;
     JD2GD2(minute, 1, y, mo, d, h, mi, s);
-    return integer_text(y) + u'/' + integer_text(mo) + u'/' + integer_text(d);
+    return DateText(y, mo, d);
 }
 
 }  // namespace
@@ -308,9 +308,9 @@ QString ForecastText(const ApproachForecast &f)
     }
     const QString none = QStringLiteral("なし");
     QString next = QStringLiteral("次の最接近：");
-    next += f.has_next ? DateText(f.next.jd) + u'\n' + DistanceText(f.next.distance_au) : none;
+    next += f.has_next ? MinuteDateText(f.next.jd) + u'\n' + DistanceText(f.next.distance_au) : none;
     QString closest = integer_text(std::llround(f.span_years)) + QStringLiteral("年以内の最接近：");
-    closest += f.has_closest ? DateText(f.closest.jd) + u'\n' + DistanceText(f.closest.distance_au) : none;
+    closest += f.has_closest ? MinuteDateText(f.closest.jd) + u'\n' + DistanceText(f.closest.distance_au) : none;
     return next + u'\n' + closest;
 }
 
@@ -321,4 +321,4 @@ Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double l
     return {t, std::sqrt(dist2(t))};
 }
 
-QString ApproachDateText(double jd) { return DateText(jd); }
+QString ApproachDateText(double jd) { return MinuteDateText(jd); }

@@ -1,5 +1,6 @@
 #include "core/orbitdata.h"
 
+#include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/state.h"
 
@@ -22,9 +23,7 @@ QString OrbitDataFileName(const int16_t date[4], const int16_t time[4])
 
 QString OrbitDataDateItem(const int16_t date[4], const int16_t time[4])
 {
-    return QStringLiteral("日時  ") + integer_text(date[1]) + u'/' + integer_text(date[2]) + u'/' +
-           integer_text(date[3]) + u' ' + integer_text(time[1]) + u':' + integer_text(time[2]) + u':' +
-           integer_text(time[3]);
+    return QStringLiteral("日時  ") + DateTimeText(date, time);
 }
 
 QString UserRowLabel(const QString &name)
@@ -39,7 +38,7 @@ QString UserRowLabel(const QString &name)
     return name.left(units);
 }
 
-QString ActivePictureFile(int body, const QString &user_name)
+QString BodyPictureFile(int body, const QString &user_name)
 {
     if (body >= FIRST_USER_SLOT)
         return user_name == QLatin1String("134340 Pluto") ? QStringLiteral("images/9.jpg")

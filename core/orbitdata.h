@@ -22,10 +22,10 @@ QString OrbitDataDateItem(const int16_t date[4], const int16_t time[4]);
 // A user slot's row label: the first 15 characters of its name.
 QString UserRowLabel(const QString &name);
 
-// The active-body panel's picture file, relative to the working folder:
-// images/<n>.jpg for a planet, images/9.jpg for a slot named exactly
-// "134340 Pluto", images/Q.jpg for any other slot.
-QString ActivePictureFile(int body, const QString &user_name);
+// A body's picture file (the active-body panel, the picture window),
+// relative to the working folder: images/<n>.jpg for a planet, images/9.jpg
+// for a slot named exactly "134340 Pluto", images/Q.jpg for any other slot.
+QString BodyPictureFile(int body, const QString &user_name);
 
 struct ActiveFigures {
     QString radius_au;   // lblActive1

@@ -25,12 +25,13 @@ else
 fi
 rmdir "$probe"
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=ON >/dev/null
+# The build has no warnings; a new one fails the run.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=ON -DPLAVORIA_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure --timeout "$timeout_release" -j"$jobs")
 
 if [ "${PLAVORIA_SKIP_SANITIZERS:-0}" != 1 ]; then
-  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLAVORIA_SANITIZE=ON -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=OFF >/dev/null
+  cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DPLAVORIA_SANITIZE=ON -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=OFF -DPLAVORIA_WERROR=ON >/dev/null
   cmake --build build-asan -j"$jobs"
   # Qt's own allocations live until exit; leaks are checked by the tests'
   # own teardown, not by the end-of-process sweep.

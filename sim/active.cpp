@@ -4,6 +4,7 @@
 #include "sim/frmTrace.h"
 
 #include "core/orbitdata.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "ui/services.h"
 
@@ -17,11 +18,11 @@ void frmTrace::lblPlanets_Click(int index)
     frmActive *panel = frmActive::get();
     const bool userSlot = active_body >= FIRST_USER_SLOT;
     const QString userName = userSlot ? BodyTable.user_name[active_body - 8] : QString();
-    panel->setWindowTitle(userSlot ? userName : chkPlanets[index]->text());
+    panel->setWindowTitle(userSlot ? userName : RunModel::bodyName(active_body));
     // A missing or unreadable picture leaves the picture empty; the figures
     // and the line do not depend on it.
     panel->picActive->Cls();
-    panel->picActive->LoadPicture(WorkPath(ActivePictureFile(active_body, userName)));
+    panel->picActive->LoadPicture(WorkPath(BodyPictureFile(active_body, userName)));
 
     tmrActive->start();
     frmActive::showForm();

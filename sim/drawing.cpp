@@ -195,8 +195,7 @@ void OrbitDraw()
     t->lblDistance[2]->setText(DistanceText(distance_km));
     if (distance_km <= closest_km) {
         closest_km = distance_km;
-        t->lblDistance[0]->setText(integer_text(now_year) + u'/' + integer_text(now_month) + u'/'
-                                   + integer_text(now_day));
+        t->lblDistance[0]->setText(DateText(now_year, now_month, now_day));
         t->lblDistance[1]->setText(DistanceText(closest_km));
     }
     // A minimum passed between the last ticks, refined as the forecast does.

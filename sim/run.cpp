@@ -24,23 +24,6 @@
 
 #include <cmath>
 
-namespace {
-
-// "year/month/day" with plain integers.
-QString DateText(const int16_t d[4])
-{
-    return integer_text(d[1]) + u'/' + integer_text(d[2]) + u'/' + integer_text(d[3]);
-}
-
-// "year/month/day hour:minute:second" with plain integers.
-QString DateTimeText(const int16_t d[4], const int16_t t[4])
-{
-    return DateText(d) + u' ' + integer_text(t[1]) + u':' + integer_text(t[2]) + u':'
-           + integer_text(t[3]);
-}
-
-}  // namespace
-
 void frmTrace::cmdStart_Click()
 {
     // A start instant typed into the field is taken in first; a text the
@@ -456,7 +439,7 @@ void frmDate::cmdOK_Click()
         return;
     }
     frmTrace *t = frmTrace::get();
-    t->lblDate1->setText(integer_text(year) + u'/' + integer_text(month) + u'/' + integer_text(day));
+    t->lblDate1->setText(DateText(year, month, day));
     SimClock.pause_jd = GD2JD2(year, month, day, 0, 0, 0, 1);
     t->cmdStart->setEnabled(true);
     frmDate::unload();

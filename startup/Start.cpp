@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/datafiles.h"
 #include "core/numfmt.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "core/sysreason.h"
 #include "sim/drawing.h"
@@ -194,7 +195,7 @@ bool Start()
         const QColor c = PaletteColor(BodyTable.color_index[k]);
         SetForeColor(trace->chkPlanets[size_t(k - 1)], c);
         trace->lblPlanets[size_t(k - 1)]->setForeColor(c);
-        trace->chkDistance[size_t(k - 1)]->setToolTip(trace->chkPlanets[size_t(k - 1)]->text());
+        trace->chkDistance[size_t(k - 1)]->setToolTip(RunModel::bodyName(k));
     }
     frmMVEM *mvem = frmMVEM::get();
     SetUpMarkers(mvem->shaPlanets);
@@ -235,9 +236,7 @@ bool Start()
 
     // 13. The present moment.
     DT_set();
-    trace->lblDate0->setText(integer_text(SimClock.date[1]) + QLatin1Char('/') +
-                             integer_text(SimClock.date[2]) + QLatin1Char('/') +
-                             integer_text(SimClock.date[3]));
+    trace->lblDate0->setText(DateText(SimClock.date));
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
                                SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
 

@@ -50,7 +50,7 @@ void OrbitDataset()
 
 void frmOrbitData::ShowSlotName(int k)
 {
-    lblRitem[k - 1]->setText(BodyTable.user_name[k - 8].left(15));
+    lblRitem[k - 1]->setText(UserRowLabel(BodyTable.user_name[k - 8]));
 }
 
 void frmOrbitData::cmdSave_Click()

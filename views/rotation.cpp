@@ -1,8 +1,10 @@
 // The rotation view's tick, close and click.
 #include "views/frmPlanets.h"
 
+#include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/orbitdata.h"
 #include "core/rotation.h"
 #include "core/run.h"
 #include "core/state.h"
@@ -20,14 +22,6 @@ const QString kNoPathText = QStringLiteral("0.0 km");
 // Working vertices of the tick (rebuilt every second, nothing is cached).
 std::vector<Vec3> spun_vertices;
 std::vector<Vec3> view_vertices;
-
-QString DateTimeText()
-{
-    return QStringLiteral("日時： ") + integer_text(SimClock.date[1]) + QStringLiteral("/") +
-           integer_text(SimClock.date[2]) + QStringLiteral("/") + integer_text(SimClock.date[3]) +
-           QStringLiteral(" ") + integer_text(SimClock.time[1]) + QStringLiteral(":") +
-           integer_text(SimClock.time[2]) + QStringLiteral(":") + integer_text(SimClock.time[3]);
-}
 
 }  // namespace
 
@@ -89,7 +83,7 @@ void frmPlanets::tmrPlanets_Timer()
     if (b < 1 || b >= BODY_COUNT) return;
 
     // 1. Date and time of the simulated instant.
-    lblDT->setText(DateTimeText());
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
 
     // 2. Spin angle.
     spin_angle_deg = SpinAngleDeg(SimClock.current_jd, BodyTable.rotation_days[b], spin_phase_ref, spin_ref_jd);
@@ -164,14 +158,15 @@ void frmPlanets::tmrPlanets_Timer()
             const double W = picDistance->innerWidth(), H = picDistance->innerHeight();
             double path_km = 0;
             picDistance->FilledBox(0, 0, W, H, PaletteColor(15));
-            if (AtmospherePathKm(solar_zenith_deg, atmosphere_top_km, path_km)) {
+            const bool sunlit = AtmospherePathKm(solar_zenith_deg, atmosphere_top_km, path_km);
+            if (sunlit) {
                 txtDistance->setText(format_number(path_km, QStringLiteral("#,###.0")) + QStringLiteral(" km"));
                 picDistance->FilledBox(0, 0, PathBarFraction(path_km) * W, H, PaletteColor(13));
             } else {
                 txtDistance->setText(kNoPathText);
             }
             // The sky view's day or night follows the path shown.
-            RunModel::get().setDaylight(txtDistance->text() != kNoPathText);
+            RunModel::get().setDaylight(sunlit);
         }
     }
 
@@ -193,19 +188,12 @@ void frmPlanets::picPlanets_Click()
     const int b = rotation_body;
     if (b < 1 || b >= BODY_COUNT) return;
     frmImage *popup = frmImage::get();
-    popup->lblImage->setText(RunModel::bodyName(b));
-    QString file;
-    if (b >= FIRST_USER_SLOT) {
-        const QString &name = BodyTable.user_name[b - 8];
-        popup->lblImage->setText(name.left(15));
-        file = name == QStringLiteral("134340 Pluto") ? QStringLiteral("9.jpg") : QStringLiteral("Q.jpg");
-    } else {
-        file = integer_text(b) + QStringLiteral(".jpg");
-    }
+    const QString userName = b >= FIRST_USER_SLOT ? BodyTable.user_name[b - 8] : QString();
+    popup->lblImage->setText(b >= FIRST_USER_SLOT ? UserRowLabel(userName) : RunModel::bodyName(b));
     // A missing or unreadable picture leaves the picture area empty; the
     // window still shows the name.
     popup->picImage->Cls();
-    ShowPictureScaled(popup->picImage, WorkPath(QStringLiteral("images/") + file));
+    ShowPictureScaled(popup->picImage, WorkPath(BodyPictureFile(b, userName)));
     popup->tmrImage->start();
     frmImage::showForm();
 }

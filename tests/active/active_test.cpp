@@ -103,7 +103,7 @@ TEST(ActivePicture, FileChoice)
         {11, "134340 pluto", "images/Q.jpg"}, {9, "Pluto", "images/Q.jpg"},
         {9, "134340 Pluto ", "images/Q.jpg"}, {9, "", "images/Q.jpg"},
     };
-    for (const Case &c : cases) EXPECT_EQ(ActivePictureFile(c.body, QString::fromUtf8(c.name)), c.file) << c.name;
+    for (const Case &c : cases) EXPECT_EQ(BodyPictureFile(c.body, QString::fromUtf8(c.name)), c.file) << c.name;
 }
 
 TEST_F(ActiveTest, PictureAndUserCaption)

@@ -95,6 +95,15 @@ TEST(JD2GD2, ASecondRoundedTo60IsCarriedOn)
     for (const Case &c : cases) ExpectInstant(ToDate(c.jd, c.flag), c.want, c.what);
 }
 
+TEST(DateText, PlainIntegersWithoutZeroFill)
+{
+    const int16_t date[4] = {0, 987, 1, 2};
+    const int16_t time[4] = {0, 9, 0, 5};
+    EXPECT_EQ(DateText(2021, 9, 14), QStringLiteral("2021/9/14"));
+    EXPECT_EQ(DateText(date), QStringLiteral("987/1/2"));
+    EXPECT_EQ(DateTimeText(date, time), QStringLiteral("987/1/2 9:0:5"));
+}
+
 TEST(JD2GD2, RoundTripKeepsDateAndTime)
 {
     // Over four centuries the instant comes back unchanged.
