@@ -69,8 +69,14 @@ opened() {
 run_2003() {  # starts the program at 2003-08-01 and a run of the Earth and Mars
   start_at "2003-08-01 00:00:00"
   click "$main" 535 "$(ybody 3)"   # Mars
-  click "$main" 682 "$(ybody 2)"   # closest approach: the Earth
-  click "$main" 682 "$(ybody 3)"   # and Mars
+  start_pair_run 2 3               # closest approach: the Earth and Mars
+}
+
+# Ticks the closest-approach boxes of two bodies (row numbers), then starts a
+# run at ten days a second with traces and names.
+start_pair_run() {
+  click "$main" 682 "$(ybody "$1")"
+  click "$main" 682 "$(ybody "$2")"
   click "$main" 784 290            # ten days a second
   click "$main" 528 474            # traces
   click "$main" 594 474            # names
@@ -83,12 +89,7 @@ export QT_SCALE_FACTOR=1
 # ---- The main window during a run at ten days a second ----------------------
 start_at "2026-01-15 21:00:00"
 tick_bodies 0 1 3 4 5              # Mercury to Saturn beside the Earth
-click "$main" 682 "$(ybody 2)"     # closest approach: the Earth
-click "$main" 682 "$(ybody 4)"     # and Jupiter
-click "$main" 784 290              # ten days a second
-click "$main" 528 474              # traces
-click "$main" 594 474              # names
-click "$main" 562 525              # start
+start_pair_run 2 4                 # closest approach: the Earth and Jupiter
 sleep 7
 shot "$main" screenshot
 stop_program
