@@ -134,6 +134,23 @@ void DT_set()
     SplitThree(now.toString(QStringLiteral("HH:mm:ss")), u":", SimClock.time);
 }
 
+void SplitDateTime(const QDateTime &at, int16_t date[4], int16_t time[4])
+{
+    date[1] = static_cast<int16_t>(at.date().year());
+    date[2] = static_cast<int16_t>(at.date().month());
+    date[3] = static_cast<int16_t>(at.date().day());
+    time[1] = static_cast<int16_t>(at.time().hour());
+    time[2] = static_cast<int16_t>(at.time().minute());
+    time[3] = static_cast<int16_t>(at.time().second());
+}
+
+double ClockJD()
+{
+    int16_t date[4], time[4];
+    SplitDateTime(ClockNow(), date, time);
+    return GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
+}
+
 void DT_split(int16_t count, const QString &text, int16_t *parts, int parts_highest,
               int16_t &error)
 {

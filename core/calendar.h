@@ -6,6 +6,7 @@
 // local_flag = 1 the conversions apply that offset; any other value means UT.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <cstdint>
 
@@ -33,6 +34,13 @@ QString DateTimeText(const int16_t date[4], const int16_t time[4]);
 
 // Sets SimClock.date and SimClock.time from the clock (see core/clock.h).
 void DT_set();
+
+// The local date and time of at (seconds whole) into date[1..3] and
+// time[1..3], as SimClock keeps them.
+void SplitDateTime(const QDateTime &at, int16_t date[4], int16_t time[4]);
+
+// The clock's present moment (see core/clock.h) as a Julian Day, UT.
+double ClockJD();
 
 // Splits text at "/", "-", " " and ":" into count (3..6) numbers stored in
 // parts[1..count]; parts_highest is the highest valid index of parts.

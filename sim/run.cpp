@@ -81,13 +81,7 @@ void frmTrace::cmdStart_Click()
     if (chkStartNow->isChecked()) {
         DT_set();
     } else {
-        const QDateTime at = dtpStart->dateTime();
-        SimClock.date[1] = static_cast<int16_t>(at.date().year());
-        SimClock.date[2] = static_cast<int16_t>(at.date().month());
-        SimClock.date[3] = static_cast<int16_t>(at.date().day());
-        SimClock.time[1] = static_cast<int16_t>(at.time().hour());
-        SimClock.time[2] = static_cast<int16_t>(at.time().minute());
-        SimClock.time[3] = static_cast<int16_t>(at.time().second());
+        SplitDateTime(dtpStart->dateTime(), SimClock.date, SimClock.time);
     }
     lblDate0->setText(DateText(SimClock.date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
@@ -95,12 +89,7 @@ void frmTrace::cmdStart_Click()
     // 7.
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                                SimClock.time[2], SimClock.time[3], 1);
-    if (!chkStartNow->isChecked()) {
-        const QDateTime now = ClockNow();
-        RunPace.realtime_offset_days =
-            SimClock.start_jd - GD2JD2(now.date().year(), now.date().month(), now.date().day(),
-                                       now.time().hour(), now.time().minute(), now.time().second(), 1);
-    }
+    if (!chkStartNow->isChecked()) RunPace.realtime_offset_days = SimClock.start_jd - ClockJD();
 
     // 8. The planets' start anomalies; 9. the user slots keep those computed
     // when their elements were accepted; 10. every body at its start place.
@@ -313,11 +302,8 @@ void frmTrace::ShowChosenStart()
         lblDT->setText(QString());
         return;
     }
-    const QDateTime at = dtpStart->dateTime();
-    const int16_t date[4] = {0, static_cast<int16_t>(at.date().year()), static_cast<int16_t>(at.date().month()),
-                             static_cast<int16_t>(at.date().day())};
-    const int16_t time[4] = {0, static_cast<int16_t>(at.time().hour()), static_cast<int16_t>(at.time().minute()),
-                             static_cast<int16_t>(at.time().second())};
+    int16_t date[4] = {}, time[4] = {};
+    SplitDateTime(dtpStart->dateTime(), date, time);
     lblDate0->setText(DateText(date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(date, time));
 }
@@ -336,12 +322,7 @@ void frmTrace::optMode_Click()
         const bool toRealTime = i == 0 && SimClock.ticks_per_day != 0;
         SetPace(i);
         // Real time goes on from the instant reached, at the clock's rate.
-        if (toRealTime) {
-            const QDateTime now = ClockNow();
-            RunPace.realtime_offset_days =
-                SimClock.current_jd - GD2JD2(now.date().year(), now.date().month(), now.date().day(),
-                                             now.time().hour(), now.time().minute(), now.time().second(), 1);
-        }
+        if (toRealTime) RunPace.realtime_offset_days = SimClock.current_jd - ClockJD();
         return;
     }
 }
