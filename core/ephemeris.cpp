@@ -1,0 +1,3 @@
+#include "core/ephemeris.h"
+
+bool PrecisePositionAt(int, double, double[3]) { return false; }
