@@ -151,3 +151,17 @@ void RunModel::place()
     }
 }
 
+
+void RunModel::setPlaceShown(bool on)
+{
+    if (place_shown_ == on) return;
+    place_shown_ = on;
+    emit placeShownChanged(on);
+}
+
+void RunModel::setSunPathShown(bool on)
+{
+    if (sun_path_shown_ == on) return;
+    sun_path_shown_ = on;
+    emit sunPathShownChanged(on);
+}

@@ -173,7 +173,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     scrXRotate->setRange(0, 90);
     scrXRotate->setSingleStep(5);
     scrXRotate->setPageStep(10);
-    scrXRotate->setValue(15);
+    scrXRotate->setValue(START_TILT_DEG);
     scrXRotate->setTracking(false);
     lblXRotate = make<QLabel>(QStringLiteral("lblXRotate"), fraXRotate);
     lblXRotate->setGeometry(142, 24, 38, 18);
@@ -188,7 +188,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     scrSS->setRange(1, 450);
     scrSS->setSingleStep(1);
     scrSS->setPageStep(10);
-    scrSS->setValue(120);
+    scrSS->setValue(START_SCALE_PX_PER_AU);
     scrSS->setTracking(false);
     lblSS = make<QLabel>(QStringLiteral("lblSS"), fraSS);
     lblSS->setGeometry(8, 50, 154, 20);
