@@ -559,8 +559,7 @@ size_t FieldScan::PlainLineEnd(const char *d, size_t n, size_t pos, int count)
         if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote))) & before) return 0;
         const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr))) & before;
         // A CR may only stand right before the line's LF.
-        if (crs && (crs != (before ^ (before >> 1)) || (!lfs && !(p + 16 < n && d[p + 16] == '\n'))))
-            return 0;
+        if (crs && (crs != (before ^ (before >> 1)) || (!lfs && !(p + 16 < n && d[p + 16] == '\n')))) return 0;
         const unsigned commasHere = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma))) & before;
         if (commasHere) {
             commas += BitCount16(commasHere);
@@ -587,8 +586,7 @@ size_t FieldScan::PlainLineEnd(const char *d, size_t n, size_t pos, int count)
     return 0;
 }
 
-bool FieldScan::QuotedThenComma(const char *d, size_t n, size_t pos, Span &f, bool &ascii, bool &nul,
-                                size_t &next)
+bool FieldScan::QuotedThenComma(const char *d, size_t n, size_t pos, Span &f, bool &ascii, bool &nul, size_t &next)
 {
     if (pos >= n || d[pos] != '"') return false;
     size_t p = pos + 1;

@@ -151,7 +151,6 @@ void RunModel::place()
     }
 }
 
-
 void RunModel::setPlaceShown(bool on)
 {
     if (place_shown_ == on) return;

@@ -28,7 +28,7 @@ public:
         bool filled = false;
         double value[5] = {};
     };
-    std::array<RowFigures, 12> figures;     // index BodyId 1..11
+    std::array<RowFigures, 12> figures;  // index BodyId 1..11
     // A figure as the table shows it: three decimals, the sign kept.
     static QString FigureText(double v);
     std::array<QLabel *, 2> lblDT;

@@ -32,12 +32,12 @@ TEST(FieldScan, QuickLineEndsWhereTheFieldsEnd)
         {"1,2,3\nnext", 3, true},
         {",,x\n", 3, true},
         {"\x1a,2, 3 \n", 3, true},
-        {"1,\"2\",3\n", 3, false},       // a quoted field
-        {"1,2,  \n4,5\n", 3, false},     // the last piece is blank: the field is on the next line
-        {"1,2\r3\n", 2, false},          // a CR inside the line
-        {"1,2,3,4\n", 3, false},         // more pieces than fields
-        {"1,2,3", 3, false},             // no line end
-        {"1,2,3\r", 3, false},           // the data end after a CR
+        {"1,\"2\",3\n", 3, false},    // a quoted field
+        {"1,2,  \n4,5\n", 3, false},  // the last piece is blank: the field is on the next line
+        {"1,2\r3\n", 2, false},       // a CR inside the line
+        {"1,2,3,4\n", 3, false},      // more pieces than fields
+        {"1,2,3", 3, false},          // no line end
+        {"1,2,3\r", 3, false},        // the data end after a CR
         {"2459396.5,0.0785,10.59,80.3,73.6,291.4,0,4.6,2.77,4.6,0\r\n", 11, true},
         {"2459396.5,0.0785,10.59,80.3,73.6,291.4,0,4.6,2.77,\"4.6\",0\r\n", 11, false},
         {"123456789012345,\r\n", 2, false},  // CR at the end of a 16-byte piece, blank last field

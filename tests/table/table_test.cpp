@@ -193,12 +193,18 @@ TEST_F(TableTest, SavedFiguresOfTwoRuns)
         const char *rows;
     };
     const Run runs[] = {
-        {{0, 2003, 8, 27}, {0, 18, 51, 0}, {1, 3, 4, 5}, "plavorix#20030827185100.csv",
+        {{0, 2003, 8, 27},
+         {0, 18, 51, 0},
+         {1, 3, 4, 5},
+         "plavorix#20030827185100.csv",
          "\"水星\",\"-0.394\",\"-0.050\",\"0.193\",\"0.441\",\"41.569\"\r\n"
          "\"地球\",\"-0.440\",\"0.000\",\"0.909\",\"1.010\",\"29.484\"\r\n"
          "\"火星\",\"-0.596\",\"-0.043\",\"1.245\",\"1.381\",\"26.502\"\r\n"
          "\"木星\",\"2.747\",\"0.092\",\"-4.619\",\"5.374\",\"12.636\"\r\n"},
-        {{0, 1987, 1, 2}, {0, 0, 0, 0}, {2, 3, 6, 7, 8}, "plavorix#19870102000000.csv",
+        {{0, 1987, 1, 2},
+         {0, 0, 0, 0},
+         {2, 3, 6, 7, 8},
+         "plavorix#19870102000000.csv",
          "\"金星\",\"0.498\",\"0.037\",\"-0.517\",\"0.718\",\"35.265\"\r\n"
          "\"地球\",\"0.964\",\"-0.000\",\"-0.194\",\"0.983\",\"30.290\"\r\n"
          "\"土星\",\"-9.632\",\"0.282\",\"-2.856\",\"10.051\",\"9.149\"\r\n"
@@ -224,10 +230,15 @@ TEST_F(TableTest, SavedFiguresOfTwoRuns)
         w->cmdSave_Click();
         QFile f(dir.file(QString::fromLatin1(run.file)));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << run.file;
-        const QString head = QStringLiteral("\"日時  %1/%2/%3 %4:%5:%6\"\r\n\"\"\r\n"
-                                            "\"\",\"位置(x)\",\"位置(y)\",\"位置(z)\",\"動径\",\"速度\"\r\n")
-                                 .arg(run.date[1]).arg(run.date[2]).arg(run.date[3])
-                                 .arg(run.time[1]).arg(run.time[2]).arg(run.time[3]);
+        const QString head = QStringLiteral(
+                                 "\"日時  %1/%2/%3 %4:%5:%6\"\r\n\"\"\r\n"
+                                 "\"\",\"位置(x)\",\"位置(y)\",\"位置(z)\",\"動径\",\"速度\"\r\n")
+                                 .arg(run.date[1])
+                                 .arg(run.date[2])
+                                 .arg(run.date[3])
+                                 .arg(run.time[1])
+                                 .arg(run.time[2])
+                                 .arg(run.time[3]);
         const QByteArray bytes = f.readAll();
         const QString expected = head + QString::fromUtf8(run.rows);
         EXPECT_EQ(DecodeCp932(bytes), expected) << run.file;
