@@ -164,3 +164,17 @@ void RunModel::setSunPathShown(bool on)
     sun_path_shown_ = on;
     emit sunPathShownChanged(on);
 }
+
+void RunModel::setTracesShown(bool on)
+{
+    if (traces_shown_ == on) return;
+    traces_shown_ = on;
+    emit tracesShownChanged(on);
+}
+
+void RunModel::setNamesShown(bool on)
+{
+    if (names_shown_ == on) return;
+    names_shown_ = on;
+    emit namesShownChanged(on);
+}

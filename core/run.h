@@ -144,12 +144,24 @@ public:
     // as the box is.
     bool sunPathShown() const { return sun_path_shown_; }
     void setSunPathShown(bool on);
+    // The orbits are traced as the bodies move, on the main and the
+    // inner-planets pictures (the main window's "軌跡"). Off, as the box is.
+    bool tracesShown() const { return traces_shown_; }
+    void setTracesShown(bool on);
+    // The bodies carry their names on those pictures (the main window's
+    // "惑星名"). Off, as the box is.
+    bool namesShown() const { return names_shown_; }
+    void setNamesShown(bool on);
 
 signals:
     void placeShownChanged(bool on);
     void sunPathShownChanged(bool on);
+    void tracesShownChanged(bool on);
+    void namesShownChanged(bool on);
 
 private:
     bool place_shown_ = true;
     bool sun_path_shown_ = true;
+    bool traces_shown_ = false;
+    bool names_shown_ = false;
 };

@@ -300,6 +300,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(picTrace, &PictureBox::clicked, this, [this] { picTrace_Click(); });
     connect(picTrace, &PictureBox::mouseMoved, this, [this](int x, int y) { picTrace_MouseMove(x, y); });
     connect(lblYRotate, &ClickLabel::clicked, this, [this] { lblYRotate_Click(); });
+    // Traces and names are the model's choices, told before the window's own
+    // handling of the box runs, so what that handling draws follows them.
+    RunModel::get().setTracesShown(chkTrace->isChecked());
+    RunModel::get().setNamesShown(chkP->isChecked());
+    connect(chkTrace, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setTracesShown(on); });
+    connect(chkP, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setNamesShown(on); });
     connect(chkTrace, &QCheckBox::toggled, this, [this] { chkTrace_Click(); });
     connect(fraPlanets, &ClickFrame::clicked, this, [this] { fraPlanets_Click(); });
     for (int i = 0; i < 11; ++i) {
