@@ -185,5 +185,6 @@ void frmPlanets::picPlanets_Click()
 {
     const int b = rotation_body;
     if (b < 1 || b >= BODY_COUNT) return;
+    // The popup fills and times its own controls.
     frmImage::get()->ShowBody(b);
 }
