@@ -2,6 +2,7 @@
 
 #include "core/state.h"
 #include "core/fieldio.h"
+#include "core/fieldscan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,10 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -180,167 +177,14 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
 // ---- The element catalogue ------------------------------------------------
 //
 // The catalogue is read with plain reads in large blocks into one buffer
-// that is used again for every block, field by field with the same rules as
-// FieldReader. A record is taken only when it lies wholly inside the buffer
-// (or the file ends with it); one that runs past the buffer's end is read
-// again once the next block has come. A record of a quoted name and one line
-// of plain numbers is recognised by a vector scan that finds the name's end,
-// checks its bytes and then looks at the numbers' line as a whole; anything
-// else is taken field by field.
+// that is used again for every block, cut into fields by the rules that
+// FieldReader follows too (core/fieldscan.h). A record is taken only when it
+// lies wholly inside the buffer (or the file ends with it); one that runs
+// past the buffer's end is read again once the next block has come. The
+// common record, a quoted name and one line of plain numbers, goes the
+// rules' quick ways (FieldScan::QuotedThenComma, FieldScan::Skip).
 
 constexpr size_t kNameMaxBytes = CATALOGUE_NAME_MAX_BYTES;
-
-inline bool IsFieldSkip(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1a'; }
-inline bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
-
-// Bytes [begin, end) of one field.
-struct FieldSpan {
-    size_t begin = 0, end = 0;
-};
-
-// The next field at pos, as FieldReader takes it: blanks, line ends and
-// end-of-file marks before it are skipped; a field that starts with a quote
-// runs to the closing quote (its text) and on to the next delimiter; any
-// other field runs to the next comma or line end, trailing blanks dropped.
-// The delimiter (one comma or one line end, CR LF counting as one) is
-// consumed. False at the end of the data.
-bool NextField(const char *d, size_t n, size_t &pos, FieldSpan &f)
-{
-    size_t p = pos;
-    while (p < n && IsFieldSkip(d[p])) ++p;
-    if (p >= n) {
-        pos = p;
-        return false;
-    }
-    if (d[p] == '"') {
-        f.begin = ++p;
-        const void *q = std::memchr(d + p, '"', n - p);
-        p = q ? size_t(static_cast<const char *>(q) - d) : n;
-        f.end = p;
-        if (p < n) ++p;
-        while (p < n && d[p] != ',' && !IsLineEndByte(d[p])) ++p;
-    } else {
-        f.begin = p;
-        while (p < n && d[p] != ',' && !IsLineEndByte(d[p])) ++p;
-        f.end = p;
-        while (f.end > f.begin && (d[f.end - 1] == ' ' || d[f.end - 1] == '\t')) --f.end;
-    }
-    if (p < n) {
-        if (d[p] == '\r' && p + 1 < n && d[p + 1] == '\n') ++p;
-        ++p;
-    }
-    pos = p;
-    return true;
-}
-
-// Whether only blanks, line ends and end-of-file marks remain from pos.
-bool AtDataEnd(const char *d, size_t n, size_t &pos)
-{
-    while (pos < n && IsFieldSkip(d[pos])) ++pos;
-    return pos >= n;
-}
-
-// Bits set in a 16-bit mask, without a library call on processors where
-// the compiler may not assume a population-count instruction.
-inline int BitCount16(unsigned x)
-{
-    x = x - ((x >> 1) & 0x5555u);
-    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
-    x = (x + (x >> 4)) & 0x0F0Fu;
-    return int((x + (x >> 8)) & 0x1Fu);
-}
-
-// The common record's eleven numbers: from pos, one line with exactly ten
-// commas, no quote and no line end but its own (LF or CR LF), whose last
-// field holds more than blanks. Then the eleven fields are the line's
-// comma-separated pieces, and the record ends after the line. Returns that
-// end, or 0 when the line is not of this shape.
-size_t PlainNumbersLineEnd(const char *d, size_t n, size_t pos)
-{
-    size_t p = pos;
-    int commas = 0;
-    size_t lastComma = pos;
-#if defined(__SSE2__)
-    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
-                  lf = _mm_set1_epi8('\n');
-    for (; p + 16 <= n; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
-        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
-        // Bytes before the first LF of the piece (all when it has none).
-        const unsigned before = lfs ? (lfs & (0u - lfs)) - 1 : 0xFFFFu;
-        if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote))) & before) return 0;
-        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr))) & before;
-        // A CR may only stand right before the line's LF.
-        if (crs && (crs != (before ^ (before >> 1)) || (!lfs && !(p + 16 < n && d[p + 16] == '\n'))))
-            return 0;
-        const unsigned commasHere = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma))) & before;
-        if (commasHere) {
-            commas += BitCount16(commasHere);
-            lastComma = p + size_t(31 - __builtin_clz(commasHere));
-        }
-        if (lfs) {
-            p += size_t(__builtin_ctz(lfs));
-            break;
-        }
-    }
-#endif
-    for (; p < n && d[p] != '\n'; ++p) {
-        if (d[p] == ',') {
-            ++commas;
-            lastComma = p;
-        } else if (d[p] == '"' || (d[p] == '\r' && !(p + 1 < n && d[p + 1] == '\n'))) {
-            return 0;
-        }
-    }
-    if (p >= n || commas != 10) return 0;
-    // The last field: something other than blanks, CR and end-of-file marks.
-    for (size_t q = lastComma + 1; q < p; ++q)
-        if (!IsFieldSkip(d[q])) return p + 1;
-    return 0;
-}
-
-// The common record's name: at pos (blanks before it skipped) an opening
-// quote, and right after its closing quote a comma. Gives the name's bytes,
-// whether they hold a byte of 0x80 or above (then the name is not ASCII)
-// and whether they hold a NUL byte, and where the numbers begin. False when
-// the name is not of this shape (the field rules then take it); the name is
-// then not looked at further.
-bool QuotedName(const char *d, size_t n, size_t pos, FieldSpan &name, bool &ascii, bool &nul, size_t &next)
-{
-    if (pos >= n || d[pos] != '"') return false;
-    size_t p = pos + 1;
-    unsigned high = 0, zero = 0;
-    size_t close = n;
-#if defined(__SSE2__)
-    const __m128i quote = _mm_set1_epi8('"'), nulByte = _mm_setzero_si128();
-    for (; p + 16 <= n; p += 16) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
-        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
-        // Bytes before the closing quote (all when the piece has none).
-        const unsigned before = quotes ? (quotes & (0u - quotes)) - 1 : 0xFFFFu;
-        high |= unsigned(_mm_movemask_epi8(x)) & before;
-        zero |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nulByte))) & before;
-        if (quotes) {
-            close = p + size_t(__builtin_ctz(quotes));
-            break;
-        }
-    }
-#endif
-    if (close == n) {
-        for (; p < n && d[p] != '"'; ++p) {
-            high |= static_cast<unsigned char>(d[p]) >= 0x80;
-            zero |= d[p] == '\0';
-        }
-        close = p;
-    }
-    if (close + 1 >= n || d[close + 1] != ',') return false;
-    name.begin = pos + 1;
-    name.end = close;
-    ascii = high == 0;
-    nul = zero != 0;
-    next = close + 2;
-    return true;
-}
 
 // Line number (1-based) of the byte at offset of the bytes source serves:
 // line ends are LF, CR LF or CR. Read again from the start, in blocks (only
@@ -378,7 +222,7 @@ qint64 LineOf(const CatalogueSource &source, uint64_t offset)
 
 // Text of a field as FieldReader gives it: bytes below 0x80 as they are,
 // anything else decoded from code page 932.
-QString FieldText(const char *d, FieldSpan f)
+QString FieldText(const char *d, FieldScan::Span f)
 {
     const QByteArrayView bytes(d + f.begin, qsizetype(f.end - f.begin));
     for (char c : bytes)
@@ -525,7 +369,7 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
     // Positions below are in the window; the last text read into name[0]
     // (the scratch field) is kept in it until the end.
     size_t pos = 0;
-    FieldSpan scratch;
+    FieldScan::Span scratch;
     // More of the file after the window, keeping the bytes from `from` on
     // (and the scratch field): false when the file has ended, and what was
     // read stands as it is.
@@ -543,16 +387,7 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
         return true;
     };
     // The eleven numeric fields from p: false when the data ends first.
-    auto skipNumbers = [](const char *d, size_t n, size_t &p) {
-        if (const size_t end = PlainNumbersLineEnd(d, n, p)) {
-            p = end;
-            return true;
-        }
-        FieldSpan f;
-        for (int c = 0; c < 11; ++c)
-            if (!NextField(d, n, p, f)) return false;
-        return true;
-    };
+    auto skipNumbers = [](const char *d, size_t n, size_t &p) { return FieldScan::Skip(d, n, p, 11); };
 
     // A record is parsed from pos; while it runs to the window's end (or
     // stops there) and the file goes on, it is parsed again with more.
@@ -561,8 +396,8 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
             const char *d = in.data();
             const size_t n = in.size();
             size_t p = pos;
-            FieldSpan text;
-            bool ok = NextField(d, n, p, text) && NextField(d, n, p, text);
+            FieldScan::Span text;
+            bool ok = FieldScan::Next(d, n, p, text) && FieldScan::Next(d, n, p, text);
             const size_t numbersAt = p;
             ok = ok && skipNumbers(d, n, p);
             if ((!ok || p >= n) && more(pos)) continue;
@@ -583,7 +418,7 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
         const char *d = in.data();
         const size_t n = in.size();
         size_t p = pos;
-        if (AtDataEnd(d, n, p)) {
+        if (FieldScan::AtEnd(d, n, p)) {
             if (more(pos)) continue;
             if (readFailed()) return false;
             break;
@@ -600,8 +435,8 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
                         .arg(FileLabel(path))
                         .arg(n_records + 1);
         };
-        FieldSpan kind, name;
-        if (!NextField(d, n, p, kind)) {
+        FieldScan::Span kind, name;
+        if (!FieldScan::Next(d, n, p, kind)) {
             if (more(pos)) continue;
             if (!readFailed()) cut();
             return false;
@@ -609,11 +444,11 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
         bool ascii = true, nul = false;
         size_t numbersAt = 0;
         size_t q = p;
-        while (q < n && IsFieldSkip(d[q])) ++q;
-        if (QuotedName(d, n, q, name, ascii, nul, numbersAt)) {
+        while (q < n && FieldScan::IsSkipped(d[q])) ++q;
+        if (FieldScan::QuotedThenComma(d, n, q, name, ascii, nul, numbersAt)) {
             p = numbersAt;
         } else {
-            if (!NextField(d, n, p, name)) {
+            if (!FieldScan::Next(d, n, p, name)) {
                 if (more(pos)) continue;
                 if (!readFailed()) cut();
                 return false;

@@ -1,5 +1,6 @@
 #include "core/fieldio.h"
 
+#include "core/fieldscan.h"
 #include "core/sysreason.h"
 
 #include <QDir>
@@ -19,10 +20,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool isLineEnd(char c) { return c == '\r' || c == '\n'; }
+namespace {
 
 // Runs of digits, up to eight at a time, in a little-endian 64-bit word
 // (SWAR): how many of its bytes, from the first, are ASCII digits, and the
@@ -170,11 +172,10 @@ bool FieldReader::refill()
 bool FieldReader::atEnd()
 {
     for (;;) {
-        const qsizetype n = m_data.size();
-        const char *d = m_data.constData();
-        while (m_pos < n && (isBlank(d[m_pos]) || isLineEnd(d[m_pos]) || d[m_pos] == '\x1a'))
-            ++m_pos;
-        if (m_pos < n) return false;
+        size_t p = size_t(m_pos);
+        const bool end = FieldScan::AtEnd(m_data.constData(), size_t(m_data.size()), p);
+        m_pos = qsizetype(p);
+        if (!end) return false;
         if (!refill()) return true;
     }
 }
@@ -186,43 +187,19 @@ bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
         return false;
     }
     for (;;) {
-        const qsizetype n = m_data.size();
-        const char *d = m_data.constData();
-        qsizetype p = m_pos;
-        // A field is complete once its delimiter (and, after a CR, the byte
-        // that may be its LF) is in the buffer, or when the file has no more.
-        bool complete = true;
-        if (d[p] == '"') {
-            begin = ++p;
-            const void *q = std::memchr(d + p, '"', size_t(n - p));
-            p = q ? static_cast<const char *>(q) - d : n;
-            end = p;
-            if (p < n) ++p;  // closing quote
-            else complete = false;
-            while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
-        } else {
-            begin = p;
-            while (p < n && d[p] != ',' && !isLineEnd(d[p])) ++p;
-            end = p;
-            while (end > begin && isBlank(d[end - 1])) --end;
-        }
-        if (p >= n || (d[p] == '\r' && p + 1 >= n)) complete = false;
-        if (!complete && m_more) {
+        size_t p = size_t(m_pos);
+        FieldScan::Span f;
+        FieldScan::Next(m_data.constData(), size_t(m_data.size()), p, f);
+        // A field is complete once the byte after its delimiter is in the
+        // buffer (after a CR, that is where an LF may be), or when the file
+        // has no more.
+        if (p >= size_t(m_data.size()) && m_more) {
             refill();
             continue;
         }
-        // Consume the delimiter: a comma, or one line end (CR LF counts as one).
-        if (p < n) {
-            if (d[p] == ',') {
-                ++p;
-            } else if (d[p] == '\r') {
-                ++p;
-                if (p < n && d[p] == '\n') ++p;
-            } else {
-                ++p;
-            }
-        }
-        m_pos = p;
+        begin = qsizetype(f.begin);
+        end = qsizetype(f.end);
+        m_pos = qsizetype(p);
         return true;
     }
 }
@@ -278,9 +255,12 @@ bool FieldReader::readNumber(double &out)
                 q = result.ptr;
                 parsed = result.ec == std::errc() && std::isfinite(v);
             }
-            if (parsed && q < d + n - 1 && (*q == ',' || *q == '\n' || *q == '\r')) {
-                if (*q == '\r' && q[1] == '\n') ++q;
-                m_pos = (q + 1) - d;
+            // The number must fill its field: its delimiter follows, and
+            // the byte after that is in the buffer too.
+            if (parsed && q < d + n - 1 && (*q == ',' || FieldScan::IsLineEnd(*q))) {
+                size_t after = size_t(q - d);
+                FieldScan::TakeDelimiter(d, size_t(n), after);
+                m_pos = qsizetype(after);
                 out = v;
                 return true;
             }
@@ -289,7 +269,7 @@ bool FieldReader::readNumber(double &out)
     qsizetype b, e;
     if (!nextField(b, e)) return false;
     const char *d = m_data.constData();
-    while (b < e && isBlank(d[b])) ++b;
+    while (b < e && FieldScan::IsBlank(d[b])) ++b;
     if (b < e && d[b] == '+') ++b;
     double v = 0;
     const auto result = std::from_chars(d + b, d + e, v);
@@ -545,4 +525,100 @@ QString FileDateTimeText(const QString &path)
     const QDateTime t = info.lastModified();
     if (!t.isValid()) return QString();
     return t.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+// ---- The quick ways of the field rules (core/fieldscan.h) ------------------
+
+namespace {
+
+// Bits set in a 16-bit mask, without a library call on processors where
+// the compiler may not assume a population-count instruction.
+inline int BitCount16(unsigned x)
+{
+    x = x - ((x >> 1) & 0x5555u);
+    x = (x & 0x3333u) + ((x >> 2) & 0x3333u);
+    x = (x + (x >> 4)) & 0x0F0Fu;
+    return int((x + (x >> 8)) & 0x1Fu);
+}
+
+}  // namespace
+
+size_t FieldScan::PlainLineEnd(const char *d, size_t n, size_t pos, int count)
+{
+    size_t p = pos;
+    int commas = 0;
+    size_t lastComma = pos - 1;  // the last piece starts after it
+#if defined(__SSE2__)
+    const __m128i comma = _mm_set1_epi8(','), quote = _mm_set1_epi8('"'), cr = _mm_set1_epi8('\r'),
+                  lf = _mm_set1_epi8('\n');
+    for (; p + 16 <= n; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const unsigned lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, lf)));
+        // Bytes before the first LF of the piece (all when it has none).
+        const unsigned before = lfs ? (lfs & (0u - lfs)) - 1 : 0xFFFFu;
+        if (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote))) & before) return 0;
+        const unsigned crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, cr))) & before;
+        // A CR may only stand right before the line's LF.
+        if (crs && (crs != (before ^ (before >> 1)) || (!lfs && !(p + 16 < n && d[p + 16] == '\n')))) return 0;
+        const unsigned commasHere = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, comma))) & before;
+        if (commasHere) {
+            commas += BitCount16(commasHere);
+            lastComma = p + size_t(31 - __builtin_clz(commasHere));
+        }
+        if (lfs) {
+            p += size_t(__builtin_ctz(lfs));
+            break;
+        }
+    }
+#endif
+    for (; p < n && d[p] != '\n'; ++p) {
+        if (d[p] == ',') {
+            ++commas;
+            lastComma = p;
+        } else if (d[p] == '"' || (d[p] == '\r' && !(p + 1 < n && d[p + 1] == '\n'))) {
+            return 0;
+        }
+    }
+    if (p >= n || commas != count - 1) return 0;
+    // The last piece: something other than what lies between fields.
+    for (size_t q = lastComma + 1; q < p; ++q)
+        if (!IsSkipped(d[q])) return p + 1;
+    return 0;
+}
+
+bool FieldScan::QuotedThenComma(const char *d, size_t n, size_t pos, Span &f, bool &ascii, bool &nul, size_t &next)
+{
+    if (pos >= n || d[pos] != '"') return false;
+    size_t p = pos + 1;
+    unsigned high = 0, zero = 0;
+    size_t close = n;
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"'), nulByte = _mm_setzero_si128();
+    for (; p + 16 <= n; p += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i *>(d + p));
+        const unsigned quotes = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, quote)));
+        // Bytes before the closing quote (all when the piece has none).
+        const unsigned before = quotes ? (quotes & (0u - quotes)) - 1 : 0xFFFFu;
+        high |= unsigned(_mm_movemask_epi8(x)) & before;
+        zero |= unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(x, nulByte))) & before;
+        if (quotes) {
+            close = p + size_t(__builtin_ctz(quotes));
+            break;
+        }
+    }
+#endif
+    if (close == n) {
+        for (; p < n && d[p] != '"'; ++p) {
+            high |= static_cast<unsigned char>(d[p]) >= 0x80;
+            zero |= d[p] == '\0';
+        }
+        close = p;
+    }
+    if (close + 1 >= n || d[close + 1] != ',') return false;
+    f.begin = pos + 1;
+    f.end = close;
+    ascii = high == 0;
+    nul = zero != 0;
+    next = close + 2;
+    return true;
 }

@@ -151,3 +151,30 @@ void RunModel::place()
     }
 }
 
+void RunModel::setPlaceShown(bool on)
+{
+    if (place_shown_ == on) return;
+    place_shown_ = on;
+    emit placeShownChanged(on);
+}
+
+void RunModel::setSunPathShown(bool on)
+{
+    if (sun_path_shown_ == on) return;
+    sun_path_shown_ = on;
+    emit sunPathShownChanged(on);
+}
+
+void RunModel::setTracesShown(bool on)
+{
+    if (traces_shown_ == on) return;
+    traces_shown_ = on;
+    emit tracesShownChanged(on);
+}
+
+void RunModel::setNamesShown(bool on)
+{
+    if (names_shown_ == on) return;
+    names_shown_ = on;
+    emit namesShownChanged(on);
+}

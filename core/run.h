@@ -129,4 +129,39 @@ private:
     bool daylight_ = false;
     bool shading_ = false;
     QPointer<QTimer> timer_;
+
+    // ---- What the views show -------------------------------------------
+    // Choices made in one window that another window draws by. The window
+    // that offers the choice binds its check box to the flag; the window
+    // that draws reads the flag and may listen for its change.
+public:
+    // The chosen place is marked on the Earth's globe (the city dialog's
+    // "主要都市の表示"). On until the user says otherwise, as the box is.
+    bool placeShown() const { return place_shown_; }
+    void setPlaceShown(bool on);
+    // The path sunlight takes through the atmosphere to the place is worked
+    // out and shown with the globe (the city dialog's "大気層幅の表示"). On,
+    // as the box is.
+    bool sunPathShown() const { return sun_path_shown_; }
+    void setSunPathShown(bool on);
+    // The orbits are traced as the bodies move, on the main and the
+    // inner-planets pictures (the main window's "軌跡"). Off, as the box is.
+    bool tracesShown() const { return traces_shown_; }
+    void setTracesShown(bool on);
+    // The bodies carry their names on those pictures (the main window's
+    // "惑星名"). Off, as the box is.
+    bool namesShown() const { return names_shown_; }
+    void setNamesShown(bool on);
+
+signals:
+    void placeShownChanged(bool on);
+    void sunPathShownChanged(bool on);
+    void tracesShownChanged(bool on);
+    void namesShownChanged(bool on);
+
+private:
+    bool place_shown_ = true;
+    bool sun_path_shown_ = true;
+    bool traces_shown_ = false;
+    bool names_shown_ = false;
 };

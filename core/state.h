@@ -141,6 +141,13 @@ constexpr double ATMOSPHERE_LAYER_KM = 100;   // thickness of the atmosphere lay
 constexpr double MAX_PATH_KM = 1135.782;      // sunlight path with the Sun on the horizon
 constexpr double GLOBE_RADIUS = 100;          // radius of the globe model, model units
 
+// The view and the user's place each time the program starts; the main
+// window's bars and the city dialog's entry boxes are designed with them.
+constexpr int START_TILT_DEG = 15;          // tilt of the orbit picture, degrees
+constexpr int START_SCALE_PX_PER_AU = 120;  // scale of the orbit picture
+constexpr double START_USER_LAT_DEG = 35;   // the user's place (city row 14), degrees
+constexpr double START_USER_LON_DEG = 137;
+
 // Run and window state shared between windows.
 extern int16_t rotation_body;      // BodyId shown in the rotation view
 extern double spin_angle_deg;      // current spin angle of that body

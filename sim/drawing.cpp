@@ -129,8 +129,8 @@ void OrbitDraw()
 {
     frmTrace *t = frmTrace::get();
     frmMVEM *m = frmMVEM::get();
-    const bool trace = t->chkTrace->isChecked();
-    const bool names = t->chkP->isChecked();
+    const bool trace = RunModel::get().tracesShown();
+    const bool names = RunModel::get().namesShown();
     const PictureScale main = MainPicture();
     const PictureScale inner = InnerPicture();
     const RunModel &model = RunModel::get();
@@ -217,9 +217,9 @@ void OrbitDraw()
 
 void DrawOrbit()
 {
-    frmTrace *t = frmTrace::get();
     // The samples only make dots: with traces off there is nothing to draw.
-    if (!t->chkTrace->isChecked()) return;
+    if (!RunModel::get().tracesShown()) return;
+    frmTrace *t = frmTrace::get();
     frmMVEM *m = frmMVEM::get();
     const PictureScale main = MainPicture();
     const PictureScale inner = InnerPicture();

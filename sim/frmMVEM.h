@@ -11,6 +11,9 @@ class frmMVEM : public FormWindow, public Form<frmMVEM> {
 public:
     frmMVEM();
 
+    // Before the first run: each body's marker sized and coloured as its body.
+    void ColourBodies();
+
     PictureBox *picMVEM;
     std::array<ShapeCtl *, 11> shaPlanets;
     std::array<ClickLabel *, 11> lblP;

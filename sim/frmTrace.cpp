@@ -173,7 +173,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     scrXRotate->setRange(0, 90);
     scrXRotate->setSingleStep(5);
     scrXRotate->setPageStep(10);
-    scrXRotate->setValue(15);
+    scrXRotate->setValue(START_TILT_DEG);
     scrXRotate->setTracking(false);
     lblXRotate = make<QLabel>(QStringLiteral("lblXRotate"), fraXRotate);
     lblXRotate->setGeometry(142, 24, 38, 18);
@@ -188,7 +188,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     scrSS->setRange(1, 450);
     scrSS->setSingleStep(1);
     scrSS->setPageStep(10);
-    scrSS->setValue(120);
+    scrSS->setValue(START_SCALE_PX_PER_AU);
     scrSS->setTracking(false);
     lblSS = make<QLabel>(QStringLiteral("lblSS"), fraSS);
     lblSS->setGeometry(8, 50, 154, 20);
@@ -300,6 +300,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(picTrace, &PictureBox::clicked, this, [this] { picTrace_Click(); });
     connect(picTrace, &PictureBox::mouseMoved, this, [this](int x, int y) { picTrace_MouseMove(x, y); });
     connect(lblYRotate, &ClickLabel::clicked, this, [this] { lblYRotate_Click(); });
+    // Traces and names are the model's choices, told before the window's own
+    // handling of the box runs, so what that handling draws follows them.
+    RunModel::get().setTracesShown(chkTrace->isChecked());
+    RunModel::get().setNamesShown(chkP->isChecked());
+    connect(chkTrace, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setTracesShown(on); });
+    connect(chkP, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setNamesShown(on); });
     connect(chkTrace, &QCheckBox::toggled, this, [this] { chkTrace_Click(); });
     connect(fraPlanets, &ClickFrame::clicked, this, [this] { fraPlanets_Click(); });
     for (int i = 0; i < 11; ++i) {

@@ -23,6 +23,15 @@ class frmTrace : public FormWindow, public Form<frmTrace> {
 public:
     frmTrace();
 
+    // Before the first run: each body's marker sized and coloured as its
+    // body, its box and its panel label in its colour, each closest-approach
+    // box's tip naming it.
+    void ColourBodies();
+    // As the window stands before a run: the tilt and the scale of the view
+    // settings in their captions, the date of the clock's present moment,
+    // and the Sun alone on the picture.
+    void ShowBeforeRun();
+
     // Orbit picture and what lies on it.
     PictureBox *picTrace;
     std::array<ShapeCtl *, 11> shaPlanets;   // index BodyId − 1

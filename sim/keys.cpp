@@ -3,6 +3,8 @@
 // disabled button or a hidden scroll bar does nothing here either.
 #include "sim/frmTrace.h"
 
+#include "core/state.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -227,11 +229,11 @@ bool frmTrace::TraceKey(int key, Qt::KeyboardModifiers mods)
         StepTick(-1);
         return true;
     case Qt::Key_Home:
-        // The designed view: tilt 15°, no rotation, and the designed scale
+        // The designed view: the start tilt, no rotation, and the start scale
         // while the scale bar is shown.
-        if (fraXRotate->isEnabled()) scrXRotate->setValue(15);
+        if (fraXRotate->isEnabled()) scrXRotate->setValue(START_TILT_DEG);
         lblYRotate_Click();
-        if (fraSS->isVisibleTo(this) && fraSS->isEnabled()) scrSS->setValue(120);
+        if (fraSS->isVisibleTo(this) && fraSS->isEnabled()) scrSS->setValue(START_SCALE_PX_PER_AU);
         return true;
     case Qt::Key_F1:
         cmdHelp->click();

@@ -15,20 +15,16 @@
 #include "startup/frmLogo.h"
 #include "ui/controls.h"
 #include "core/fieldio.h"
-#include "ui/palette.h"
 #include "ui/services.h"
 #include "ui/updatefile.h"
 #include "views/frmAView.h"
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
-#include "views/frmWCity.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include <cerrno>
 #include <cmath>
@@ -51,33 +47,11 @@ bool StartFailed(const QString &text)
     return false;
 }
 
-// Size and colours of the eleven body markers of one picture.
-void SetUpMarkers(const std::array<ShapeCtl *, 11> &markers)
-{
-    for (int k = 1; k <= 11; ++k) {
-        ShapeCtl *s = markers[size_t(k - 1)];
-        const double size = 2 * BodyTable.marker_radius_px[k] + 1;
-        s->setBounds(s->left(), s->top(), size, size);
-        const QColor c = PaletteColor(BodyTable.color_index[k]);
-        s->setBorderColor(c);
-        s->setFillColor(c);
-    }
-}
-
 // Left and top edges of a window in window units, rounded.
 void RecordHome(int w, const QWidget *window)
 {
     window_home[1][w] = static_cast<int16_t>(std::lround(PxToTwips(window->x())));
     window_home[2][w] = static_cast<int16_t>(std::lround(PxToTwips(window->y())));
-}
-
-// Centres a window on the screen it will appear on.
-void CentreOnScreen(QWidget *window)
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    const QRect area = screen->availableGeometry();
-    window->move(area.center() - QPoint(window->width() / 2, window->height() / 2));
 }
 
 enum class FileCheck { Ok, Missing, NotRegular, Unreadable };
@@ -190,34 +164,25 @@ bool Start()
 
     // 4. Markers on the main and the inner-planets pictures.
     frmTrace *trace = frmTrace::get();
-    SetUpMarkers(trace->shaPlanets);
-    for (int k = 1; k <= 11; ++k) {
-        const QColor c = PaletteColor(BodyTable.color_index[k]);
-        SetForeColor(trace->chkPlanets[size_t(k - 1)], c);
-        trace->lblPlanets[size_t(k - 1)]->setForeColor(c);
-        trace->chkDistance[size_t(k - 1)]->setToolTip(RunModel::bodyName(k));
-    }
+    trace->ColourBodies();
     frmMVEM *mvem = frmMVEM::get();
-    SetUpMarkers(mvem->shaPlanets);
+    mvem->ColourBodies();
 
     // 5. The globe model.
     QString error;
     if (!LoadDataFile(QStringLiteral("planets.csv"), ReadGlobeModel, error)) return StartFailed(error);
 
-    // 6. Cities; the user's place comes from the city dialog's boxes.
+    // 6. Cities; the user's place as the city dialog's boxes are designed.
     FillCityTable();
-    frmWCity *city = frmWCity::get();
-    CityTable.lat_deg[14] = to_number(city->txtLatitude->text());
-    CityTable.lon_deg[14] = to_number(city->txtLongitude->text());
+    CityTable.lat_deg[14] = START_USER_LAT_DEG;
+    CityTable.lon_deg[14] = START_USER_LON_DEG;
 
     // 8. Picture centres (pixels) from the inner widths.
     SetPictureCentres();
 
-    // 9. Tilt and scale as designed on the main window.
-    ViewSettings.tilt_deg = trace->scrXRotate->value();
-    trace->lblXRotate->setText(format_number(ViewSettings.tilt_deg, QStringLiteral("#0")));
-    ViewSettings.scale_px_per_au = trace->scrSS->value();
-    trace->lblSS->setText(number_text(ViewSettings.scale_px_per_au));
+    // 9. Tilt and scale as the main window's bars are designed.
+    ViewSettings.tilt_deg = START_TILT_DEG;
+    ViewSettings.scale_px_per_au = START_SCALE_PX_PER_AU;
 
     // 10. The element catalogue.
     if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadWatchedCatalogue, error)) return StartFailed(error);
@@ -227,7 +192,8 @@ bool Start()
     SimClock.pause_set = 0;
     ViewSettings.y_rotate_deg = 0;
 
-    // 12. Home positions of the five windows, as designed.
+    // 12. Home positions of the five windows, as designed. The places are
+    // read from the windows themselves, where each design states its own.
     RecordHome(0, trace);
     RecordHome(1, mvem);
     RecordHome(2, frmPlanets::get());
@@ -236,21 +202,15 @@ bool Start()
 
     // 13. The present moment.
     DT_set();
-    trace->lblDate0->setText(DateText(SimClock.date));
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
                                SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
 
     // 14. The splash window with its countdown.
-    splash_ticks = 0;
-    frmLogo *logo = frmLogo::get();
-    logo->lblLogo->setText(QStringLiteral("Plavoria ") + integer_text(AppMajor()) +
-                           QLatin1Char('.') + integer_text(AppMinor()));
-    logo->tmrLogo->start();
-    CentreOnScreen(logo);
-    frmLogo::showForm();
+    frmLogo::get()->StartCountdown();
 
-    // 15. The Sun on the (still hidden) main picture.
-    ResetView(trace->picTrace, ViewSettings.trace_center_px);
+    // 15. The main window (still hidden) with the view's captions, the
+    // start date and the Sun on its picture.
+    trace->ShowBeforeRun();
     return true;
 }
 

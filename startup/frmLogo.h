@@ -17,6 +17,9 @@ public:
     QLabel *lblLogo;
     QTimer *tmrLogo;
 
+    // Shows the splash centred on the screen, captioned with the program's
+    // version, and starts its ten-second countdown.
+    void StartCountdown();
     void tmrLogo_Timer();
     // The countdown is over (its tenth second, or a click, Enter or Escape
     // on the splash): the splash closes and the update check runs.

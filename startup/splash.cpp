@@ -2,15 +2,32 @@
 #include "startup/frmLogo.h"
 #include "startup/frmTLEDL.h"
 
+#include "core/numfmt.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
 #include "startup/Start.h"
 #include "ui/palette.h"
 #include "ui/services.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStringList>
+
+void frmLogo::StartCountdown()
+{
+    splash_ticks = 0;
+    lblLogo->setText(QStringLiteral("Plavoria ") + integer_text(AppMajor()) + QLatin1Char('.') +
+                     integer_text(AppMinor()));
+    tmrLogo->start();
+    // Centred on the screen it will appear on.
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.center() - QPoint(width() / 2, height() / 2));
+    }
+    frmLogo::showForm();
+}
 
 void frmLogo::tmrLogo_Timer()
 {

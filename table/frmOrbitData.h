@@ -19,6 +19,18 @@ public:
     std::array<QLabel *, 11> lblRitem;     // row labels, index BodyId − 1
     std::array<QLabel *, 5> lblCitem;      // column heads
     std::array<QLineEdit *, 55> txtItem;   // cell of column c, body k: c·11 + k − 1
+
+    // What the cells of body k's row show, as numbers: x, y, z and the
+    // distance from the Sun in AU, the speed in km/s, as the last tick of a
+    // run gave them; none before a tick has filled the row in this window.
+    // The cells and the saved file both show them through FigureText.
+    struct RowFigures {
+        bool filled = false;
+        double value[5] = {};
+    };
+    std::array<RowFigures, 12> figures;  // index BodyId 1..11
+    // A figure as the table shows it: three decimals, the sign kept.
+    static QString FigureText(double v);
     std::array<QLabel *, 2> lblDT;
     QPushButton *cmdSave;
     QPushButton *cmdClose;

@@ -31,7 +31,6 @@ void OrbitDataset()
     const RunModel &model = RunModel::get();
     if (!model.running()) return;
     frmOrbitData *w = frmOrbitData::get();
-    static const QString pattern = QStringLiteral("##0.000");
     for (int k = 1; k <= 11; ++k) {
         const bool ticked = model.shown(k);
         if (ticked) {
@@ -41,11 +40,22 @@ void OrbitDataset()
             const double z = BodyTable.helio_au[3][k];
             const double r_km = SunDistanceKm(x, y, z);
             const double cells[5] = {x, y, z, r_km / AU_KM, OrbitalSpeedKmS(r_km, BodyTable.semi_major_au[k])};
-            for (int c = 0; c < 5; ++c) SetCell(w->txtItem[c * 11 + k - 1], format_number(cells[c], pattern));
+            frmOrbitData::RowFigures &row = w->figures[size_t(k)];
+            row.filled = true;
+            for (int c = 0; c < 5; ++c) {
+                row.value[c] = cells[c];
+                SetCell(w->txtItem[c * 11 + k - 1], frmOrbitData::FigureText(cells[c]));
+            }
         }
         SetShown(w->lblRitem[k - 1], ticked);
         for (int c = 0; c < 5; ++c) SetShown(w->txtItem[c * 11 + k - 1], ticked);
     }
+}
+
+QString frmOrbitData::FigureText(double v)
+{
+    static const QString pattern = QStringLiteral("##0.000");
+    return format_number(v, pattern);
 }
 
 void frmOrbitData::ShowSlotName(int k)
@@ -64,8 +74,11 @@ void frmOrbitData::cmdSave_Click()
     out.writeQuotedLine(heading);
     for (int k = 1; k <= 11; ++k) {
         if (!RunModel::get().shown(k)) continue;
+        // The row's figures as its cells show them; a row no tick has
+        // filled yet is saved with empty items, as its cells are empty.
+        const RowFigures &f = figures[size_t(k)];
         QStringList row{lblRitem[k - 1]->text()};
-        for (int c = 0; c < 5; ++c) row << txtItem[c * 11 + k - 1]->text();
+        for (int c = 0; c < 5; ++c) row << (f.filled ? FigureText(f.value[c]) : QString());
         out.writeQuotedLine(row);
     }
     // Written to a temporary file and renamed: a failed save leaves any

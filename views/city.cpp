@@ -5,7 +5,6 @@
 #include "core/rotation.h"
 #include "core/run.h"
 #include "core/state.h"
-#include "ui/palette.h"
 #include "ui/services.h"
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
@@ -87,34 +86,11 @@ void frmWCity::cmdOK_Click()
     // 3. The rotation view starts from spin angle 0.
     spin_angle_deg = 0;
 
-    // 4. Atmosphere controls of the rotation view.
-    frmPlanets *planets = frmPlanets::get();
-    const bool atmosphere = chkWCity->isChecked() && chkDistance->isChecked();
-    planets->lblDistance->setVisible(atmosphere);
-    planets->picDistance->setVisible(atmosphere);
-    planets->txtDistance->setVisible(atmosphere);
-
-    // 5. Open the rotation view; the dialog stays loaded, hidden.
-    planets->picPlanets->Cls();
-    frmPlanets::showForm();
-    planets->tmrPlanets->start();
+    // 4.–5. The rotation view turns with the place, its sunlight path shown
+    // as the boxes say; the dialog stays loaded, hidden.
+    frmPlanets::get()->StartTurning(chkWCity->isChecked() && chkDistance->isChecked());
     hide();
 
     // 6. The sky view, when Earth is shown and a place is chosen.
-    if (RunModel::get().shown(3) && chkWCity->isChecked()) {
-        frmView *sky = frmView::get();
-        for (int j = 1; j <= 11; ++j) {
-            ShapeCtl *marker = sky->shaPlanets[j - 1];
-            const double size = 2 * BodyTable.marker_radius_px[j] + 1;
-            marker->setBounds(marker->left(), marker->top(), size, size);
-            marker->setBorderColor(PaletteColor(BodyTable.color_index[j]));
-            marker->setFillColor(PaletteColor(BodyTable.color_index[j]));
-            ClickLabel *label = sky->lblP[j - 1];
-            label->setText(RunModel::bodyName(j));
-            label->adjustSize();
-        }
-        frmView::showForm();
-        sky->tmrView->setInterval(2000);
-        sky->tmrView->start();
-    }
+    if (RunModel::get().shown(3) && chkWCity->isChecked()) frmView::get()->OpenOverPlace();
 }

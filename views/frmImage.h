@@ -21,6 +21,8 @@ public:
     QTimer *tmrImage;
 
     void tmrImage_Timer();
+    // Shows body k (1..11): its picture and its name, for three seconds.
+    void ShowBody(int k);
 };
 
 // Draws the picture file centred in the picture area, scaled smoothly to fit

@@ -41,8 +41,10 @@ public:
     // A new run turns body k: the data columns of the Earth and of k (the
     // second column only for another body), the captions and the angles.
     void ShowRunBody(int k);
-    // A body other than the Earth turns at once, without the atmosphere.
-    void StartTurning();
+    // The globe starts turning from a cleared picture, shown, one tick a
+    // second; the sunlight path's controls are shown only with sunPath (a
+    // place on the Earth with its path chosen).
+    void StartTurning(bool sunPath = false);
     void tmrPlanets_Timer();
     void cmdClose_Click();
     void picPlanets_Click();

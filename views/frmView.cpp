@@ -1,6 +1,8 @@
 // The sky view's design.
 #include "views/frmView.h"
 
+#include "core/run.h"
+#include "ui/bodymarkers.h"
 #include "ui/dialogkeys.h"
 
 frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの眺め"))
@@ -78,4 +80,17 @@ void frmView::resizeEvent(QResizeEvent *event)
         DrawChart();
     else
         picView->Cls();
+}
+
+void frmView::OpenOverPlace()
+{
+    SizeBodyMarkers(shaPlanets);
+    for (int j = 1; j <= 11; ++j) {
+        ClickLabel *label = lblP[j - 1];
+        label->setText(RunModel::bodyName(j));
+        label->adjustSize();
+    }
+    frmView::showForm();
+    tmrView->setInterval(2000);
+    tmrView->start();
 }

@@ -28,6 +28,10 @@ public:
     QPushButton *cmdClose;
     QCheckBox *chkLines;                      // constellation lines shown
 
+    // Opens the sky over the place chosen in the city dialog: each body's
+    // marker sized and coloured as its body and named, the window shown, the
+    // first tick two seconds later (after the globe has turned the place).
+    void OpenOverPlace();
     void tmrView_Timer();
     void cmdClose_Click();
     // Draws the chart for the state the last ticks left (steps 2 onward of

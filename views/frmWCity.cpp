@@ -1,6 +1,9 @@
 // The city dialog's design.
 #include "views/frmWCity.h"
 
+#include "core/numfmt.h"
+#include "core/run.h"
+#include "core/state.h"
 #include "ui/controls.h"
 #include "ui/dialogkeys.h"
 
@@ -41,7 +44,7 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     lblLatitude = new QLabel(QStringLiteral("緯度："), fraWCity);
     lblLatitude->setObjectName(QStringLiteral("lblLatitude"));
     lblLatitude->setGeometry(8, 166, 44, 22);
-    txtLatitude = new QLineEdit(QStringLiteral("35"), fraWCity);
+    txtLatitude = new QLineEdit(number_text(START_USER_LAT_DEG), fraWCity);
     txtLatitude->setObjectName(QStringLiteral("txtLatitude"));
     txtLatitude->setToolTip(QStringLiteral("-90～90度"));
     txtLatitude->setAlignment(Qt::AlignCenter);
@@ -49,7 +52,7 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     lblLongitude = new QLabel(QStringLiteral("経度："), fraWCity);
     lblLongitude->setObjectName(QStringLiteral("lblLongitude"));
     lblLongitude->setGeometry(180, 166, 44, 22);
-    txtLongitude = new QLineEdit(QStringLiteral("137"), fraWCity);
+    txtLongitude = new QLineEdit(number_text(START_USER_LON_DEG), fraWCity);
     txtLongitude->setObjectName(QStringLiteral("txtLongitude"));
     txtLongitude->setToolTip(QStringLiteral("-180～180度"));
     txtLongitude->setAlignment(Qt::AlignCenter);
@@ -64,5 +67,12 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     for (int i = 0; i < 14; ++i)
         connect(optWCity[i], &QRadioButton::clicked, this, [this, i] { optWCity_Click(i); });
     connect(chkWCity, &QCheckBox::toggled, this, [this] { chkWCity_Click(); });
+    // The two boxes are the model's choices for the globe: a dialog built
+    // afresh starts them from its design, and every change goes to the model.
+    RunModel &model = RunModel::get();
+    model.setPlaceShown(chkWCity->isChecked());
+    model.setSunPathShown(chkDistance->isChecked());
+    connect(chkWCity, &QCheckBox::toggled, &model, &RunModel::setPlaceShown);
+    connect(chkDistance, &QCheckBox::toggled, &model, &RunModel::setSunPathShown);
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
 }

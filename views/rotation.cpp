@@ -4,12 +4,10 @@
 #include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
-#include "core/orbitdata.h"
 #include "core/rotation.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "ui/palette.h"
-#include "ui/services.h"
 #include "views/frmImage.h"
 #include "views/frmView.h"
 #include "views/frmWCity.h"
@@ -67,11 +65,11 @@ void frmPlanets::ShowRunBody(int k)
     txtSA->setText(QStringLiteral("0.0 °"));
 }
 
-void frmPlanets::StartTurning()
+void frmPlanets::StartTurning(bool sunPath)
 {
-    lblDistance->hide();
-    picDistance->hide();
-    txtDistance->hide();
+    lblDistance->setVisible(sunPath);
+    picDistance->setVisible(sunPath);
+    txtDistance->setVisible(sunPath);
     picPlanets->Cls();
     frmPlanets::showForm();
     tmrPlanets->start();
@@ -147,14 +145,14 @@ void frmPlanets::tmrPlanets_Timer()
     }
 
     if (b == 3) {
-        frmWCity *city = frmWCity::get();
+        const RunModel &model = RunModel::get();
         // 15. The place marker.
-        if (city->chkWCity->isChecked() && place_visible) {
+        if (model.placeShown() && place_visible) {
             picPlanets->setFillColor(PaletteColor(shade ? 12 : 0));
             picPlanets->Circle(c + view.x * k, c - view.y * k, 2, PaletteColor(15));
         }
         // 16. The sunlight path through the atmosphere, as text and bar.
-        if (city->chkDistance->isChecked()) {
+        if (model.sunPathShown()) {
             const double W = picDistance->innerWidth(), H = picDistance->innerHeight();
             double path_km = 0;
             picDistance->FilledBox(0, 0, W, H, PaletteColor(15));
@@ -187,13 +185,6 @@ void frmPlanets::picPlanets_Click()
 {
     const int b = rotation_body;
     if (b < 1 || b >= BODY_COUNT) return;
-    frmImage *popup = frmImage::get();
-    const QString userName = b >= FIRST_USER_SLOT ? BodyTable.user_name[b - 8] : QString();
-    popup->lblImage->setText(b >= FIRST_USER_SLOT ? UserRowLabel(userName) : RunModel::bodyName(b));
-    // A missing or unreadable picture leaves the picture area empty; the
-    // window still shows the name.
-    popup->picImage->Cls();
-    ShowPictureScaled(popup->picImage, WorkPath(BodyPictureFile(b, userName)));
-    popup->tmrImage->start();
-    frmImage::showForm();
+    // The popup fills and times its own controls.
+    frmImage::get()->ShowBody(b);
 }

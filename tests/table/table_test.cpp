@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <algorithm>
+#include <vector>
 #include <QFile>
 #include <QTest>
 #include <cerrno>
 #include <cmath>
 #include <ostream>
 
+#include "core/calendar.h"
 #include "core/numfmt.h"
 #include "core/orbitdata.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
 #include "table/frmOrbitData.h"
@@ -174,6 +178,74 @@ TEST_F(TableTest, SavedFileBytes)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("\"X\",\"\",\"\",\"\",\"\",\"\"\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+// Two runs of real positions, saved: the file holds each ticked row's figures
+// exactly as the table shows them (three decimals, minus signs kept), under
+// the run's date. The expected bytes were taken from the program as it wrote
+// them from the cells' texts.
+TEST_F(TableTest, SavedFiguresOfTwoRuns)
+{
+    struct Run {
+        int16_t date[4], time[4];
+        std::vector<int> bodies;
+        const char *file;
+        const char *rows;
+    };
+    const Run runs[] = {
+        {{0, 2003, 8, 27},
+         {0, 18, 51, 0},
+         {1, 3, 4, 5},
+         "plavorix#20030827185100.csv",
+         "\"水星\",\"-0.394\",\"-0.050\",\"0.193\",\"0.441\",\"41.569\"\r\n"
+         "\"地球\",\"-0.440\",\"0.000\",\"0.909\",\"1.010\",\"29.484\"\r\n"
+         "\"火星\",\"-0.596\",\"-0.043\",\"1.245\",\"1.381\",\"26.502\"\r\n"
+         "\"木星\",\"2.747\",\"0.092\",\"-4.619\",\"5.374\",\"12.636\"\r\n"},
+        {{0, 1987, 1, 2},
+         {0, 0, 0, 0},
+         {2, 3, 6, 7, 8},
+         "plavorix#19870102000000.csv",
+         "\"金星\",\"0.498\",\"0.037\",\"-0.517\",\"0.718\",\"35.265\"\r\n"
+         "\"地球\",\"0.964\",\"-0.000\",\"-0.194\",\"0.983\",\"30.290\"\r\n"
+         "\"土星\",\"-9.632\",\"0.282\",\"-2.856\",\"10.051\",\"9.149\"\r\n"
+         "\"天王星\",\"-19.070\",\"-0.043\",\"-2.116\",\"19.187\",\"6.806\"\r\n"
+         "\"海王星\",\"-30.164\",\"0.558\",\"2.748\",\"30.294\",\"5.396\"\r\n"},
+    };
+    for (const Run &run : runs) {
+        TempWorkDir dir;
+        frmTrace *t = frmTrace::get();
+        for (int k = 1; k <= 8; ++k)
+            t->chkPlanets[size_t(k - 1)]->setChecked(std::count(run.bodies.begin(), run.bodies.end(), k) > 0);
+        for (int i = 1; i <= 3; ++i) {
+            SimClock.date[i] = run.date[i];
+            SimClock.time[i] = run.time[i];
+        }
+        const double jd = GD2JD2(run.date[1], run.date[2], run.date[3], run.time[1], run.time[2], run.time[3], 1);
+        RunModel::get().start(jd);
+        RunModel::get().advanceTo(jd + 0.5);  // half a day on; the file keeps the date set above
+        t->tmrTrace->start();
+        OrbitDataset();
+        t->tmrTrace->stop();
+        frmOrbitData *w = frmOrbitData::get();
+        w->cmdSave_Click();
+        QFile f(dir.file(QString::fromLatin1(run.file)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << run.file;
+        const QString head = QStringLiteral(
+                                 "\"日時  %1/%2/%3 %4:%5:%6\"\r\n\"\"\r\n"
+                                 "\"\",\"位置(x)\",\"位置(y)\",\"位置(z)\",\"動径\",\"速度\"\r\n")
+                                 .arg(run.date[1])
+                                 .arg(run.date[2])
+                                 .arg(run.date[3])
+                                 .arg(run.time[1])
+                                 .arg(run.time[2])
+                                 .arg(run.time[3]);
+        const QByteArray bytes = f.readAll();
+        const QString expected = head + QString::fromUtf8(run.rows);
+        EXPECT_EQ(DecodeCp932(bytes), expected) << run.file;
+        EXPECT_EQ(bytes, EncodeCp932(expected)) << run.file;
+        frmOrbitData::unload();
+        FlushEvents();
+    }
 }
 
 TEST_F(TableTest, SaveSaysWhereInALineThatClearsItself)

@@ -3,6 +3,8 @@
 
 #include "core/elements.h"
 
+#include <QTest>
+
 namespace {
 
 class CityDialog : public ViewsTest {
@@ -139,6 +141,35 @@ TEST_F(CityDialog, PlaceSwitchedOff)
     city->chkWCity->setChecked(true);
     EXPECT_FALSE(city->fraWCity->isHidden());
     EXPECT_FALSE(city->chkDistance->isHidden());
+}
+
+// The dialog's two boxes are the choices the globe draws by: a click on a box
+// changes the model's choice at once, and a dialog loaded afresh starts both
+// from its design again.
+TEST_F(CityDialog, BoxesAreTheModelsChoices)
+{
+    const RunModel &model = RunModel::get();
+    auto click = [this](QCheckBox *box) {
+        const QPoint at = box->mapTo(city, QPoint(8, box->height() / 2));
+        QWidget *under = city->childAt(at);
+        ASSERT_EQ(under, box);
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(city, at));
+    };
+    EXPECT_TRUE(model.placeShown());
+    EXPECT_TRUE(model.sunPathShown());
+    click(city->chkDistance);
+    EXPECT_TRUE(model.placeShown());
+    EXPECT_FALSE(model.sunPathShown());
+    click(city->chkWCity);
+    EXPECT_FALSE(model.placeShown());
+    click(city->chkWCity);
+    EXPECT_TRUE(model.placeShown());
+
+    frmWCity::unload();
+    FlushEvents();
+    city = frmWCity::get();
+    EXPECT_TRUE(model.placeShown());
+    EXPECT_TRUE(model.sunPathShown());
 }
 
 TEST_F(CityDialog, SkyViewOpensWithSizedAndNamedMarkers)
