@@ -512,14 +512,39 @@ int PlanetByName(const QString &name)
     return 0;
 }
 
-bool CatalogueRecordElements(int32_t r, OrbitElements &out)
+bool CatalogueRecordSet(int32_t r, ElementSet &out)
 {
     if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.readable(r)) return false;
+    // The eight rows as the editor shows them, checked as its OK checks them.
     std::array<QString, 9> texts;
     for (int row = 1; row <= 8; ++row)
         texts[row] = number_text(ElementCatalogue.values.value(ELEMENT_ROW_COLUMN[row], r));
+    return CheckElementFields(texts, out).isEmpty();
+}
+
+int32_t CatalogueRecordNamed(const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const int32_t count = CatalogueCount();
+    for (int32_t r = 1; r <= count; ++r)
+        if (ElementCatalogue.name.bytes(static_cast<size_t>(r)) == QByteArrayView(utf8)) return r;
+    return 0;
+}
+
+int UserSlotFor(const QString &name, int taken)
+{
+    const RunModel &model = RunModel::get();
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (k != taken && model.shown(k) && BodyTable.user_name[k - 8] == name) return k;
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (k != taken && !model.shown(k)) return k;
+    return 0;
+}
+
+bool CatalogueRecordElements(int32_t r, OrbitElements &out)
+{
     ElementSet v;
-    if (!CheckElementFields(texts, v).isEmpty()) return false;
+    if (!CatalogueRecordSet(r, v)) return false;
     // As StoreElementSlot puts the set into a slot and ElementsOf reads it.
     out = OrbitElements{};
     out.a_au = v.a_au;

@@ -107,7 +107,7 @@ struct ListSearchOptions {
 struct ListSearchProgress {
     std::atomic<int64_t> done{0};
     std::atomic<int64_t> passed{0};
-    int64_t total = 0;
+    std::atomic<int64_t> total{0};
 };
 
 // Gives the list's body n (0-based): its elements, false when it has none
@@ -133,9 +133,27 @@ int PlanetByName(const QString &name);
 // would store them into a user slot; false when the editor would refuse
 // the record.
 bool CatalogueRecordElements(int32_t r, OrbitElements &out);
+// The same as the editor's accepted set (for storing into a slot).
+struct ElementSet;
+bool CatalogueRecordSet(int32_t r, ElementSet &out);
+// The record whose name is exactly name (the first such), 0 when none.
+int32_t CatalogueRecordNamed(const QString &name);
 // Every catalogue record's elements, in record order (index r − 1); a
 // record the editor would refuse has a = 0 (the list search skips it).
 std::vector<OrbitElements> CatalogueElementsTable();
+
+// A body a row of the finder's list names: a planet (BodyId 1..8) or a
+// catalogue record, with its name.
+struct ApproachPick {
+    int planet = 0;
+    int32_t record = 0;
+    QString name;
+};
+
+// The user slot (9..11) a catalogue body goes into to be shown: the slot
+// already holding a body of that name, else the first slot not shown, never
+// `taken`; 0 when every slot is in use.
+int UserSlotFor(const QString &name, int taken = 0);
 
 // The instant of an approach as the finder's lists show it: Japan time of
 // the nearest minute, "YYYY-MM-DD hh:mm".

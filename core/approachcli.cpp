@@ -64,13 +64,6 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
     return false;
 }
 
-int32_t RecordNamed(const QString &name)
-{
-    for (int32_t r = 1; r <= ElementCatalogue.count; ++r)
-        if (ElementCatalogue.name.bytes(static_cast<size_t>(r)) == QByteArrayView(name.toUtf8())) return r;
-    return 0;
-}
-
 // Resolves a name; false with what is wrong in why.
 bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QString &why)
 {
@@ -85,7 +78,7 @@ bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QSt
         return false;
     }
     if (!LoadCatalogue(catalogues, why)) return false;
-    out.record = RecordNamed(name);
+    out.record = CatalogueRecordNamed(name);
     if (out.record == 0) {
         why = QStringLiteral("天体「%1」は惑星名にも ast_com.csv にもありません。").arg(name.left(60));
         return false;
