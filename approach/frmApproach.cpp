@@ -42,8 +42,8 @@ bool ReadDate(const QString &text, double &jd)
     int16_t parts[4] = {0, 0, 0, 0};
     int16_t error = 1;
     DT_split(3, text.trimmed(), parts, 3, error);
-    if (error != 0 || parts[1] < START_YEAR_MIN || parts[1] > START_YEAR_MAX
-        || !QDate::isValid(parts[1], parts[2], parts[3]))
+    if (error != 0 || parts[1] < START_YEAR_MIN || parts[1] > START_YEAR_MAX ||
+        !QDate::isValid(parts[1], parts[2], parts[3]))
         return false;
     jd = GD2JD2(parts[1], parts[2], parts[3], 0, 0, 0, 1);
     return true;
@@ -201,8 +201,8 @@ void frmApproach::cmdSearch_Click()
     while (cboBodyB->count() > 9) cboBodyB->removeItem(cboBodyB->count() - 1);
     for (size_t n = 0; n < shown; ++n) cboBodyB->addItem(ElementCatalogue.name[static_cast<size_t>(m.records[n])]);
     cboBodyB->setCurrentIndex(9);
-    lblFound->setText(QStringLiteral("%1件を天体Bの一覧に追加").arg(shown)
-                      + (shown < m.records.size() ? QStringLiteral("（全%1件）").arg(m.records.size()) : QString()));
+    lblFound->setText(QStringLiteral("%1件を天体Bの一覧に追加").arg(shown) +
+                      (shown < m.records.size() ? QStringLiteral("（全%1件）").arg(m.records.size()) : QString()));
 }
 
 bool frmApproach::ReadBody(QComboBox *box, ApproachPick &pick, bool &all)
@@ -220,7 +220,8 @@ bool frmApproach::ReadBody(QComboBox *box, ApproachPick &pick, bool &all)
     }
     pick.record = text.isEmpty() ? 0 : CatalogueRecordNamed(text);
     if (pick.record == 0) {
-        MsgBox(QStringLiteral("天体「%1」が見つかりません。惑星名、または軌道要素ﾃﾞｰﾀの天体名を指定してください。").arg(text),
+        MsgBox(QStringLiteral("天体「%1」が見つかりません。惑星名、または軌道要素ﾃﾞｰﾀの天体名を指定してください。")
+                   .arg(text),
                MB_ERROR, QStringLiteral("Retry"));
         return false;
     }
@@ -301,10 +302,12 @@ void frmApproach::cmdFind_Click()
                 },
                 o,
                 [this](const std::vector<ApproachFound> &found) {
-                    QMetaObject::invokeMethod(this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
+                    QMetaObject::invokeMethod(
+                        this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
                 },
                 &cancel_, &progress_);
-            QMetaObject::invokeMethod(this, [this, done] { SearchEnded(!done); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, done] { SearchEnded(!done); }, Qt::QueuedConnection);
         });
     } else {
         const ApproachBody bodyB = bodyOf(b);
@@ -312,8 +315,10 @@ void frmApproach::cmdFind_Click()
         worker_ = std::thread([this, bodyA, bodyB, from, to, source] {
             bool complete = true;
             std::vector<ApproachFound> found = PairApproaches(bodyA, bodyB, from, to, 0, *source, &cancel_, &complete);
-            QMetaObject::invokeMethod(this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
-            QMetaObject::invokeMethod(this, [this, complete] { SearchEnded(!complete); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, complete] { SearchEnded(!complete); }, Qt::QueuedConnection);
         });
     }
     cmdFind->setEnabled(false);
@@ -364,8 +369,7 @@ void frmApproach::ShowProgress()
         const double share = static_cast<double>(progress_.done.load()) / static_cast<double>(progress_.total);
         prgFind->setValue(static_cast<int>(std::lround(1000 * share)));
     }
-    if (searching())
-        lblStatus->setText(QStringLiteral("検索中… %1件").arg(grdResults->rowCount()));
+    if (searching()) lblStatus->setText(QStringLiteral("検索中… %1件").arg(grdResults->rowCount()));
 }
 
 void frmApproach::SearchEnded(bool cancelled)
@@ -410,8 +414,8 @@ void frmApproach::cmdSave_Click()
     QString reason;
     if (!out.commit(path, reason)) {
         lblSaved->clear();
-        MsgBox(QStringLiteral("ファイル「") + fileName + QStringLiteral("」を保存できませんでした。\n") + reason, MB_ERROR,
-               QStringLiteral("error"));
+        MsgBox(QStringLiteral("ファイル「") + fileName + QStringLiteral("」を保存できませんでした。\n") + reason,
+               MB_ERROR, QStringLiteral("error"));
         return;
     }
     const QString said = QStringLiteral("保存しました：") + QDir::toNativeSeparators(path);

@@ -50,7 +50,8 @@ ApproachBody Planet(int k) { return {QString(), ElementsOf(k), k}; }
 void BM_Forecast(benchmark::State &state)
 {
     TheModel();
-    const OrbitElements a = ElementsOf(static_cast<int>(state.range(0))), b = ElementsOf(static_cast<int>(state.range(1)));
+    const OrbitElements a = ElementsOf(static_cast<int>(state.range(0))),
+                        b = ElementsOf(static_cast<int>(state.range(1)));
     for (auto _ : state) {
         ApproachForecast f = ForecastApproaches(a, b, Jd(2026));
         benchmark::DoNotOptimize(f);

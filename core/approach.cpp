@@ -22,10 +22,7 @@ const double kMinuteDays = 1.0 / 1440;
 
 class Elements final : public ApproachSource {
 public:
-    void position(const ApproachBody &body, double jd, double out[3]) const override
-    {
-        PositionAt(body.el, jd, out);
-    }
+    void position(const ApproachBody &body, double jd, double out[3]) const override { PositionAt(body.el, jd, out); }
     bool keplerian() const override { return true; }
     double offOrbitAu() const override { return 0; }
 };
@@ -62,14 +59,8 @@ double TopSpeed(const OrbitElements &el)
 
 // |v| / r at perihelion and at aphelion, per day: the largest and the
 // smallest rate at which the forecast's step rule sees the body change.
-double TopRate(const OrbitElements &el)
-{
-    return MeanMotion(el) * std::sqrt(1 + el.e) / std::pow(1 - el.e, 1.5);
-}
-double LeastRate(const OrbitElements &el)
-{
-    return MeanMotion(el) * std::sqrt(1 - el.e) / std::pow(1 + el.e, 1.5);
-}
+double TopRate(const OrbitElements &el) { return MeanMotion(el) * std::sqrt(1 + el.e) / std::pow(1 - el.e, 1.5); }
+double LeastRate(const OrbitElements &el) { return MeanMotion(el) * std::sqrt(1 - el.e) / std::pow(1 + el.e, 1.5); }
 
 // The forecast samples at 0.1 / (rate_a + rate_b) days; these are the
 // shortest and longest such steps anywhere on the two orbits.
@@ -116,11 +107,17 @@ std::vector<Approach> SourceApproaches(const ApproachBody &a, const ApproachBody
         double x1 = lo + g * (hi - lo), x2 = hi - g * (hi - lo), f1 = dist(x1), f2 = dist(x2);
         while (hi - lo > kMinuteDays / 4) {
             if (f1 <= f2) {
-                hi = x2; x2 = x1; f2 = f1;
-                x1 = lo + g * (hi - lo); f1 = dist(x1);
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = lo + g * (hi - lo);
+                f1 = dist(x1);
             } else {
-                lo = x1; x1 = x2; f1 = f2;
-                x2 = hi - g * (hi - lo); f2 = dist(x2);
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = hi - g * (hi - lo);
+                f2 = dist(x2);
             }
         }
         const double t = 0.5 * (lo + hi);
@@ -131,8 +128,10 @@ std::vector<Approach> SourceApproaches(const ApproachBody &a, const ApproachBody
     while (tp <= to) {
         const double tn = tc + h, fn = dist(tn);
         if (fc < fp && fc <= fn) refine(tp, tn);
-        tp = tc; fp = fc;
-        tc = tn; fc = fn;
+        tp = tc;
+        fp = fc;
+        tc = tn;
+        fc = fn;
     }
     return found;
 }
@@ -318,11 +317,17 @@ double PolishGap(const Ellipse &A, const Ellipse &B, double u, double v, double 
         double x1 = lo + g * (hi - lo), x2 = hi - g * (hi - lo), f1 = f(x1), f2 = f(x2);
         for (int n = 0; n < 80 && hi - lo > 1e-13; ++n) {
             if (f1 <= f2) {
-                hi = x2; x2 = x1; f2 = f1;
-                x1 = lo + g * (hi - lo); f1 = f(x1);
+                hi = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = lo + g * (hi - lo);
+                f1 = f(x1);
             } else {
-                lo = x1; x1 = x2; f1 = f2;
-                x2 = hi - g * (hi - lo); f2 = f(x2);
+                lo = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = hi - g * (hi - lo);
+                f2 = f(x2);
             }
         }
         return 0.5 * (lo + hi);
@@ -370,8 +375,8 @@ const ApproachSource &ModelInUseSource()
     return source;
 }
 
-std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd,
-                                          double to_jd, double within_au, const ApproachSource &source,
+std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd, double to_jd,
+                                          double within_au, const ApproachSource &source,
                                           const std::atomic<bool> *cancel, bool *complete)
 {
     bool whole = true;
@@ -454,8 +459,8 @@ double OrbitMinimumDistance(const OrbitElements &a, const OrbitElements &b, doub
 }
 
 bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElements &elements,
-                       const ListSearchOptions &options, const ListReport &report,
-                       const std::atomic<bool> *cancel, ListSearchProgress *progress)
+                       const ListSearchOptions &options, const ListReport &report, const std::atomic<bool> *cancel,
+                       ListSearchProgress *progress)
 {
     const ApproachSource &source = options.source ? *options.source : ElementsSource();
     const double limit = options.within_au + options.margin_au + source.offOrbitAu();
@@ -477,11 +482,11 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
             for (int64_t n = first; n < last; ++n) {
                 if (Cancelled(cancel)) return;
                 ApproachBody body;
-                if (elements(n, body.el) && body.el.a_au > 0 && body.el.e >= 0 && body.el.e < 1
-                    && (!options.orbit_test || OrbitsComeWithin(one.el, body.el, limit))) {
+                if (elements(n, body.el) && body.el.a_au > 0 && body.el.e >= 0 && body.el.e < 1 &&
+                    (!options.orbit_test || OrbitsComeWithin(one.el, body.el, limit))) {
                     if (progress) progress->passed.fetch_add(1, std::memory_order_relaxed);
-                    found = PairApproaches(one, body, options.from_jd, options.to_jd, options.within_au, source,
-                                           cancel);
+                    found =
+                        PairApproaches(one, body, options.from_jd, options.to_jd, options.within_au, source, cancel);
                     if (!found.empty()) {
                         for (ApproachFound &f : found) {
                             f.body_a = -1;

@@ -58,7 +58,7 @@ const ApproachSource &ModelInUseSource();
 struct ApproachFound {
     int32_t body_a = 0;  // the caller's numbers for the two bodies
     int32_t body_b = 0;
-    double jd = 0;          // instant of the least distance, refined to under a minute
+    double jd = 0;  // instant of the least distance, refined to under a minute
     double distance_au = 0;
 };
 
@@ -68,9 +68,8 @@ struct ApproachFound {
 // the run's years can be searched and cancel (when given and set) is heard
 // between pieces. complete, when given, is false when the pair could not be
 // searched to the end (see ApproachesBetween) or was cancelled.
-std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd,
-                                          double to_jd, double within_au = 0,
-                                          const ApproachSource &source = ElementsSource(),
+std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd, double to_jd,
+                                          double within_au = 0, const ApproachSource &source = ElementsSource(),
                                           const std::atomic<bool> *cancel = nullptr, bool *complete = nullptr);
 
 // ---- The orbits alone --------------------------------------------------------

@@ -96,8 +96,8 @@ QString CsvItem(const QString &text)
 
 QString Line(const QString &a, const QString &b, double jd, double au)
 {
-    return CsvItem(a) + u',' + CsvItem(b) + u',' + ApproachMinuteText(jd) + u',' + QString::number(au, 'f', 6)
-           + u',' + QString::number(au * AU_KM, 'f', 0) + u'\n';
+    return CsvItem(a) + u',' + CsvItem(b) + u',' + ApproachMinuteText(jd) + u',' + QString::number(au, 'f', 6) + u',' +
+        QString::number(au * AU_KM, 'f', 0) + u'\n';
 }
 
 }  // namespace
@@ -139,8 +139,9 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     parser.addOptions({approaches, from, to, within, precise});
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
-            return Refuse(err, QStringLiteral("--approaches と使えないオプションです: %1")
-                                   .arg(parser.unknownOptionNames().join(u' ').left(60)));
+            return Refuse(err,
+                          QStringLiteral("--approaches と使えないオプションです: %1")
+                              .arg(parser.unknownOptionNames().join(u' ').left(60)));
         return Refuse(err, QStringLiteral("コマンドラインを読めません（%1）。").arg(parser.errorText()));
     }
     if (!parser.positionalArguments().isEmpty())
@@ -153,15 +154,17 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
 
     double from_jd = 0, to_jd = 0;
     if (!ReadDate(parser.value(from), from_jd))
-        return Refuse(err, QStringLiteral("--from の日付「%1」を読めません。形式は YYYY-MM-DD、年は %2～%3 です。")
-                               .arg(parser.value(from).left(40))
-                               .arg(START_YEAR_MIN)
-                               .arg(START_YEAR_MAX));
+        return Refuse(err,
+                      QStringLiteral("--from の日付「%1」を読めません。形式は YYYY-MM-DD、年は %2～%3 です。")
+                          .arg(parser.value(from).left(40))
+                          .arg(START_YEAR_MIN)
+                          .arg(START_YEAR_MAX));
     if (!ReadDate(parser.value(to), to_jd))
-        return Refuse(err, QStringLiteral("--to の日付「%1」を読めません。形式は YYYY-MM-DD、年は %2～%3 です。")
-                               .arg(parser.value(to).left(40))
-                               .arg(START_YEAR_MIN)
-                               .arg(START_YEAR_MAX));
+        return Refuse(err,
+                      QStringLiteral("--to の日付「%1」を読めません。形式は YYYY-MM-DD、年は %2～%3 です。")
+                          .arg(parser.value(to).left(40))
+                          .arg(START_YEAR_MIN)
+                          .arg(START_YEAR_MAX));
     if (from_jd > to_jd) return Refuse(err, QStringLiteral("--from の日付が --to の日付より後です。"));
     // The span runs to the end of the --to day, within the years a run shows.
     to_jd = std::min(to_jd + 1, RunRangeLastJd());
@@ -171,7 +174,9 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
         bool ok = false;
         within_au = parser.value(within).trimmed().toDouble(&ok);
         if (!ok || !std::isfinite(within_au) || within_au <= 0)
-            return Refuse(err, QStringLiteral("--within の値「%1」は正の数（AU）ではありません。").arg(parser.value(within).left(40)));
+            return Refuse(
+                err,
+                QStringLiteral("--within の値「%1」は正の数（AU）ではありません。").arg(parser.value(within).left(40)));
     }
 
     // The two bodies: "A,B"; a name that holds a comma is found by trying
@@ -187,7 +192,8 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     for (qsizetype cut = 1; cut < parts.size() && !resolved; ++cut) {
         Named x, y;
         QString w;
-        if (Resolve(parts.mid(0, cut).join(u','), catalogues, x, w) && Resolve(parts.mid(cut).join(u','), catalogues, y, w)) {
+        if (Resolve(parts.mid(0, cut).join(u','), catalogues, x, w) &&
+            Resolve(parts.mid(cut).join(u','), catalogues, y, w)) {
             a = x;
             b = y;
             resolved = true;
@@ -249,8 +255,7 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
         bool complete = true;
         const std::vector<ApproachFound> found =
             PairApproaches(ba, bb, from_jd, to_jd, within_au, source, nullptr, &complete);
-        if (!complete)
-            return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
+        if (!complete) return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
         for (const ApproachFound &f : found) csv += Line(ba.name, bb.name, f.jd, f.distance_au);
     }
     out = csv.toUtf8();

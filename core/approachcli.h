@@ -15,8 +15,7 @@ bool IsApproachesCommand(const QStringList &arguments);
 // ast_com.csv from, the first readable one taken (only when a body is not a
 // planet). Returns the exit status: 0 with the CSV in out, or 2 with a
 // Japanese message in err and nothing in out.
-int RunApproachesCommand(const QStringList &arguments, const QStringList &catalogues, QByteArray &out,
-                         QString &err);
+int RunApproachesCommand(const QStringList &arguments, const QStringList &catalogues, QByteArray &out, QString &err);
 
 // The lines --help gives for the finder.
 QString ApproachesHelpText();

@@ -42,8 +42,9 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
         if (!CatalogueRecordSet(p.record, set)) return;
         k[n] = UserSlotFor(p.name, k[0]);
         if (k[n] == 0) {
-            if (!AskYesNo(QStringLiteral("天体の欄に空きがありません。3番目の欄の天体を「%1」に置き換えますか？").arg(p.name),
-                          QStringLiteral("接近検索")))
+            if (!AskYesNo(
+                    QStringLiteral("天体の欄に空きがありません。3番目の欄の天体を「%1」に置き換えますか？").arg(p.name),
+                    QStringLiteral("接近検索")))
                 return;
             k[n] = k[0] == 11 ? 10 : 11;
         }

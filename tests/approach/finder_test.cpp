@@ -42,8 +42,8 @@ double Dist(const ApproachBody &a, const ApproachBody &b, double t)
     double pa[3], pb[3];
     PositionAt(a.el, t, pa);
     PositionAt(b.el, t, pb);
-    return std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1])
-                     + (pa[2] - pb[2]) * (pa[2] - pb[2]));
+    return std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1]) +
+                     (pa[2] - pb[2]) * (pa[2] - pb[2]));
 }
 
 // Every minute of the span whose distance lies below both neighbours'.
@@ -78,11 +78,11 @@ TEST_F(Finder, PairFindsEveryMinimumOfAMinuteScan)
         {"Mercury–Venus", Planet(1), Planet(2), LocalJd(2026, 1, 1), 200},
         {"Mercury–Earth", Planet(1), Planet(3), LocalJd(2026, 1, 1), 200},
         {"Earth–Neptune, shallow yearly minima", Planet(3), Planet(8), LocalJd(2026, 1, 1), 400},
-        {"a comet at perihelion (q = 0.3 AU) against Mercury",
-         Eccentric(6, 0.95, 20, 40, 70, perihelion), Planet(1), perihelion - 40, 80},
+        {"a comet at perihelion (q = 0.3 AU) against Mercury", Eccentric(6, 0.95, 20, 40, 70, perihelion), Planet(1),
+         perihelion - 40, 80},
         {"the same comet against Venus", Eccentric(6, 0.95, 20, 40, 70, perihelion), Planet(2), perihelion - 40, 80},
-        {"an Apollo body near perihelion against the Earth", Eccentric(1.5, 0.6, 5, 100, 250, perihelion),
-         Planet(3), perihelion - 60, 120},
+        {"an Apollo body near perihelion against the Earth", Eccentric(1.5, 0.6, 5, 100, 250, perihelion), Planet(3),
+         perihelion - 60, 120},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +112,8 @@ TEST_F(Finder, LongSpansSearchedInPiecesMatchOneSearch)
 
     // A threshold keeps exactly the approaches within it.
     const std::vector<ApproachFound> near = PairApproaches(a, b, from, to, 0.4);
-    const auto within = std::count_if(whole.begin(), whole.end(), [](const Approach &x) { return x.distance_au <= 0.4; });
+    const auto within =
+        std::count_if(whole.begin(), whole.end(), [](const Approach &x) { return x.distance_au <= 0.4; });
     EXPECT_EQ(static_cast<long>(near.size()), within);
     EXPECT_GT(within, 0);
 
@@ -129,9 +130,9 @@ TEST_F(Finder, EarthAndMarsThisCentury)
     const std::vector<ApproachFound> found =
         PairApproaches(Planet(3), Planet(4), LocalJd(2000, 1, 1), LocalJd(2101, 1, 1));
     EXPECT_NEAR(static_cast<double>(found.size()), 47, 1);
-    const auto closest = std::min_element(found.begin(), found.end(), [](const ApproachFound &x, const ApproachFound &y) {
-        return x.distance_au < y.distance_au;
-    });
+    const auto closest =
+        std::min_element(found.begin(), found.end(),
+                         [](const ApproachFound &x, const ApproachFound &y) { return x.distance_au < y.distance_au; });
     ASSERT_NE(closest, found.end());
     EXPECT_EQ(ApproachMinuteText(closest->jd).left(10), QStringLiteral("2003-08-27"));
     EXPECT_EQ(ApproachAuText(closest->distance_au), QStringLiteral("0.373"));
@@ -194,7 +195,7 @@ protected:
 
     // Every approach of the list within `within`, as (record, instant) pairs.
     static std::vector<std::pair<int64_t, double>> Search(const std::vector<int64_t> &sample, double from, double to,
-                                                           double within, bool orbitTest, int threads)
+                                                          double within, bool orbitTest, int threads)
     {
         ListSearchOptions o;
         o.from_jd = from;
@@ -211,8 +212,7 @@ protected:
             },
             o,
             [&](const std::vector<ApproachFound> &got) {
-                for (const ApproachFound &f : got)
-                    found.emplace_back(sample[static_cast<size_t>(f.body_b)], f.jd);
+                for (const ApproachFound &f : got) found.emplace_back(sample[static_cast<size_t>(f.body_b)], f.jd);
             });
         std::sort(found.begin(), found.end());
         return found;

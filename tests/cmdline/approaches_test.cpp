@@ -59,8 +59,8 @@ TEST(ApproachesCommand, EarthAndMarsThisCentury)
 
 TEST(ApproachesCommand, CatalogueBodiesNearTheEarth)
 {
-    const Outcome r = Plavorix({"--approaches", "Earth,@catalogue", "--from", "2050-01-01", "--to", "2060-12-31",
-                            "--within", "0.2"});
+    const Outcome r =
+        Plavorix({"--approaches", "Earth,@catalogue", "--from", "2050-01-01", "--to", "2060-12-31", "--within", "0.2"});
     ASSERT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList eros = QString::fromUtf8(r.out).split(u'\n').filter(QStringLiteral(",433 Eros,"));
     ASSERT_FALSE(eros.isEmpty()) << r.out.left(400).toStdString();

@@ -166,7 +166,8 @@ TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
     QFile saved(work.file(files[0]));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    EXPECT_TRUE(bytes.startsWith(EncodeCp932(QStringLiteral("\"天体A\",\"天体B\",\"日時(日本時間)\",\"距離(AU)\",\"距離(km)\"\r\n"))));
+    EXPECT_TRUE(bytes.startsWith(
+        EncodeCp932(QStringLiteral("\"天体A\",\"天体B\",\"日時(日本時間)\",\"距離(AU)\",\"距離(km)\"\r\n"))));
     EXPECT_EQ(bytes.count("\r\n"), w->grdResults->rowCount() + 1);
 
     DoubleClickRow(w->grdResults, RowWith(w->grdResults, 1, QStringLiteral("433 Eros")));
@@ -187,10 +188,8 @@ TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
     const struct {
         const char *a, *b, *from, *to, *within;
     } bad[] = {
-        {"地球", "Vulcan", "2000/01/01", "2001/01/01", "0.05"},
-        {"地球", "火星", "2001/01/01", "2000/01/01", "0.05"},
-        {"地球", "火星", "2000/02/30", "2001/01/01", "0.05"},
-        {"地球", "全小天体", "2000/01/01", "2001/01/01", "-1"},
+        {"地球", "Vulcan", "2000/01/01", "2001/01/01", "0.05"}, {"地球", "火星", "2001/01/01", "2000/01/01", "0.05"},
+        {"地球", "火星", "2000/02/30", "2001/01/01", "0.05"},   {"地球", "全小天体", "2000/01/01", "2001/01/01", "-1"},
         {"地球", "地球", "2000/01/01", "2001/01/01", "0.05"},
     };
     for (const auto &c : bad) {
