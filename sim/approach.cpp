@@ -31,6 +31,7 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
     }
     // Each body's BodyId: a planet's own, a catalogue body's user slot.
     int k[2] = {0, 0};
+    ElementSet sets[2];
     const ApproachPick *picks[2] = {&a, &b};
     for (int n = 0; n < 2; ++n) {
         const ApproachPick &p = *picks[n];
@@ -38,8 +39,7 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
             k[n] = p.planet;
             continue;
         }
-        ElementSet set;
-        if (!CatalogueRecordSet(p.record, set)) return;
+        if (!CatalogueRecordSet(p.record, sets[n])) return;
         k[n] = UserSlotFor(p.name, k[0]);
         if (k[n] == 0) {
             if (!AskYesNo(
@@ -48,9 +48,16 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
                 return;
             k[n] = k[0] == 11 ? 10 : 11;
         }
-        StoreElementSlot(static_cast<int16_t>(k[n]), set, p.name);
     }
     if (cmdWait->isEnabled()) cmdStop_Click();  // a run going or paused ends first
+    // Three days before the approach, at one day a second. The slots take
+    // their start anomalies for that instant, as the editor's OK does for
+    // the start instant in force.
+    int16_t date[4], time[4];
+    JD2GD2(std::max(jd - 3, RunRangeFirstJd()), 1, date[1], date[2], date[3], time[1], time[2], time[3]);
+    SimClock.start_jd = GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
+    for (int n = 0; n < 2; ++n)
+        if (!picks[n]->planet) StoreElementSlot(static_cast<int16_t>(k[n]), sets[n], picks[n]->name);
     for (int n = 0; n < 2; ++n) {
         const int i = k[n] - 1;
         if (k[n] >= FIRST_USER_SLOT) {
@@ -68,9 +75,6 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
         }
     }
     for (int i = 0; i < 11; ++i) chkDistance[i]->setChecked(i + 1 == k[0] || i + 1 == k[1]);
-    // Three days before the approach, at one day a second.
-    int16_t date[4], time[4];
-    JD2GD2(std::max(jd - 3, RunRangeFirstJd()), 1, date[1], date[2], date[3], time[1], time[2], time[3]);
     chkStartNow->setChecked(false);
     dtpStart->setDateTime(QDateTime(QDate(date[1], date[2], date[3]), QTime(time[1], time[2], time[3]), Qt::UTC));
     optMode[1]->setChecked(true);

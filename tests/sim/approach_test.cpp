@@ -177,6 +177,10 @@ TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
     EXPECT_TRUE(t->chkPlanets[8]->isChecked());
     EXPECT_TRUE(t->chkDistance[8]->isChecked() && t->chkDistance[2]->isChecked());
     EXPECT_EQ(pair_count, 2);
+    // The first frame already shows Eros where its elements put it.
+    double at[3];
+    PositionAt(ElementsOf(9), SimClock.start_jd, at);
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(BodyTable.helio_au[r + 1][9], at[r], 1e-9);
 }
 
 TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
