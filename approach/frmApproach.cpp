@@ -175,6 +175,10 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdResults_DblClick(row); });
     connect(tmrFind, &QTimer::timeout, this, [this] { ShowProgress(); });
+    tmrPrepare = new QTimer(this);
+    tmrPrepare->setObjectName(QStringLiteral("tmrPrepare"));
+    tmrPrepare->setInterval(0);
+    connect(tmrPrepare, &QTimer::timeout, this, [this] { PrepareSlice(); });
 }
 
 frmApproach::~frmApproach()
@@ -283,32 +287,19 @@ void frmApproach::cmdFind_Click()
     // The positions follow the model the main window has in use.
     const ApproachSource *source = &ModelInUseSource();
     if (allB) {
-        // Every body's elements are taken here, on the window's thread: the
-        // workers read only this copy.
-        auto table = std::make_shared<const std::vector<OrbitElements>>(CatalogueElementsTable());
-        progress_.total = static_cast<int64_t>(table->size());
-        ListSearchOptions o;
-        o.from_jd = from;
-        o.to_jd = to;
-        o.within_au = within;
-        o.source = source;
-        const int32_t self = a.record;
-        worker_ = std::thread([this, bodyA, table, o, self] {
-            const bool done = SearchListAgainst(
-                bodyA, static_cast<int64_t>(table->size()),
-                [&](int64_t n, OrbitElements &el) {
-                    el = (*table)[static_cast<size_t>(n)];
-                    return static_cast<int32_t>(n + 1) != self;
-                },
-                o,
-                [this](const std::vector<ApproachFound> &found) {
-                    QMetaObject::invokeMethod(
-                        this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
-                },
-                &cancel_, &progress_);
-            QMetaObject::invokeMethod(
-                this, [this, done] { SearchEnded(!done); }, Qt::QueuedConnection);
-        });
+        // The workers read a copy of every body's elements, taken first on
+        // this thread (the catalogue is the window thread's), a slice at a
+        // time so the window keeps answering (PrepareSlice).
+        listOptions_ = ListSearchOptions{};
+        listOptions_.from_jd = from;
+        listOptions_.to_jd = to;
+        listOptions_.within_au = within;
+        listOptions_.source = source;
+        listBody_ = bodyA;
+        table_ = std::make_shared<std::vector<OrbitElements>>(static_cast<size_t>(CatalogueCount()));
+        prepared_ = 0;
+        preparing_ = true;
+        tmrPrepare->start();
     } else {
         const ApproachBody bodyB = bodyOf(b);
         progress_.total = 0;
@@ -330,8 +321,55 @@ void frmApproach::cmdFind_Click()
     } else {
         prgFind->setRange(0, 0);  // a pair: busy, without a share done
     }
-    lblStatus->setText(QStringLiteral("検索中…"));
+    if (!allB) lblStatus->setText(QStringLiteral("検索中…"));
     tmrFind->start();
+}
+
+void frmApproach::PrepareSlice()
+{
+    const int32_t count = static_cast<int32_t>(table_->size());
+    if (!cancel_) {
+        const int32_t last = std::min(count, prepared_ + kSliceRecords);
+        for (int32_t r = prepared_ + 1; r <= last; ++r) {
+            OrbitElements &el = (*table_)[static_cast<size_t>(r - 1)];
+            if (!CatalogueRecordElements(r, el)) el = OrbitElements{};
+        }
+        prepared_ = last;
+        lblStatus->setText(QStringLiteral("準備中… %1 / %2").arg(prepared_).arg(count));
+        if (prepared_ < count) return;
+    }
+    tmrPrepare->stop();
+    preparing_ = false;
+    if (cancel_) {
+        SearchEnded(true);
+        return;
+    }
+    StartListWorkers();
+}
+
+void frmApproach::StartListWorkers()
+{
+    std::shared_ptr<const std::vector<OrbitElements>> table = table_;
+    table_.reset();
+    progress_.total = static_cast<int64_t>(table->size());
+    lblStatus->setText(QStringLiteral("検索中…"));
+    const int32_t self = one_.record;
+    worker_ = std::thread([this, body = listBody_, table, o = listOptions_, self] {
+        const bool done = SearchListAgainst(
+            body, static_cast<int64_t>(table->size()),
+            [&](int64_t n, OrbitElements &el) {
+                el = (*table)[static_cast<size_t>(n)];
+                return static_cast<int32_t>(n + 1) != self;
+            },
+            o,
+            [this](const std::vector<ApproachFound> &found) {
+                QMetaObject::invokeMethod(
+                    this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
+            },
+            &cancel_, &progress_);
+        QMetaObject::invokeMethod(
+            this, [this, done] { SearchEnded(!done); }, Qt::QueuedConnection);
+    });
 }
 
 void frmApproach::AddRows(const std::vector<ApproachFound> &found)
