@@ -235,14 +235,22 @@ TEST_F(ShippedCatalogue, OrbitTestNeverDropsABodyTheFullSearchFinds)
     const auto filtered = Search(sample, from, to, 0.1, true, 2);
     EXPECT_FALSE(full.empty());
     EXPECT_EQ(filtered, full);
-    // And the full search kept exactly what the plain pair search finds.
-    for (const auto &[n, jd] : full) {
+    // And the full search kept exactly what the plain pair search finds
+    // within the distance, body by body (no stretch of time was skipped).
+    size_t plainCount = 0;
+    for (int64_t n : sample) {
         ApproachBody b{QString(), table[static_cast<size_t>(n)], 0};
-        const auto pair = PairApproaches(Planet(3), b, from, to);
-        EXPECT_TRUE(std::any_of(pair.begin(), pair.end(), [&, at = jd](const ApproachFound &f) {
-            return std::fabs(f.jd - at) < 2.0 / 1440 && f.distance_au <= 0.1 + 1e-9;
-        })) << n;
+        for (const ApproachFound &f : PairApproaches(Planet(3), b, from, to)) {
+            if (f.distance_au > 0.1) continue;
+            ++plainCount;
+            EXPECT_TRUE(std::any_of(full.begin(), full.end(),
+                                    [&](const std::pair<int64_t, double> &x) {
+                                        return x.first == n && std::fabs(x.second - f.jd) < 2.0 / 1440;
+                                    }))
+                << "record " << n + 1 << " at " << ApproachMinuteText(f.jd).toStdString();
+        }
     }
+    EXPECT_EQ(plainCount, full.size());
 }
 
 TEST_F(ShippedCatalogue, ErosPassesTheEarthIn2056)
@@ -264,6 +272,42 @@ TEST_F(ShippedCatalogue, ErosPassesTheEarthIn2056)
     const auto pair = PairApproaches(Planet(3), b, LocalJd(2056, 1, 1), LocalJd(2056, 3, 1), 0.2);
     ASSERT_EQ(pair.size(), 1u);
     EXPECT_NEAR(pair[0].distance_au, 0.149, 0.002);
+}
+
+// A model that does not promise Keplerian positions (the precise one) is
+// searched by sampling it directly; fed the elements' own positions, that
+// path must find what the forecast's search finds.
+class UnpromisedElements : public ApproachSource {
+public:
+    void position(const ApproachBody &body, double jd, double out[3]) const override { PositionAt(body.el, jd, out); }
+    bool keplerian() const override { return false; }
+    double offOrbitAu() const override { return 0.01; }
+};
+
+TEST_F(Finder, AnyModelIsSearchedAlike)
+{
+    const UnpromisedElements other;
+    const double perihelion = LocalJd(2030, 6, 1);
+    const struct {
+        ApproachBody a, b;
+        double from, to, within;
+    } cases[] = {
+        {Planet(3), Planet(4), LocalJd(2000, 1, 1), LocalJd(2030, 1, 1), 0},
+        {Planet(1), Planet(2), LocalJd(2026, 1, 1), LocalJd(2031, 1, 1), 0},
+        {Planet(3), Eccentric(1.5, 0.6, 5, 100, 250, perihelion), LocalJd(2026, 1, 1), LocalJd(2036, 1, 1), 0.3},
+    };
+    for (const auto &c : cases) {
+        const auto want = PairApproaches(c.a, c.b, c.from, c.to, c.within);
+        bool complete = false;
+        const auto got = PairApproaches(c.a, c.b, c.from, c.to, c.within, other, nullptr, &complete);
+        EXPECT_TRUE(complete);
+        ASSERT_EQ(got.size(), want.size());
+        ASSERT_FALSE(want.empty());
+        for (size_t n = 0; n < want.size(); ++n) {
+            EXPECT_NEAR(got[n].jd, want[n].jd, 1.0 / 1440);
+            EXPECT_NEAR(got[n].distance_au, want[n].distance_au, 1e-7);
+        }
+    }
 }
 
 TEST_F(Finder, CancelStopsAListSearchAtOnce)
