@@ -308,8 +308,11 @@ void frmApproach::cmdFind_Click()
             std::vector<ApproachFound> found = PairApproaches(bodyA, bodyB, from, to, 0, *source, &cancel_, &complete);
             QMetaObject::invokeMethod(
                 this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
+            // Not complete and not cancelled: a pair too fast to sample.
+            const bool stopped = cancel_.load();
             QMetaObject::invokeMethod(
-                this, [this, complete] { SearchEnded(!complete); }, Qt::QueuedConnection);
+                this, [this, complete, stopped] { SearchEnded(!complete && stopped, !complete && !stopped); },
+                Qt::QueuedConnection);
         });
     }
     cmdFind->setEnabled(false);
@@ -410,7 +413,7 @@ void frmApproach::ShowProgress()
     if (searching()) lblStatus->setText(QStringLiteral("検索中… %1件").arg(grdResults->rowCount()));
 }
 
-void frmApproach::SearchEnded(bool cancelled)
+void frmApproach::SearchEnded(bool cancelled, bool unsearchable)
 {
     if (worker_.joinable()) worker_.join();
     tmrFind->stop();
@@ -421,6 +424,7 @@ void frmApproach::SearchEnded(bool cancelled)
     cmdSave->setEnabled(true);
     QString text = cancelled ? QStringLiteral("中止しました：%1件").arg(grdResults->rowCount())
                              : QStringLiteral("%1件の最接近").arg(grdResults->rowCount());
+    if (unsearchable) text = QStringLiteral("計算できません（天体の動きが速すぎます）");
     if (list_)
         text += QStringLiteral("（%1天体のうち軌道が%2 AU以内に近づく%3天体を検索）")
                     .arg(progress_.done.load())

@@ -74,7 +74,7 @@ private:
         double jd;
     };
     void AddRows(const std::vector<ApproachFound> &found);
-    void SearchEnded(bool cancelled);
+    void SearchEnded(bool cancelled, bool unsearchable = false);
     void ShowProgress();
     void PrepareSlice();
     void StartListWorkers();
