@@ -4,8 +4,10 @@
 #include <QFontDatabase>
 #include <QTimer>
 
+#include "core/approachcli.h"
 #include "core/cmdline.h"
 #include "startup/Start.h"
+#include "ui/services.h"
 #include "ui/translations.h"
 
 #include <sys/resource.h>
@@ -74,6 +76,23 @@ int PrintAndExit(const CommandLineResult &command)
 
 }  // namespace
 
+// The close-approach finder on the command line: no window, no display.
+static int RunApproaches(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList catalogues = {WorkPath(QStringLiteral("ast_com.csv")),
+                                    QCoreApplication::applicationDirPath() + QStringLiteral("/ast_com.csv"),
+                                    InstalledDataFolder().isEmpty()
+                                        ? QString()
+                                        : InstalledDataFolder() + QStringLiteral("/ast_com.csv")};
+    QByteArray csv;
+    QString err;
+    const int status = RunApproachesCommand(app.arguments(), catalogues, csv, err);
+    std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+    std::fputs(err.toLocal8Bit().constData(), stderr);
+    return status;
+}
+
 int main(int argc, char **argv)
 {
     // The command line is read before anything else happens: a bad one ends
@@ -82,6 +101,7 @@ int main(int argc, char **argv)
     // starts, so --help, --version and a refusal need no display (over ssh).
     QStringList raw;
     for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+    if (IsApproachesCommand(raw)) return RunApproaches(argc, argv);
     std::optional<CommandLineResult> early;
     if (!HasToolkitOptions(raw)) {
         early = ParseCommandLine(raw);

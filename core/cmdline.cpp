@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTime>
 
+#include "core/approachcli.h"
 #include "core/numfmt.h"
 #include "version.h"
 
@@ -24,10 +25,12 @@ QString HelpText()
                "オプション:\n"
                "  --at <日時>     指定した日時（日本時間）から公転運動を開始します。\n"
                "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は %1～%2 です。\n"
+               "%3"
                "  -h, --help      この説明を表示して終了します。\n"
                "  -v, --version   版数を表示して終了します。\n")
         .arg(START_YEAR_MIN)
-        .arg(START_YEAR_MAX);
+        .arg(START_YEAR_MAX)
+        .arg(ApproachesHelpText());
 }
 
 // What the user typed, as a message repeats it: characters that do not

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Checks that the source folders form layers: a file includes only headers of
 # its own folder or of a folder below it.
-#   core <- ui <- elements, table, views <- sim <- startup <- main.cpp
+#   core <- ui <- elements, table, views, approach <- sim <- startup <- main.cpp
 # The three window folders of one layer never include each other.
 # Prints every include that breaks the order and exits 1 if there is one.
 set -euo pipefail
@@ -11,7 +11,7 @@ rank() {
   case "$1" in
     core) echo 0 ;;
     ui) echo 1 ;;
-    elements | table | views) echo 2 ;;
+    elements | table | views | approach) echo 2 ;;
     sim) echo 3 ;;
     startup) echo 4 ;;
     *) echo -1 ;;
@@ -19,7 +19,7 @@ rank() {
 }
 
 bad=0
-for dir in core ui elements table views sim startup; do
+for dir in core ui elements table views approach sim startup; do
   from=$(rank "$dir")
   while IFS= read -r line; do
     file=${line%%:*}

@@ -254,6 +254,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdWait->setToolTip(QStringLiteral("一時停止・再開(Spaceキー、一時停止中は←→キーで1コマ移動)"));
     cmdHelp->setToolTip(QStringLiteral("操作説明(F1キー)"));
     cmdEnd->setToolTip(QStringLiteral("終了(Ctrl+Qキー)"));
+    // The finder's button lies right of the start-instant row, under the
+    // picture's corner.
+    cmdApproach = make<QPushButton>(QStringLiteral("cmdApproach"), QStringLiteral("接近検索"), this);
+    cmdApproach->setGeometry(428, 540, 86, 26);
+    cmdApproach->setAutoDefault(false);
+    cmdApproach->setToolTip(QStringLiteral("2天体の最接近、または全小天体の接近を期間内ですべて検索"));
 
     // ---- Timers ---------------------------------------------------------
     tmrTrace = new QTimer(this);
@@ -332,6 +338,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(cmdHelp, &QPushButton::clicked, this, [this] { cmdHelp_Click(); });
     connect(cmdExplan, &QPushButton::clicked, this, [this] { cmdExplan_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
+    connect(cmdApproach, &QPushButton::clicked, this, [this] { cmdApproach_Click(); });
 
     ShowChosenStart();
 

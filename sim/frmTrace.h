@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+struct ApproachPick;
+
 class frmTrace : public FormWindow, public Form<frmTrace> {
     Q_OBJECT
 public:
@@ -93,6 +95,7 @@ public:
     QPushButton *cmdHelp;
     QPushButton *cmdExplan;
     QPushButton *cmdEnd;
+    QPushButton *cmdApproach;  // opens the close-approach finder
 
     QTimer *tmrTrace;
     QTimer *tmrActive;
@@ -139,6 +142,13 @@ public:
     void cmdHelp_Click();
     void cmdExplan_Click();
     void cmdEnd_Click();
+    // The close-approach finder: its window, and the one way it reaches the
+    // main window. RunApproach puts a catalogue body into a user slot (the
+    // slot already holding it, a free one, or the third after asking), ticks
+    // the pair for the closest approach and starts a run three days before
+    // jd at one day a second, ending a run that is going first.
+    void cmdApproach_Click();
+    void RunApproach(const ApproachPick &a, const ApproachPick &b, double jd);
 
     // The element editor closed on user slot k (accepted or cancelled):
     // the slot's box, names and the controls held while it was open.

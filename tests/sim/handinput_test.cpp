@@ -6,6 +6,7 @@
 #include "core/calendar.h"
 #include "core/forecast.h"
 #include "core/state.h"
+#include "approach/frmApproach.h"
 #include "elements/frmOrbitE.h"
 #include "sim/frmDate.h"
 #include "sim/frmMVEM.h"
@@ -113,6 +114,7 @@ TEST_F(SimTest, NoControlIsHiddenByAnother)
         {"frmDate", [] { return static_cast<QWidget *>(frmDate::get()); }},
         {"frmOrbitE", [] { return static_cast<QWidget *>(frmOrbitE::get()); }},
         {"frmTLEDL", [] { return static_cast<QWidget *>(frmTLEDL::get()); }},
+        {"frmApproach", [] { return static_cast<QWidget *>(frmApproach::get()); }},
     };
     for (const auto &[name, get] : windows) {
         QWidget *w = get();

@@ -1,5 +1,6 @@
 #include "simfixture.h"
 
+#include "approach/frmApproach.h"
 #include "core/clock.h"
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
@@ -79,6 +80,7 @@ void SimTest::TearDown()
         frmTrace::get()->tmrActive->stop();
     }
     if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
+    frmApproach::unload();
     frmWCity::unload();
     frmPlanets::unload();
     frmView::unload();

@@ -1,0 +1,227 @@
+// The close-approach finder: a pair over a century (against the run's
+// forecast of the same pair, measured in the same run), the shipped
+// catalogue against the Earth on one and two threads, and a generated
+// catalogue of a million bodies against the Earth over ten years, with the
+// peak memory of the process.
+#include <benchmark/benchmark.h>
+
+#include "baselines.h"
+#include "benchmain.h"
+
+#include "core/approach.h"
+#include "core/calendar.h"
+#include "core/datafiles.h"
+#include "core/forecast.h"
+#include "core/state.h"
+
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cmath>
+#include <map>
+#include <random>
+#include <string>
+
+namespace {
+
+double Jd(int y) { return GD2JD2(static_cast<int16_t>(y), 1, 1, 0, 0, 0, 1); }
+
+struct Model {
+    Model()
+    {
+        PrepareModel();
+        QString error;
+        loaded = ReadElementCatalogue(QStringLiteral("ast_com.csv"), error);
+        table = CatalogueElementsTable();
+    }
+    bool loaded = false;
+    std::vector<OrbitElements> table;
+};
+Model &TheModel()
+{
+    static Model model;
+    return model;
+}
+
+ApproachBody Planet(int k) { return {QString(), ElementsOf(k), k}; }
+
+// The baseline: the run's forecast of the same pair from the same instant
+// (its next approach and the closest within a century).
+void BM_Forecast(benchmark::State &state)
+{
+    TheModel();
+    const OrbitElements a = ElementsOf(static_cast<int>(state.range(0))),
+                        b = ElementsOf(static_cast<int>(state.range(1)));
+    for (auto _ : state) {
+        ApproachForecast f = ForecastApproaches(a, b, Jd(2026));
+        benchmark::DoNotOptimize(f);
+    }
+}
+BENCHMARK(BM_Forecast)->Args({3, 4})->Args({1, 2})->Unit(benchmark::kMillisecond);
+
+// Every approach of a pair over 2026–2126.
+void BM_Pair(benchmark::State &state)
+{
+    TheModel();
+    const ApproachBody a = Planet(static_cast<int>(state.range(0))), b = Planet(static_cast<int>(state.range(1)));
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto got = PairApproaches(a, b, Jd(2026), Jd(2126));
+        found = got.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["approaches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_Pair)->Args({3, 4})->Args({1, 2})->Unit(benchmark::kMillisecond);
+
+// A list against the Earth; counts what passed the orbit test and what was found.
+void SearchList(benchmark::State &state, const std::vector<OrbitElements> &list, double from, double to, int threads)
+{
+    ListSearchOptions o;
+    o.from_jd = from;
+    o.to_jd = to;
+    o.within_au = 0.05;
+    o.threads = threads;
+    std::atomic<int64_t> found{0};
+    ListSearchProgress progress;
+    for (auto _ : state) {
+        found = 0;
+        progress.done = 0;
+        progress.passed = 0;
+        SearchListAgainst(
+            Planet(3), static_cast<int64_t>(list.size()),
+            [&](int64_t n, OrbitElements &el) {
+                el = list[static_cast<size_t>(n)];
+                return true;
+            },
+            o, [&](const std::vector<ApproachFound> &got) { found += static_cast<int64_t>(got.size()); }, nullptr,
+            &progress);
+    }
+    state.counters["bodies"] = static_cast<double>(list.size());
+    state.counters["passed"] = static_cast<double>(progress.passed.load());
+    state.counters["approaches"] = static_cast<double>(found.load());
+}
+
+void BM_ShippedCatalogue(benchmark::State &state)
+{
+    Model &m = TheModel();
+    if (!m.loaded) {
+        state.SkipWithError("ast_com.csv could not be read");
+        return;
+    }
+    SearchList(state, m.table, Jd(2026), Jd(2126), static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ShippedCatalogue)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A million bodies drawn with a fixed seed in the proportions of the known
+// small bodies: mostly the main belt, some Hildas and Trojans, Mars
+// crossers, near-Earth bodies and comets.
+std::vector<OrbitElements> GeneratedCatalogue(size_t count)
+{
+    std::mt19937_64 random(20261214);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::normal_distribution<double> normal(0, 1);
+    auto uniform = [&](double lo, double hi) { return lo + (hi - lo) * unit(random); };
+    std::vector<OrbitElements> list(count);
+    for (OrbitElements &el : list) {
+        const double kind = unit(random);
+        double a, e, i;
+        if (kind < 0.90) {  // main belt
+            a = uniform(2.1, 3.3);
+            e = std::clamp(0.14 + 0.07 * normal(random), 0.0, 0.4);
+            i = std::fabs(9 * normal(random));
+        } else if (kind < 0.95) {  // Hildas, Trojans
+            a = uniform(3.3, 5.3);
+            e = uniform(0, 0.25);
+            i = std::fabs(12 * normal(random));
+        } else if (kind < 0.98) {  // Mars crossers
+            a = uniform(1.6, 2.6);
+            e = uniform(0.2, 0.5);
+            i = std::fabs(12 * normal(random));
+        } else if (kind < 0.995) {  // near-Earth bodies: perihelion inside 1.3 AU
+            a = uniform(0.8, 3.0);
+            e = std::clamp(1 - uniform(0.3, 1.3) / a, 0.0, 0.95);
+            i = std::fabs(12 * normal(random));
+        } else {  // comets
+            a = uniform(3, 30);
+            e = uniform(0.5, 0.97);
+            i = uniform(0, 60);
+        }
+        el.a_au = a;
+        el.e = e;
+        el.i_deg = std::min(i, 170.0);
+        el.node_deg = uniform(0, 360);
+        el.peri_arg_deg = uniform(0, 360);
+        el.mean_anomaly_deg = uniform(0, 360);
+        el.epoch_jd = 2460800.5;
+        el.period_ratio = std::pow(a, 1.5) * 365.25 / YEAR_DAYS;
+    }
+    return list;
+}
+
+void BM_MillionBodies(benchmark::State &state)
+{
+    TheModel();
+    static const std::vector<OrbitElements> list = GeneratedCatalogue(1000000);
+    SearchList(state, list, Jd(2026), Jd(2036), static_cast<int>(state.range(0)));
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_MillionBodies)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// Prints the results as usual, then the same-run ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.error_occurred) ++m_errors;
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_ms[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        auto ms = [&](const std::string &prefix) {
+            for (const auto &[name, t] : m_ms)
+                if (name.rfind(prefix, 0) == 0) return t;
+            return 0.0;
+        };
+        auto ratio = [&](const char *what, const std::string &x, const std::string &base) {
+            const double a = ms(x), b = ms(base);
+            if (a > 0 && b > 0) std::printf("%-58s %8.2f\n", what, a / b);
+        };
+        std::printf("\nSame-run ratios\n");
+        ratio("Earth-Mars, every approach / the forecast", "BM_Pair/3/4", "BM_Forecast/3/4");
+        ratio("Mercury-Venus, every approach / the forecast", "BM_Pair/1/2", "BM_Forecast/1/2");
+        ratio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
+        ratio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");
+        ratio("a million bodies (2 threads) / Earth-Mars forecast", "BM_MillionBodies/2", "BM_Forecast/3/4");
+    }
+
+    int errors() const { return m_errors; }
+
+private:
+    std::map<std::string, double> m_ms;
+    int m_errors = 0;
+};
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    UseWorkingFolder({"ast_com.csv"});
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.errors() > 0) {
+        std::fprintf(stderr, "benchmark: %d benchmark(s) reported an error\n", reporter.errors());
+        return 1;
+    }
+    return 0;
+}

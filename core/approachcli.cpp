@@ -1,0 +1,263 @@
+#include "core/approachcli.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "core/approach.h"
+#include "core/calendar.h"
+#include "core/cmdline.h"
+#include "core/datafiles.h"
+#include "core/position.h"
+#include "core/state.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+const QString kAllBodies = QStringLiteral("@catalogue");
+
+int Refuse(QString &err, const QString &what)
+{
+    err = QStringLiteral("plavorix: ") + what + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    return 2;
+}
+
+// A date "YYYY-MM-DD" of the run's years; its 0:00 Japan time as a Julian Day.
+bool ReadDate(const QString &text, double &jd)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
+    const QRegularExpressionMatch m = form.match(text.trimmed());
+    if (!m.hasMatch()) return false;
+    const int y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
+    if (y < START_YEAR_MIN || y > START_YEAR_MAX || !QDate::isValid(y, mo, d)) return false;
+    jd = GD2JD2(static_cast<int16_t>(y), static_cast<int16_t>(mo), static_cast<int16_t>(d), 0, 0, 0, 1);
+    return true;
+}
+
+// One body of the command: a planet, a catalogue record (by its exact name)
+// or every catalogue body.
+struct Named {
+    bool all = false;
+    int planet = 0;
+    int32_t record = 0;
+};
+
+bool catalogueRead = false;
+
+bool LoadCatalogue(const QStringList &catalogues, QString &why)
+{
+    if (catalogueRead) return true;
+    for (const QString &path : catalogues) {
+        if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
+        if (ReadElementCatalogue(path, why)) {
+            catalogueRead = true;
+            return true;
+        }
+        return false;
+    }
+    why = QStringLiteral("軌道要素ファイル ast_com.csv が見つかりません。");
+    return false;
+}
+
+// Resolves a name; false with what is wrong in why.
+bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QString &why)
+{
+    const QString name = text.trimmed();
+    if (name == kAllBodies) {
+        out.all = true;
+        return LoadCatalogue(catalogues, why);
+    }
+    if ((out.planet = PlanetByName(name))) return true;
+    if (name.isEmpty()) {
+        why = QStringLiteral("天体名が空です。");
+        return false;
+    }
+    if (!LoadCatalogue(catalogues, why)) return false;
+    out.record = CatalogueRecordNamed(name);
+    if (out.record == 0) {
+        why = QStringLiteral("天体「%1」は惑星名にも ast_com.csv にもありません。").arg(name.left(60));
+        return false;
+    }
+    return true;
+}
+
+QString CsvItem(const QString &text)
+{
+    if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
+    QString t = text;
+    t.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + t + u'"';
+}
+
+QString Line(const QString &a, const QString &b, double jd, double au)
+{
+    return CsvItem(a) + u',' + CsvItem(b) + u',' + ApproachMinuteText(jd) + u',' + QString::number(au, 'f', 6) + u',' +
+        QString::number(au * AU_KM, 'f', 0) + u'\n';
+}
+
+}  // namespace
+
+bool IsApproachesCommand(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &a = arguments[i];
+        if (a == QLatin1String("--")) break;
+        if (a == QLatin1String("--approaches") || a.startsWith(QLatin1String("--approaches="))) return true;
+    }
+    return false;
+}
+
+QString ApproachesHelpText()
+{
+    return QStringLiteral(
+        "  --approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU] [--precise]\n"
+        "                  天体 A と B の最接近（距離の極小）をすべて求め、CSV（UTF-8、見出し行付き）で\n"
+        "                  標準出力に書きます。列は 天体A, 天体B, 日時（日本時間 YYYY-MM-DD hh:mm）,\n"
+        "                  距離(AU), 距離(km)。天体は惑星名（水星～海王星、Mercury～Neptune）、\n"
+        "                  ast_com.csv の天体名そのまま、または全小天体を表す @catalogue。\n"
+        "                  --within は距離の上限（AU、@catalogue では省略時 0.05）。\n"
+        "                  --precise は惑星に精密計算の位置を使います。画面は開きません。\n"
+        "                  誤った指定は標準エラーに理由を書き、終了状態 2 で終わります。\n");
+}
+
+int RunApproachesCommand(const QStringList &arguments, const QStringList &catalogues, QByteArray &out, QString &err)
+{
+    out.clear();
+    err.clear();
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption approaches(QStringLiteral("approaches"), QString(), QStringLiteral("A,B"));
+    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
+    const QCommandLineOption within(QStringLiteral("within"), QString(), QStringLiteral("AU"));
+    const QCommandLineOption precise(QStringLiteral("precise"));
+    parser.addOptions({approaches, from, to, within, precise});
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            return Refuse(err,
+                          QStringLiteral("--approaches と使えないオプションです: %1")
+                              .arg(parser.unknownOptionNames().join(u' ').left(60)));
+        return Refuse(err, QStringLiteral("コマンドラインを読めません（%1）。").arg(parser.errorText()));
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Refuse(err, QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().join(u' ').left(60)));
+    for (const QCommandLineOption *o : {&approaches, &from, &to, &within})
+        if (parser.values(*o).size() > 1)
+            return Refuse(err, QStringLiteral("--%1 は一度だけ指定してください。").arg(o->names().front()));
+    if (!parser.isSet(from) || !parser.isSet(to))
+        return Refuse(err, QStringLiteral("--approaches には --from と --to（YYYY-MM-DD）が必要です。"));
+
+    double from_jd = 0, to_jd = 0;
+    if (!ReadDate(parser.value(from), from_jd))
+        return Refuse(err,
+                      QStringLiteral("--from の日付「%1」を読めません。形式は YYYY-MM-DD、年は %2～%3 です。")
+                          .arg(parser.value(from).left(40))
+                          .arg(START_YEAR_MIN)
+                          .arg(START_YEAR_MAX));
+    if (!ReadDate(parser.value(to), to_jd))
+        return Refuse(err,
+                      QStringLiteral("--to の日付「%1」を読めません。形式は YYYY-MM-DD、年は %2～%3 です。")
+                          .arg(parser.value(to).left(40))
+                          .arg(START_YEAR_MIN)
+                          .arg(START_YEAR_MAX));
+    if (from_jd > to_jd) return Refuse(err, QStringLiteral("--from の日付が --to の日付より後です。"));
+    // The span runs to the end of the --to day, within the years a run shows.
+    to_jd = std::min(to_jd + 1, RunRangeLastJd());
+
+    double within_au = 0;
+    if (parser.isSet(within)) {
+        bool ok = false;
+        within_au = parser.value(within).trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(within_au) || within_au <= 0)
+            return Refuse(
+                err,
+                QStringLiteral("--within の値「%1」は正の数（AU）ではありません。").arg(parser.value(within).left(40)));
+    }
+
+    // The two bodies: "A,B"; a name that holds a comma is found by trying
+    // each comma as the separator.
+    PrepareModel();
+    const QString pairText = parser.value(approaches);
+    const QStringList parts = pairText.split(u',');
+    if (parts.size() < 2)
+        return Refuse(err, QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));
+    Named a, b;
+    QString why;
+    bool resolved = false;
+    for (qsizetype cut = 1; cut < parts.size() && !resolved; ++cut) {
+        Named x, y;
+        QString w;
+        if (Resolve(parts.mid(0, cut).join(u','), catalogues, x, w) &&
+            Resolve(parts.mid(cut).join(u','), catalogues, y, w)) {
+            a = x;
+            b = y;
+            resolved = true;
+        } else if (why.isEmpty()) {
+            why = w;
+        }
+    }
+    if (!resolved) return Refuse(err, why);
+    if (a.all && b.all) return Refuse(err, QStringLiteral("@catalogue は片方の天体にだけ指定できます。"));
+    if (!a.all && !b.all && a.planet != 0 && a.planet == b.planet)
+        return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
+    if (!a.all && !b.all && a.record != 0 && a.record == b.record)
+        return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
+
+    if (parser.isSet(precise)) SetEphemerisInUse(Ephemeris::Precise);
+    const ApproachSource &source = ModelInUseSource();
+
+    auto bodyOf = [](const Named &n, ApproachBody &body) {
+        if (n.planet) {
+            body = {RunModel::bodyName(n.planet), ElementsOf(n.planet), n.planet};
+            return true;
+        }
+        body.name = ElementCatalogue.name[static_cast<size_t>(n.record)];
+        return CatalogueRecordElements(n.record, body.el);
+    };
+
+    QString csv = QStringLiteral("天体A,天体B,日時(日本時間),距離(AU),距離(km)\n");
+    if (a.all || b.all) {
+        const Named &one = a.all ? b : a;
+        ApproachBody body;
+        if (!bodyOf(one, body)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(body.name));
+        if (within_au <= 0) within_au = 0.05;
+        const std::vector<OrbitElements> table = CatalogueElementsTable();
+        ListSearchOptions o;
+        o.from_jd = from_jd;
+        o.to_jd = to_jd;
+        o.within_au = within_au;
+        o.source = &source;
+        std::vector<ApproachFound> found;
+        SearchListAgainst(
+            body, static_cast<int64_t>(table.size()),
+            [&](int64_t n, OrbitElements &el) {
+                el = table[static_cast<size_t>(n)];
+                // The body searched against is not searched against itself.
+                return static_cast<int32_t>(n + 1) != one.record;
+            },
+            o, [&](const std::vector<ApproachFound> &got) { found.insert(found.end(), got.begin(), got.end()); });
+        std::sort(found.begin(), found.end(), [](const ApproachFound &x, const ApproachFound &y) {
+            return x.jd != y.jd ? x.jd < y.jd : x.body_b < y.body_b;
+        });
+        for (const ApproachFound &f : found) {
+            const QString other = ElementCatalogue.name[static_cast<size_t>(f.body_b + 1)];
+            csv += a.all ? Line(other, body.name, f.jd, f.distance_au) : Line(body.name, other, f.jd, f.distance_au);
+        }
+    } else {
+        ApproachBody ba, bb;
+        if (!bodyOf(a, ba)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(ba.name));
+        if (!bodyOf(b, bb)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(bb.name));
+        bool complete = true;
+        const std::vector<ApproachFound> found =
+            PairApproaches(ba, bb, from_jd, to_jd, within_au, source, nullptr, &complete);
+        if (!complete) return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
+        for (const ApproachFound &f : found) csv += Line(ba.name, bb.name, f.jd, f.distance_au);
+    }
+    out = csv.toUtf8();
+    return 0;
+}

@@ -1,0 +1,224 @@
+// The close-approach finder in a person's hands: opened from the main
+// window, bodies and span typed, the search run, a row double-clicked into
+// a run at that approach.
+#include "simfixture.h"
+
+#include "approach/frmApproach.h"
+#include "core/calendar.h"
+#include "core/datafiles.h"
+#include "core/fieldio.h"
+#include "core/state.h"
+#include "elements/frmOrbitE.h"
+#include "sim/frmTrace.h"
+#include "testutil.h"
+#include "ui/services.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void Activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+}
+
+// A click at the centre of a control, delivered to whatever lies there.
+void Click(QWidget *control)
+{
+    Activate(control->window());
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    QWidget *under = QApplication::widgetAt(at);
+    ASSERT_NE(under, nullptr) << control->objectName().toStdString();
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
+    FlushEvents();
+}
+
+// A click into a text line, its text selected and replaced by typing:
+// Latin text key by key, Japanese text committed as an input method
+// commits it.
+void Type(QWidget *line, const QString &text)
+{
+    Click(line);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    bool latin = true;
+    for (QChar c : text) latin = latin && c.unicode() < 128;
+    if (latin) {
+        QTest::keyClicks(focus, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(focus, &commit);
+    }
+    FlushEvents();
+}
+
+// Lets the search end (its answers arrive as events); bounded.
+bool WaitForSearch(frmApproach *w)
+{
+    return QTest::qWaitFor([w] { return !w->searching() && w->cmdFind->isEnabled(); }, 60000);
+}
+
+// The row whose column holds text.
+int RowWith(QTableWidget *grid, int column, const QString &text)
+{
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (grid->item(r, column)->text().startsWith(text)) return r;
+    return -1;
+}
+
+void DoubleClickRow(QTableWidget *grid, int row)
+{
+    ASSERT_GE(row, 0);
+    Activate(grid->window());
+    grid->scrollToItem(grid->item(row, 2));
+    const QRect cell = grid->visualItemRect(grid->item(row, 2));
+    QSignalSpy picked(grid, &QTableWidget::cellDoubleClicked);
+    // A double click as the system delivers it: a click, then the second
+    // press arriving as a double click.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    FlushEvents();
+    ASSERT_EQ(picked.size(), 1) << "row " << row << " at " << cell.center().x() << "," << cell.center().y();
+}
+
+class FinderWindow : public SimTest {
+protected:
+    frmApproach *Open()
+    {
+        Activate(t);
+        Click(t->cmdApproach);
+        EXPECT_TRUE(frmApproach::loaded() && frmApproach::get()->isVisible());
+        return frmApproach::get();
+    }
+};
+
+TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
+{
+    frmApproach *w = Open();
+    // The design: the next hundred years from the clock's day, 0.05 AU.
+    EXPECT_EQ(w->txtFrom->text(), QStringLiteral("2021/09/04"));
+    EXPECT_EQ(w->txtTo->text(), QStringLiteral("2121/09/04"));
+    EXPECT_EQ(w->txtWithin->text(), QStringLiteral("0.05"));
+
+    Type(w->cboBodyA->lineEdit(), QStringLiteral("地球"));
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("火星"));
+    Type(w->txtFrom, QStringLiteral("2003/01/01"));
+    Type(w->txtTo, QStringLiteral("2005/12/31"));
+    Click(w->cmdFind);
+    ASSERT_TRUE(WaitForSearch(w));
+    ASSERT_EQ(w->grdResults->rowCount(), 2);  // 2003 and 2005
+    const int row = RowWith(w->grdResults, 2, QStringLiteral("2003-08-27"));
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(w->grdResults->item(row, 0)->text(), QStringLiteral("地球"));
+    EXPECT_EQ(w->grdResults->item(row, 1)->text(), QStringLiteral("火星"));
+    EXPECT_EQ(w->grdResults->item(row, 3)->text(), QStringLiteral("0.373"));
+    EXPECT_TRUE(w->grdResults->item(row, 4)->text().contains(u','));  // km grouped by three
+
+    // Sorting by distance puts 2003 first.
+    w->grdResults->sortItems(3);
+    EXPECT_TRUE(w->grdResults->item(0, 2)->text().startsWith(QStringLiteral("2003-08-27")));
+
+    const double jd = GD2JD2(2003, 8, 27, 0, 0, 0, 1);
+    DoubleClickRow(w->grdResults, 0);
+    ASSERT_TRUE(t->running());
+    EXPECT_TRUE(t->chkPlanets[2]->isChecked() && t->chkPlanets[3]->isChecked());
+    EXPECT_TRUE(t->chkDistance[2]->isChecked() && t->chkDistance[3]->isChecked());
+    EXPECT_NEAR(SimClock.start_jd, jd - 3, 1.0);
+    EXPECT_TRUE(t->optMode[1]->isChecked());  // one day a second
+}
+
+TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
+{
+    QString error;
+    ASSERT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
+    frmApproach *w = Open();
+    // A search box like the element editor's fills body B's list.
+    Type(w->txtSearch, QStringLiteral("Eros"));
+    Click(w->cmdSearch);
+    EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("433 Eros"));
+
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("全小天体"));
+    Type(w->txtFrom, QStringLiteral("2050/01/01"));
+    Type(w->txtTo, QStringLiteral("2060/12/31"));
+    Type(w->txtWithin, QStringLiteral("0.2"));
+    Click(w->cmdFind);
+    ASSERT_TRUE(WaitForSearch(w));
+    const int row = RowWith(w->grdResults, 1, QStringLiteral("433 Eros"));
+    ASSERT_GE(row, 0);
+    EXPECT_TRUE(w->grdResults->item(row, 2)->text().startsWith(QStringLiteral("2056-01-2")));
+    EXPECT_TRUE(w->lblStatus->text().contains(QStringLiteral("件の最接近"))) << w->lblStatus->text().toStdString();
+
+    // Saved as the table saves: Shift_JIS, CR LF, quoted items.
+    TempWorkDir work;
+    Click(w->cmdSave);
+    const QStringList files = QDir(work.path()).entryList({QStringLiteral("approach#*.csv")});
+    ASSERT_EQ(files.size(), 1);
+    QFile saved(work.file(files[0]));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    EXPECT_TRUE(bytes.startsWith(
+        EncodeCp932(QStringLiteral("\"天体A\",\"天体B\",\"日時(日本時間)\",\"距離(AU)\",\"距離(km)\"\r\n"))));
+    EXPECT_EQ(bytes.count("\r\n"), w->grdResults->rowCount() + 1);
+
+    DoubleClickRow(w->grdResults, RowWith(w->grdResults, 1, QStringLiteral("433 Eros")));
+    ASSERT_TRUE(t->running());
+    EXPECT_FALSE(frmOrbitE::loaded() && frmOrbitE::get()->isVisible()) << "no editor in between";
+    EXPECT_EQ(BodyTable.user_name[1], QStringLiteral("433 Eros"));
+    EXPECT_TRUE(t->chkPlanets[8]->isChecked());
+    EXPECT_TRUE(t->chkDistance[8]->isChecked() && t->chkDistance[2]->isChecked());
+    EXPECT_EQ(pair_count, 2);
+    // The first frame already shows Eros where its elements put it.
+    double at[3];
+    PositionAt(ElementsOf(9), SimClock.start_jd, at);
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(BodyTable.helio_au[r + 1][9], at[r], 1e-9);
+}
+
+TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
+{
+    QString error;
+    ASSERT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
+    frmApproach *w = Open();
+    StartRecordingMessages();
+    const struct {
+        const char *a, *b, *from, *to, *within;
+    } bad[] = {
+        {"地球", "Vulcan", "2000/01/01", "2001/01/01", "0.05"}, {"地球", "火星", "2001/01/01", "2000/01/01", "0.05"},
+        {"地球", "火星", "2000/02/30", "2001/01/01", "0.05"},   {"地球", "全小天体", "2000/01/01", "2001/01/01", "-1"},
+        {"地球", "地球", "2000/01/01", "2001/01/01", "0.05"},
+    };
+    for (const auto &c : bad) {
+        Type(w->cboBodyA->lineEdit(), QString::fromUtf8(c.a));
+        Type(w->cboBodyB->lineEdit(), QString::fromUtf8(c.b));
+        Type(w->txtFrom, QString::fromUtf8(c.from));
+        Type(w->txtTo, QString::fromUtf8(c.to));
+        Type(w->txtWithin, QString::fromUtf8(c.within));
+        RecordedMessages().clear();
+        Click(w->cmdFind);
+        EXPECT_EQ(RecordedMessages().size(), 1u) << c.b << " " << c.from;
+        EXPECT_FALSE(w->searching());
+    }
+    StopRecordingMessages();
+
+    // Every catalogue body over four thousand years, cancelled at once.
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("全小天体"));
+    Type(w->txtFrom, QStringLiteral("1000/01/01"));
+    Type(w->txtTo, QStringLiteral("4999/12/31"));
+    Type(w->txtWithin, QStringLiteral("0.05"));
+    Click(w->cmdFind);
+    EXPECT_TRUE(w->cmdCancel->isEnabled());
+    Click(w->cmdCancel);
+    ASSERT_TRUE(WaitForSearch(w));
+    EXPECT_TRUE(w->lblStatus->text().startsWith(QStringLiteral("中止しました"))) << w->lblStatus->text().toStdString();
+}
+
+}  // namespace
