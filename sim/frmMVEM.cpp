@@ -1,6 +1,8 @@
 // The inner-planets window's design.
 #include "sim/frmMVEM.h"
 
+#include "core/run.h"
+#include "sim/drawing.h"
 #include "sim/frmTrace.h"
 
 frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地球・火星"))
@@ -35,11 +37,22 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     linActive->setObjectName(QStringLiteral("linActive"));
     linActive->setColor(QColor(255, 0, 0));
     connect(picMVEM, &PictureBox::mouseMoved, this, [this](int x, int y) { picMVEM_MouseMove(x, y); });
+    // The bodies move with the run, shown or not, so that showing the
+    // window shows them where they are; a run starts without markers.
+    RunModel &model = RunModel::get();
+    connect(&model, &RunModel::advanced, this, [] { OrbitDrawInner(); });
+    connect(&model, &RunModel::runStarting, this, [this] {
+        for (int i = 0; i < 11; ++i) {
+            shaPlanets[i]->hide();
+            lblP[i]->hide();
+        }
+    });
 }
 
 void frmMVEM::unloadSelf()
 {
-    // Unticking the switch runs its handling, which hides this window.
+    // Unticking the switch runs its handling, which hides this window (the
+    // switch lives in the main window, which owns showing this one).
     frmTrace::get()->chkMVEM->setChecked(false);
     hide();
 }

@@ -268,7 +268,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkPlanets[2]->setChecked(true);
 
     // Time runs forward until the user asks otherwise.
-    RunPace = RunPaceT{};
+    RunModel::get().resetPace();
 
     // A start instant asked for on the command line.
     if (start_request.given) {
@@ -319,6 +319,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     model.setShading(chkShade->isChecked());
     connect(chkShade, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setShading(on); });
     connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) { SlotEditEnded(k, accepted); });
+    connect(&model, &RunModel::advanced, this, [this] { ShowInstant(); });
+    connect(&model, &RunModel::pauseDateChosen, this, [this](bool chosen) {
+        lblDate1->setText(chosen ? RunModel::get().pauseDateText() : QString());
+        cmdStart->setEnabled(true);
+    });
     connect(cmdOrbit, &QPushButton::clicked, this, [this] { cmdOrbit_Click(); });
     connect(chkMVEM, &QCheckBox::toggled, this, [this] { chkMVEM_Click(); });
     connect(tmrActive, &QTimer::timeout, this, [this] { tmrActive_Timer(); });

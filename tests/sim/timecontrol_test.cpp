@@ -314,7 +314,8 @@ TEST_F(SimTest, ViewFromABodyLooksAlongTheMotionShownAlsoInReverse)
             }
             t->tmrTrace_Timer();
             const auto here = helio(viewer), other = helio(target);
-            const double motion[3] = {t->viewer_motion[0], t->viewer_motion[1], t->viewer_motion[2]};
+            const double *m = RunModel::get().pairView().viewer_motion;
+            const double motion[3] = {m[0], m[1], m[2]};
             const double angle = view_angle_deg;
             t->tmrTrace_Timer();
             const auto there = helio(viewer);
