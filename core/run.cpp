@@ -239,6 +239,21 @@ RunModel::StepEnd RunModel::step()
     return end;
 }
 
+void RunModel::showActive(int k)
+{
+    active_body = static_cast<int16_t>(k);
+    active_countdown = 300;
+    emit activeChanged(k);
+}
+
+bool RunModel::countActive()
+{
+    active_countdown = static_cast<int16_t>(active_countdown - 1);
+    if (active_countdown <= 0) return false;
+    emit activeMoved();
+    return true;
+}
+
 void RunModel::armPause() { SimClock.pause_set = 1; }
 
 void RunModel::setPauseDate(int16_t year, int16_t month, int16_t day)

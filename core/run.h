@@ -79,6 +79,10 @@ public:
     // slot's whole catalogue name.
     static QString bodyName(int k);
 
+    // A run start begins (its pair is chosen): the windows that show bodies
+    // clear their markers (runStarting()).
+    void beginStart() { emit runStarting(); }
+
     // The run starts at start_jd: the planets' start anomalies, every body's
     // anomalies set to its start values, positions for that instant and the
     // closest approach there. Emits started().
@@ -142,6 +146,20 @@ public:
     bool hasAdvanced() const { return advanced_since_start_; }
     // The date last chosen, as the main window shows it.
     QString pauseDateText() const;
+
+    // ---- The active body ------------------------------------------------------
+    // The panel of a clicked body runs while the timer handed over here runs
+    // (the main window's countdown timer).
+    void setActiveTimer(QTimer *timer) { active_timer_ = timer; }
+    bool activeShown() const { return active_timer_ && active_timer_->isActive(); }
+    // Body k's panel opens, or opens again, for a full countdown
+    // (active_body, active_countdown). Emits activeChanged(k).
+    void showActive(int k);
+    // One tick of the countdown: true while it runs on, then the windows
+    // showing the body follow it (activeMoved()); false when it ran out.
+    bool countActive();
+    // The panel ends (ran out, or closed). Emits activeChanged(0).
+    void endActive() { emit activeChanged(0); }
 
     // ---- The closest-approach pair and the view from a body ------------------
     // The pair from the bodies with both boxes ticked (both[1..11]), in
@@ -217,6 +235,10 @@ signals:
     void runStarting();
     // The run stands at its start instant (start()), its pair chosen.
     void started();
+    // The active body became k (0: the panel ended).
+    void activeChanged(int k);
+    // The active body's lines and figures follow it.
+    void activeMoved();
     // The pause-date choice ended: a date was chosen, or it was cancelled.
     void pauseDateChosen(bool chosen);
 
@@ -233,4 +255,5 @@ private:
     bool daylight_ = false;
     bool shading_ = false;
     QPointer<QTimer> timer_;
+    QPointer<QTimer> active_timer_;
 };

@@ -2,6 +2,7 @@
 #include "sim/frmMVEM.h"
 
 #include "core/run.h"
+#include "core/state.h"
 #include "sim/drawing.h"
 #include "sim/frmTrace.h"
 
@@ -41,12 +42,24 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     // window shows them where they are; a run starts without markers.
     RunModel &model = RunModel::get();
     connect(&model, &RunModel::advanced, this, [] { OrbitDrawInner(); });
+    // The active body's line, from the Sun to the body, while its panel runs.
+    // A window built while the panel runs shows the line at once.
+    linActive->setVisible(model.activeShown());
+    if (model.activeShown()) PlaceActiveLine();
+    connect(&model, &RunModel::activeChanged, this, [this](int k) { linActive->setVisible(k != 0); });
+    connect(&model, &RunModel::activeMoved, this, [this] { PlaceActiveLine(); });
     connect(&model, &RunModel::runStarting, this, [this] {
         for (int i = 0; i < 11; ++i) {
             shaPlanets[i]->hide();
             lblP[i]->hide();
         }
     });
+}
+
+void frmMVEM::PlaceActiveLine()
+{
+    const double c = ViewSettings.inner_center_px, s = ViewSettings.inner_scale_px_per_au;
+    linActive->setLine(c, c, c + BodyTable.screen_xyz[1][active_body] * s, c - BodyTable.screen_xyz[2][active_body] * s);
 }
 
 void frmMVEM::unloadSelf()

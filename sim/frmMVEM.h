@@ -19,6 +19,10 @@ public:
 
     void picMVEM_MouseMove(int x, int y);
 
+private:
+    // The active body's line from the Sun to where the body stands.
+    void PlaceActiveLine();
+
 protected:
     // Closing through the frame unticks the main window's switch, which hides
     // the window; the picture is kept.

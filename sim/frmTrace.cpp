@@ -320,6 +320,14 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(chkShade, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setShading(on); });
     connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) { SlotEditEnded(k, accepted); });
     connect(&model, &RunModel::advanced, this, [this] { ShowInstant(); });
+    // The active body's countdown runs on this window's timer; a panel
+    // closed early ends it.
+    model.setActiveTimer(tmrActive);
+    connect(&model, &RunModel::activeChanged, this, [this](int k) {
+        if (k != 0) return;
+        tmrActive->stop();
+        linActive->hide();
+    });
     connect(&model, &RunModel::pauseDateChosen, this, [this](bool chosen) {
         lblDate1->setText(chosen ? RunModel::get().pauseDateText() : QString());
         cmdStart->setEnabled(true);

@@ -48,7 +48,7 @@ void frmTrace::cmdStart_Click()
         return;
     }
     // 2. The inner picture's markers and names (its window hears it).
-    emit model.runStarting();
+    model.beginStart();
     // 3.
     model.resetClosest();
 
@@ -258,6 +258,7 @@ void frmTrace::SetPace(int mode)
 void frmTrace::cmdStop_Click()
 {
     tmrTrace->stop();
+    // The rotation view stops turning with the run, before its window closes.
     if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
     // A run ended from its buttons hands the focus back to the start button.
     const bool runButtonHadFocus = focusWidget() == cmdWait || focusWidget() == cmdStop;
