@@ -110,6 +110,7 @@ QString DistanceText(double distance_km)
 
 void SetPictureCentres()
 {
+    // Read once at start-up: each picture's centre from its window's design.
     ViewSettings.trace_center_px = frmTrace::get()->picTrace->innerWidth() / 2;
     ViewSettings.planet_center_px = frmPlanets::get()->picPlanets->innerWidth() / 2;
     ViewSettings.inner_center_px = frmMVEM::get()->picMVEM->innerWidth() / 2;

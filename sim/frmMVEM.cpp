@@ -39,21 +39,34 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     linActive->setColor(QColor(255, 0, 0));
     connect(picMVEM, &PictureBox::mouseMoved, this, [this](int x, int y) { picMVEM_MouseMove(x, y); });
     // The bodies move with the run, shown or not, so that showing the
-    // window shows them where they are; a run starts without markers.
+    // window shows them where they are.
     RunModel &model = RunModel::get();
     connect(&model, &RunModel::advanced, this, [] { OrbitDrawInner(); });
+    // A user slot's marker is named after the body the editor put there.
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (BodyTable.period_ratio[k] > 0) NameSlot(k);
+    connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) {
+        if (accepted && k >= FIRST_USER_SLOT && k <= 11) NameSlot(k);
+    });
     // The active body's line, from the Sun to the body, while its panel runs.
     // A window built while the panel runs shows the line at once.
     linActive->setVisible(model.activeShown());
     if (model.activeShown()) PlaceActiveLine();
     connect(&model, &RunModel::activeChanged, this, [this](int k) { linActive->setVisible(k != 0); });
     connect(&model, &RunModel::activeMoved, this, [this] { PlaceActiveLine(); });
+    // A run starts without markers.
     connect(&model, &RunModel::runStarting, this, [this] {
         for (int i = 0; i < 11; ++i) {
             shaPlanets[i]->hide();
             lblP[i]->hide();
         }
     });
+}
+
+void frmMVEM::NameSlot(int k)
+{
+    lblP[k - 1]->setText(BodyTable.user_name[k - 8]);
+    lblP[k - 1]->adjustSize();
 }
 
 void frmMVEM::PlaceActiveLine()

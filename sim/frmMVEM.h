@@ -20,6 +20,8 @@ public:
     void picMVEM_MouseMove(int x, int y);
 
 private:
+    // The name label of user slot k shows the slot's body.
+    void NameSlot(int k);
     // The active body's line from the Sun to where the body stands.
     void PlaceActiveLine();
 

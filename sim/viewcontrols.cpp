@@ -196,9 +196,6 @@ void frmTrace::SlotEditEnded(int k, bool accepted)
             SetElidedCaption(chkPlanets[k - 1], name.isEmpty() ? QStringLiteral("天体？") : name);
             lblP[k - 1]->setText(name);
             lblP[k - 1]->adjustSize();
-            frmMVEM *m = frmMVEM::get();
-            m->lblP[k - 1]->setText(name);
-            m->lblP[k - 1]->adjustSize();
         } else {
             chkPlanets[k - 1]->setChecked(false);
             chkDistance[k - 1]->hide();
@@ -221,6 +218,8 @@ void frmTrace::picTrace_MouseMove(int x, int y)
 
 void frmTrace::chkMonSize_Click()
 {
+    // The main window lays out the windows of a run for the screen size it
+    // offers (their places, not their contents).
     const double L0 = window_home[1][0];
     const double T0 = window_home[2][0];
     frmMVEM *mvem = frmMVEM::get();
