@@ -141,7 +141,8 @@ void frmTrace::cmdStart_Click()
         return;
     }
 
-    // 16., 17. Data of Earth and of the chosen body.
+    // 16., 17. Data of Earth and of the chosen body. The run's choice of
+    // rotation body lives in this window, so it opens that view with it.
     frmPlanets *p = frmPlanets::get();
     p->ShowRunBody(rotation_body);
     CityTable.sel_lat_deg = 0;

@@ -40,6 +40,8 @@ void GuardedChange(frmTrace *t, Change change)
 
 void ResetBothPictures()
 {
+    // A view change (tilt, rotation) clears the inner picture as well: its
+    // outlines follow the main view's settings.
     ResetView(frmTrace::get()->picTrace, ViewSettings.trace_center_px);
     ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
 }
@@ -261,6 +263,7 @@ void frmTrace::cmdOrbit_Click()
 
 void frmTrace::chkMVEM_Click()
 {
+    // The switch on this window shows and hides the inner-planets window.
     frmMVEM *m = frmMVEM::get();
     if (chkMVEM->isChecked()) {
         ResetView(m->picMVEM, ViewSettings.inner_center_px);
