@@ -24,19 +24,11 @@ struct Probe {
     double rate;
 };
 
-double MeanMotionDegPerDay(const OrbitElements &el)
-{
-    return 360.0 / (YEAR_DAYS * el.period_ratio);
-}
-
 Probe ProbeAt(const OrbitElements &el, double jd)
 {
     Probe p{{0, 0, 0}, 0};
     if (el.a_au == 0) return p;
-    double M = ReduceTrunc360(el.mean_anomaly_deg + MeanMotionDegPerDay(el) * (jd - el.epoch_jd));
-    const double E = M2E_set(M, el.e);
-    OrbitSet(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au, E, p.xyz[0],
-             p.xyz[1], p.xyz[2]);
+    const double E = PositionAt(el, jd, p.xyz);
     const double ecosE = el.e * std::cos(E * kTwoPi / 360);
     const double n = kTwoPi / (YEAR_DAYS * el.period_ratio);
     p.rate = n * std::sqrt(1 + ecosE) / std::pow(1 - ecosE, 1.5);

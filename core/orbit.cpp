@@ -29,37 +29,70 @@ double M2E_set(double &M, double e)
     return E;
 }
 
-void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x,
-              double &y, double &z)
+OrbitTurns OrbitTurnsFor(double i, double node, double peri_arg, double e, double a)
 {
-    const double Er = E * kPi / 180;
+    // Degrees to radians as value · π / 180, in that order: every place the
+    // program computes on an orbit rounds alike.
     const double w = peri_arg * kPi / 180;
     const double inc = i * kPi / 180;
     const double om = node * kPi / 180;
+    OrbitTurns o;
+    o.a = a;
+    o.b = a * std::sqrt(1 - e * e);
+    o.ae = e * a;
+    o.sw = std::sin(w);
+    o.cw = std::cos(w);
+    o.si = std::sin(inc);
+    o.ci = std::cos(inc);
+    o.sn = std::sin(om);
+    o.cn = std::cos(om);
+    return o;
+}
 
-    // W[stage][x, y, z]: the vector after each plain rotation.
-    double W[4][3];
+void OrbitStages(const OrbitTurns &o, double E_deg, double plane[3], double s[4][3])
+{
+    const double Er = E_deg * kPi / 180;
+    const double sE = std::sin(Er);
+    const double cE = std::cos(Er);
+    plane[0] = o.a * cE - o.ae;
+    plane[1] = o.b * sE;
+    plane[2] = 0;
     // Stage 0: in the orbit plane, perihelion along +z, focus at the origin.
-    const double b = a * std::sqrt(1 - e * e);
-    W[0][0] = b * std::sin(Er);
-    W[0][1] = 0;
-    W[0][2] = a * std::cos(Er) - e * a;
+    s[0][0] = o.b * sE;
+    s[0][1] = 0;
+    s[0][2] = o.a * cE - o.ae;
     // Stage 1: about y by the argument of perihelion.
-    W[1][0] = W[0][2] * std::sin(w) + W[0][0] * std::cos(w);
-    W[1][1] = W[0][1];
-    W[1][2] = W[0][2] * std::cos(w) - W[0][0] * std::sin(w);
+    s[1][0] = s[0][2] * o.sw + s[0][0] * o.cw;
+    s[1][1] = s[0][1];
+    s[1][2] = s[0][2] * o.cw - s[0][0] * o.sw;
     // Stage 2: about z by the inclination (tilts the plane up toward +y).
-    W[2][0] = W[1][0] * std::cos(inc) - W[1][1] * std::sin(inc);
-    W[2][1] = W[1][0] * std::sin(inc) + W[1][1] * std::cos(inc);
-    W[2][2] = W[1][2];
+    s[2][0] = s[1][0] * o.ci - s[1][1] * o.si;
+    s[2][1] = s[1][0] * o.si + s[1][1] * o.ci;
+    s[2][2] = s[1][2];
     // Stage 3: about y by the longitude of the ascending node.
-    W[3][0] = W[2][2] * std::sin(om) + W[2][0] * std::cos(om);
-    W[3][1] = W[2][1];
-    W[3][2] = W[2][2] * std::cos(om) - W[2][0] * std::sin(om);
+    s[3][0] = s[2][2] * o.sn + s[2][0] * o.cn;
+    s[3][1] = s[2][1];
+    s[3][2] = s[2][2] * o.cn - s[2][0] * o.sn;
+}
 
-    x = W[3][0];
-    y = W[3][1];
-    z = W[3][2];
+void OrbitPosition(const OrbitTurns &o, double E_deg, double helio[3])
+{
+    double plane[3];
+    double s[4][3];
+    OrbitStages(o, E_deg, plane, s);
+    helio[0] = s[3][0];
+    helio[1] = s[3][1];
+    helio[2] = s[3][2];
+}
+
+void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x,
+              double &y, double &z)
+{
+    double h[3];
+    OrbitPosition(OrbitTurnsFor(i, node, peri_arg, e, a), E, h);
+    x = h[0];
+    y = h[1];
+    z = h[2];
 }
 
 void LAT_LON_3D(double x, double y, double z, double &lat, double &lon)

@@ -10,10 +10,33 @@
 // M gets 360 added in the caller's variable. 0 <= e < 1. Returns E, degrees.
 double M2E_set(double &M, double e);
 
+// Sines and cosines of one orbit's turns, with its ellipse sizes, so that
+// many places on the same orbit cost no further trigonometry.
+struct OrbitTurns {
+    double a, b, ae;  // semi-major axis a, semi-minor axis a·√(1 − e²), focus offset a·e; AU
+    double sw, cw;    // argument of perihelion ω
+    double si, ci;    // inclination ι
+    double sn, cn;    // longitude of the ascending node Ω
+};
+
+// The turns of an orbit with inclination i, node Ω and argument of
+// perihelion ω (degrees), eccentricity e and semi-major axis a (AU).
+OrbitTurns OrbitTurnsFor(double i, double node, double peri_arg, double e, double a);
+
+// The one computation of a place on an orbit: for eccentric anomaly E
+// (degrees), plane = (a cos E − ae, b sin E, 0) in the orbit plane, then
+// stage[0] with the perihelion along +z; stage[1] after ω about y;
+// stage[2] after ι about z (the line of nodes); stage[3] after Ω about y,
+// the heliocentric position. Each stage is {x, y, z} in AU.
+void OrbitStages(const OrbitTurns &o, double E_deg, double plane[3], double stage[4][3]);
+
+// Stage 3 of OrbitStages alone: the heliocentric position {x, y, z}, AU.
+void OrbitPosition(const OrbitTurns &o, double E_deg, double helio[3]);
+
 // Heliocentric position (AU, program frame) of a body with inclination i,
 // node Ω and argument of perihelion ω (degrees), eccentricity e, semi-major
-// axis a (AU), at eccentric anomaly E (degrees): stage 0 in the orbit plane
-// with perihelion on +z, then turns by ω about y, i about z, Ω about y.
+// axis a (AU), at eccentric anomaly E (degrees): OrbitPosition of those
+// elements' turns.
 void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x,
               double &y, double &z);
 

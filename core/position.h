@@ -9,10 +9,15 @@
 //
 // Models:
 // - Elements (the default): each body's fixed orbital elements, the
-//   mean-anomaly rule and Kepler's equation. Valid for every year a run may
-//   show; near the present the planets are good to a few arcminutes, a few
-//   degrees centuries away, and small bodies drift from the truth away
-//   from their elements' epoch.
+//   mean-anomaly rule, Kepler's equation and the orbit's turns (PositionAt,
+//   core/run.h; the outlines and the run's positions use the same turns).
+//   It answers for every instant a run may show (years 1 to 5000). The
+//   planets' elements are mean elements of 2010-07-23 without rates: from
+//   1950 to 2050 the directions seen from the Sun are off by at most 0.01°
+//   (the Earth) to 1.25° (Mercury) and the distances by at most 0.0001 AU
+//   (Venus, the Earth) to 0.063 AU (Neptune); the errors grow with the
+//   distance in time from 2010. A user slot is as good as its elements,
+//   best near their epoch.
 // - Precise (on request): see core/ephemeris.h for its years and accuracy;
 //   where it has no answer the elements answer instead.
 #pragma once

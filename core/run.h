@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 
 // The orbital elements that place a body on its orbit at any instant.
 struct OrbitElements {
@@ -29,8 +30,10 @@ OrbitElements ElementsOf(int k);
 
 // Heliocentric position (AU, frame above) of a body with elements el at
 // Julian Day jd: the mean-anomaly rule, Kepler's equation, then the orbit's
-// turns; a = 0 (the Sun) stays at the origin. No state is read or written.
-void PositionAt(const OrbitElements &el, double jd, double helio[3]);
+// turns (OrbitPosition, core/orbit.h); a = 0 (the Sun) stays at the origin.
+// Returns the eccentric anomaly used, degrees (0 for the Sun). No state is
+// read or written. core/position.h says which bodies and years it serves.
+double PositionAt(const OrbitElements &el, double jd, double helio[3]);
 
 // How the simulated time moves besides its rate: backward in the
 // accelerated modes, and in real time an offset from the clock (a run
@@ -76,19 +79,124 @@ public:
     // slot's whole catalogue name.
     static QString bodyName(int k);
 
+    // A run start begins (its pair is chosen): the windows that show bodies
+    // clear their markers (runStarting()).
+    void beginStart() { emit runStarting(); }
+
     // The run starts at start_jd: the planets' start anomalies, every body's
-    // anomalies set to its start values, positions for that instant.
+    // anomalies set to its start values, positions for that instant and the
+    // closest approach there. Emits started().
     void start(double start_jd);
 
     // The simulated instant becomes jd: the anomalies of every planet and of
-    // the shown user slots (a slot not shown may hold no elements), and their
-    // heliocentric and view positions. Emits advanced().
+    // the shown user slots (a slot not shown may hold no elements), their
+    // heliocentric and view positions, the closest approach and, for a pair
+    // of two, the view from one to the other. Emits advanced(): the windows
+    // showing the run draw the new instant then.
     void advanceTo(double jd);
 
     // Heliocentric and view positions (BodyTable.helio_au, screen_xyz) of
-    // every planet and the shown user slots from their present eccentric
-    // anomalies, with the present tilt and y-rotation.
+    // every planet and the shown user slots at the present instant
+    // (SimClock.current_jd): each from BodyPositionAt (core/position.h),
+    // then turned by the present tilt and y-rotation.
     void place();
+
+    // ---- The run's clock and pace ------------------------------------------
+    // SimClock and RunPace are written here and nowhere outside core/.
+
+    // The start instant: the clock's present moment, or the local date and
+    // time parts given (elements 1..3). SimClock's date, time and start_jd
+    // follow; in real time a chosen instant runs on at the real rate.
+    void takeStartNow();
+    void takeStartAt(const int16_t date[4], const int16_t time[4]);
+
+    // Timer ticks per simulated day (0: real time).
+    void setRate(double ticks_per_day);
+    // Accelerated time runs backward.
+    void setReverse(bool on);
+    bool reverse() const;
+    // Real time goes on from the instant reached, at the clock's rate.
+    void keepRealTimeFromNow();
+    // Forward, and real time at the clock's own instant.
+    void resetPace() { RunPace = RunPaceT{}; }
+
+    // What a step asks of the window that drives the run.
+    struct StepEnd {
+        bool moved = false;       // the bodies stand at a new instant (advanced() was emitted)
+        bool pause_date = false;  // the pause date was reached (and is no longer pending)
+        bool range_end = false;   // the first or last instant a run may show was reached
+    };
+    // One tick: the next instant (NextInstant), kept within the years a run
+    // may show, the bodies moved there (advanceTo), then the pause date,
+    // reached from either side as time runs. A run already standing at the
+    // end of those years does not move.
+    StepEnd step();
+
+    // ---- The pause date ----------------------------------------------------
+    // A pause date is being chosen (pending until cancelled or fired).
+    void armPause();
+    // The chosen date: the run pauses at 0:00 local time of it.
+    void setPauseDate(int16_t year, int16_t month, int16_t day);
+    // The choice is cancelled: no pause date.
+    void cancelPause();
+    // The run ends: no pause date is pending any more.
+    void end();
+    // The bodies have moved since the run started, and it has not ended: a
+    // window built now shows the instant reached (SimClock.current_jd).
+    bool hasAdvanced() const { return advanced_since_start_; }
+    // The date last chosen, as the main window shows it.
+    QString pauseDateText() const;
+
+    // ---- The active body ------------------------------------------------------
+    // The panel of a clicked body runs while the timer handed over here runs
+    // (the main window's countdown timer).
+    void setActiveTimer(QTimer *timer) { active_timer_ = timer; }
+    bool activeShown() const { return active_timer_ && active_timer_->isActive(); }
+    // Body k's panel opens, or opens again, for a full countdown
+    // (active_body, active_countdown). Emits activeChanged(k).
+    void showActive(int k);
+    // One tick of the countdown: true while it runs on, then the windows
+    // showing the body follow it (activeMoved()); false when it ran out.
+    bool countActive();
+    // The panel ends (ran out, or closed). Emits activeChanged(0).
+    void endActive() { emit activeChanged(0); }
+
+    // ---- The closest-approach pair and the view from a body ------------------
+    // The pair from the bodies with both boxes ticked (both[1..11]), in
+    // BodyId order, into pair_count and pair_body. Returns 0, or the BodyId
+    // of a third such body, where the counting stopped (pair_count is 3).
+    int choosePair(const bool both[12]);
+    // The closest approach starts afresh (closest_km = 10^15).
+    void resetClosest();
+    // The distance of the pair at the present instant, and the closest
+    // approach so far (closest_km) with the instant between ticks where a
+    // minimum passed (core/closest.h). The run's start and each step do it.
+    void recordApproach();
+
+    // What the last recordApproach found.
+    struct ApproachNow {
+        bool measured = false;      // a pair (or one body) was measured
+        double distance_km = 0;     // its distance now (to the Sun for one body)
+        bool closest_set = false;   // closest_km was set by it
+        QString closest_date;       // the date of closest_km, Y/M/D
+    };
+    const ApproachNow &approach() const { return approach_; }
+
+    // The view from one body of a pair of two to the other: the observer
+    // looks along its motion over the coming tick.
+    struct PairView {
+        int viewer = 0, target = 0;     // BodyIds
+        double lookahead_jd = 0;        // the instant one tick on (one second in real time)
+        double distance_au = 0;         // between the two bodies now
+        double viewer_xyz[3] = {0, 0, 0};
+        double target_xyz[3] = {0, 0, 0};
+        double viewer_next_xyz[3] = {0, 0, 0};  // the viewer at lookahead_jd
+        double viewer_motion[3] = {0, 0, 0};    // viewer_next_xyz − viewer_xyz
+    };
+    const PairView &pairView() const { return view_; }
+    // The first body of the pair observes the second (else the other way).
+    void setFirstObserves(bool on) { first_observes_ = on; }
+    bool firstObserves() const { return first_observes_; }
 
     // Daylight at the chosen place: the rotation view shows a sunlight path
     // through the atmosphere (a path text other than "0.0 km").
@@ -123,12 +231,31 @@ signals:
     void advanced();
     // Shading was turned on or off.
     void shadingChanged(bool on);
+    // A run starts: the windows showing bodies clear their markers.
+    void runStarting();
+    // The run stands at its start instant (start()), its pair chosen.
+    void started();
+    // The active body became k (0: the panel ended).
+    void activeChanged(int k);
+    // The active body's lines and figures follow it.
+    void activeMoved();
+    // The pause-date choice ended: a date was chosen, or it was cancelled.
+    void pauseDateChosen(bool chosen);
 
 private:
+    // The view from a body for the present instant (pair of two only).
+    void computePairView();
+
+    ApproachNow approach_;
+    PairView view_;
+    bool first_observes_ = true;
+    bool advanced_since_start_ = false;
+    int16_t pause_date_[4] = {0, 0, 0, 0};
     bool shown_[12] = {};
     bool daylight_ = false;
     bool shading_ = false;
     QPointer<QTimer> timer_;
+    QPointer<QTimer> active_timer_;
 
     // ---- What the views show -------------------------------------------
     // Choices made in one window that another window draws by. The window

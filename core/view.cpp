@@ -7,18 +7,8 @@
 
 OrbitTurns OrbitTurnsOf(int k)
 {
-    const double rad = PI / 180;
-    OrbitTurns o;
-    o.a = BodyTable.semi_major_au[k];
-    o.b = BodyTable.semi_minor_au[k];
-    o.ae = BodyTable.focus_offset_au[k];
-    o.sw = std::sin(BodyTable.peri_arg_deg[k] * rad);
-    o.cw = std::cos(BodyTable.peri_arg_deg[k] * rad);
-    o.si = std::sin(BodyTable.inclination_deg[k] * rad);
-    o.ci = std::cos(BodyTable.inclination_deg[k] * rad);
-    o.sn = std::sin(BodyTable.node_deg[k] * rad);
-    o.cn = std::cos(BodyTable.node_deg[k] * rad);
-    return o;
+    return OrbitTurnsFor(BodyTable.inclination_deg[k], BodyTable.node_deg[k], BodyTable.peri_arg_deg[k],
+                         BodyTable.eccentricity[k], BodyTable.semi_major_au[k]);
 }
 
 ViewTurns ViewTurnsOf(double tilt_deg, double y_rotate_deg)
@@ -27,37 +17,6 @@ ViewTurns ViewTurnsOf(double tilt_deg, double y_rotate_deg)
     return {std::sin(tilt_deg * rad), std::cos(tilt_deg * rad), std::sin(y_rotate_deg * rad),
             std::cos(y_rotate_deg * rad)};
 }
-
-namespace {
-
-// Stages 0..3 into s[0..3].
-inline void Stages03(const OrbitTurns &o, double E_deg, double plane[3], double s[][3])
-{
-    const double Er = E_deg * (PI / 180);
-    const double sE = std::sin(Er);
-    const double cE = std::cos(Er);
-    plane[0] = o.a * cE - o.ae;
-    plane[1] = o.b * sE;
-    plane[2] = 0;
-    // Stage 0: the plane position with the perihelion along +z.
-    s[0][0] = o.b * sE;
-    s[0][1] = 0;
-    s[0][2] = o.a * cE - o.ae;
-    // Stage 1: argument of perihelion, about y.
-    s[1][0] = s[0][2] * o.sw + s[0][0] * o.cw;
-    s[1][1] = s[0][1];
-    s[1][2] = s[0][2] * o.cw - s[0][0] * o.sw;
-    // Stage 2: inclination, about z (the line of nodes).
-    s[2][0] = s[1][0] * o.ci - s[1][1] * o.si;
-    s[2][1] = s[1][0] * o.si + s[1][1] * o.ci;
-    s[2][2] = s[1][2];
-    // Stage 3: node, about y.
-    s[3][0] = s[2][2] * o.sn + s[2][0] * o.cn;
-    s[3][1] = s[2][1];
-    s[3][2] = s[2][2] * o.cn - s[2][0] * o.sn;
-}
-
-}  // namespace
 
 void view_transform(const ViewTurns &v, const double h[3], double out[3])
 {
@@ -74,7 +33,7 @@ void view_transform(const ViewTurns &v, const double h[3], double out[3])
 void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double plane[3],
                 double stage[6][3])
 {
-    Stages03(o, E_deg, plane, stage);
+    OrbitStages(o, E_deg, plane, stage);
     const double x4 = stage[3][0];
     const double y4 = stage[3][1] * v.ct - stage[3][2] * v.st;
     const double z4 = stage[3][1] * v.st + stage[3][2] * v.ct;
@@ -82,16 +41,6 @@ void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double pl
     stage[4][1] = y4;
     stage[4][2] = z4;
     view_transform(v, stage[3], stage[5]);
-}
-
-void HelioPosition(const OrbitTurns &o, double E_deg, double helio[3])
-{
-    double plane[3];
-    double s[4][3];
-    Stages03(o, E_deg, plane, s);
-    helio[0] = s[3][0];
-    helio[1] = s[3][1];
-    helio[2] = s[3][2];
 }
 
 bool behind_sun(double x5, double y5, double z5, double s, double sun_radius_px)

@@ -13,18 +13,12 @@
 // Angles are degrees, converted with the program's PI / 180.
 #pragma once
 
+#include "core/orbit.h"
+
 #include <cstdint>
 
-// Sines and cosines of one body's orbit turns, with its ellipse sizes, so
-// that many samples of the same orbit cost no further trigonometry.
-struct OrbitTurns {
-    double a, b, ae;      // semi-major, semi-minor axis, focus offset a·e, AU
-    double sw, cw;        // argument of perihelion ω
-    double si, ci;        // inclination ι
-    double sn, cn;        // longitude of the ascending node Ω
-};
-
-// The turns of BodyTable body k (1..11).
+// The turns of BodyTable body k (1..11), from its elements as the position
+// of core/position.h takes them (OrbitTurnsFor).
 OrbitTurns OrbitTurnsOf(int k);
 
 // Sines and cosines of the view's tilt τ and y-rotation ψ.
@@ -37,15 +31,11 @@ struct ViewTurns {
 ViewTurns ViewTurnsOf(double tilt_deg, double y_rotate_deg);
 
 // Every stage of a body's position for eccentric anomaly E (degrees):
-// plane = (a cos E − ae, b sin E, 0) in the orbit plane; stage[0] perihelion
-// on +z; stage[1] after ω about y; stage[2] after ι about z; stage[3] after
-// Ω about y (heliocentric, AU); stage[4] after the tilt about x; stage[5]
-// after the y-rotation (view frame, AU). Each stage is {x, y, z}.
+// stages 0..3 and plane as OrbitStages gives them (heliocentric, AU);
+// stage[4] after the tilt about x; stage[5] after the y-rotation (view
+// frame, AU). Each stage is {x, y, z}.
 void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double plane[3],
                 double stage[6][3]);
-
-// Stages 0..3 only: the heliocentric position {x, y, z}, AU.
-void HelioPosition(const OrbitTurns &o, double E_deg, double helio[3]);
 
 // Stages 4..5: heliocentric {x, y, z} (AU) to the view frame {x, y, z} (AU).
 void view_transform(const ViewTurns &v, const double helio[3], double view[3]);

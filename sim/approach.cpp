@@ -55,7 +55,7 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
     // the start instant in force.
     int16_t date[4], time[4];
     JD2GD2(std::max(jd - 3, RunRangeFirstJd()), 1, date[1], date[2], date[3], time[1], time[2], time[3]);
-    SimClock.start_jd = GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
+    RunModel::get().takeStartAt(date, time);
     for (int n = 0; n < 2; ++n)
         if (!picks[n]->planet) StoreElementSlot(static_cast<int16_t>(k[n]), sets[n], picks[n]->name);
     for (int n = 0; n < 2; ++n) {

@@ -21,6 +21,7 @@
 #include "views/frmPlanets.h"
 
 #include <cmath>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -109,6 +110,7 @@ QString DistanceText(double distance_km)
 
 void SetPictureCentres()
 {
+    // Read once at start-up: each picture's centre from its window's design.
     ViewSettings.trace_center_px = frmTrace::get()->picTrace->innerWidth() / 2;
     ViewSettings.planet_center_px = frmPlanets::get()->picPlanets->innerWidth() / 2;
     ViewSettings.inner_center_px = frmMVEM::get()->picMVEM->innerWidth() / 2;
@@ -125,94 +127,70 @@ void ResetView(PictureBox *surface, double centre)
     surface->Circle(centre, centre, BodyTable.marker_radius_px[0], sun);
 }
 
-void OrbitDraw()
+namespace {
+
+// The shown bodies on one picture at the positions the run model holds:
+// trace dots, markers and name labels. The pair's line joins the two bodies
+// of a pair of two.
+void DrawBodies(PictureBox *picture, const std::array<ShapeCtl *, 11> &markers,
+                const std::array<ClickLabel *, 11> &labels, LineCtl *pairLine, const PictureScale &scale,
+                bool trace, bool names)
 {
-    frmTrace *t = frmTrace::get();
-    frmMVEM *m = frmMVEM::get();
-    const bool trace = RunModel::get().tracesShown();
-    const bool names = RunModel::get().namesShown();
-    const PictureScale main = MainPicture();
-    const PictureScale inner = InnerPicture();
     const RunModel &model = RunModel::get();
-
-    // Each picture repaints only what this call changes: the new dots (when
-    // the writers end), the markers' and names' old and new places, and the
-    // lines'.
-    std::optional<PictureDots> mainDot, innerDot;
-    if (trace) {
-        mainDot.emplace(t->picTrace);
-        innerDot.emplace(m->picMVEM);
-    }
-    NamePlaces mainNames, innerNames;
-
+    // The picture repaints only what this call changes: the new dots (when
+    // the writer ends), the markers' and names' old and new places, and the
+    // line's.
+    std::optional<PictureDots> dots;
+    if (trace) dots.emplace(picture);
+    NamePlaces places;
     for (int i = 1; i <= 11; ++i) {
         if (!model.shown(i)) continue;
         const double x5 = BodyTable.screen_xyz[1][i], y5 = BodyTable.screen_xyz[2][i],
                      z5 = BodyTable.screen_xyz[3][i];
-        const bool mainHidden = main.hides(x5, y5, z5);
-        const bool innerHidden = inner.hides(x5, y5, z5);
-        const double px = main.px(x5), py = main.py(y5);
-        const double qx = inner.px(x5), qy = inner.py(y5);
-
-        if (trace) {
-            const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
-            if (!mainHidden) (*mainDot)(px, py, dot);
-            if (!innerHidden) (*innerDot)(qx, qy, dot);
-        }
-        PlaceMarker(t->shaPlanets[i - 1], t->lblP[i - 1], !mainHidden, names, px, py,
-                    OnPicture(t->picTrace, px, py), mainNames);
-        PlaceMarker(m->shaPlanets[i - 1], m->lblP[i - 1], !innerHidden, names, qx, qy,
-                    OnPicture(m->picMVEM, qx, qy), innerNames);
+        const bool hidden = scale.hides(x5, y5, z5);
+        const double px = scale.px(x5), py = scale.py(y5);
+        if (trace && !hidden) (*dots)(px, py, PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb());
+        PlaceMarker(markers[i - 1], labels[i - 1], !hidden, names, px, py, OnPicture(picture, px, py), places);
     }
-    mainDot.reset();
-    innerDot.reset();
-
-    PlaceNames(t->picTrace, mainNames);
-    PlaceNames(m->picMVEM, innerNames);
-
-    int16_t now_year, now_month, now_day, now_hour, now_minute, now_second;
-    JD2GD2(SimClock.current_jd, 1, now_year, now_month, now_day, now_hour, now_minute, now_second);
-
-    if (pair_count != 1 && pair_count != 2) return;
-    const int p1 = pair_body[1];
-    double distance_km;
-    if (pair_count == 1) {
-        distance_km = std::sqrt(BodyTable.helio_au[1][p1] * BodyTable.helio_au[1][p1]
-                                + BodyTable.helio_au[2][p1] * BodyTable.helio_au[2][p1]
-                                + BodyTable.helio_au[3][p1] * BodyTable.helio_au[3][p1])
-                      * AU_KM;
-    } else {
-        const int p2 = pair_body[2];
-        t->linDistance->setLine(main.px(BodyTable.screen_xyz[1][p1]), main.py(BodyTable.screen_xyz[2][p1]),
-                                main.px(BodyTable.screen_xyz[1][p2]), main.py(BodyTable.screen_xyz[2][p2]));
-        t->linDistance->show();
-        const double dx = BodyTable.helio_au[1][p1] - BodyTable.helio_au[1][p2];
-        const double dy = BodyTable.helio_au[2][p1] - BodyTable.helio_au[2][p2];
-        const double dz = BodyTable.helio_au[3][p1] - BodyTable.helio_au[3][p2];
-        distance_km = std::sqrt(dx * dx + dy * dy + dz * dz) * AU_KM;
-    }
-
-    t->lblDistance[2]->setText(DistanceText(distance_km));
-    if (distance_km <= closest_km) {
-        closest_km = distance_km;
-        t->lblDistance[0]->setText(DateText(now_year, now_month, now_day));
-        t->lblDistance[1]->setText(DistanceText(closest_km));
-    }
-    // A minimum passed between the last ticks, refined as the forecast does.
-    Approach between;
-    if (t->closest_minimum.add(ElementsOf(p1), pair_count == 2 ? ElementsOf(pair_body[2]) : OrbitElements{},
-                               SimClock.current_jd, distance_km / AU_KM, between)
-        && between.distance_au * AU_KM <= closest_km) {
-        closest_km = between.distance_au * AU_KM;
-        t->lblDistance[0]->setText(ApproachDateText(between.jd));
-        t->lblDistance[1]->setText(DistanceText(closest_km));
-    }
+    dots.reset();
+    PlaceNames(picture, places);
     if (pair_count == 2) {
-        const int p2 = pair_body[2];
-        m->linDistance->setLine(inner.px(BodyTable.screen_xyz[1][p1]), inner.py(BodyTable.screen_xyz[2][p1]),
-                                inner.px(BodyTable.screen_xyz[1][p2]), inner.py(BodyTable.screen_xyz[2][p2]));
-        m->linDistance->show();
+        const int p1 = pair_body[1], p2 = pair_body[2];
+        pairLine->setLine(scale.px(BodyTable.screen_xyz[1][p1]), scale.py(BodyTable.screen_xyz[2][p1]),
+                          scale.px(BodyTable.screen_xyz[1][p2]), scale.py(BodyTable.screen_xyz[2][p2]));
+        pairLine->show();
     }
+}
+
+}  // namespace
+
+void OrbitDrawMain()
+{
+    frmTrace *t = frmTrace::get();
+    DrawBodies(t->picTrace, t->shaPlanets, t->lblP, t->linDistance, MainPicture(), RunModel::get().tracesShown(),
+               RunModel::get().namesShown());
+    // The closest approach the model recorded for this instant.
+    const RunModel::ApproachNow &a = RunModel::get().approach();
+    if (!a.measured) return;
+    t->lblDistance[2]->setText(DistanceText(a.distance_km));
+    if (a.closest_set) {
+        t->lblDistance[0]->setText(a.closest_date);
+        t->lblDistance[1]->setText(DistanceText(closest_km));
+    }
+}
+
+void OrbitDrawInner()
+{
+    // The traces and names there follow the main window's switches.
+    frmMVEM *m = frmMVEM::get();
+    DrawBodies(m->picMVEM, m->shaPlanets, m->lblP, m->linDistance, InnerPicture(), RunModel::get().tracesShown(),
+               RunModel::get().namesShown());
+}
+
+void OrbitDraw()
+{
+    OrbitDrawMain();
+    OrbitDrawInner();
 }
 
 void DrawOrbit()
@@ -240,7 +218,7 @@ void DrawOrbit()
             double sample_mean_deg = ReduceTrunc360(outline_mean_deg + offset);
             const double E = M2E_set(sample_mean_deg, e);
             double h[3], v[3];
-            HelioPosition(orbit, E, h);
+            OrbitPosition(orbit, E, h);
             view_transform(view, h, v);
             if (!main.hides(v[0], v[1], v[2])) mainDot(main.px(v[0]), main.py(v[1]), dot);
             if (!inner.hides(v[0], v[1], v[2])) innerDot(inner.px(v[0]), inner.py(v[1]), dot);

@@ -11,8 +11,13 @@ void SetPictureCentres();
 void ResetView(PictureBox *surface, double centre);
 
 // The shown bodies at the positions the run model holds: markers, name
-// labels, trace dots and the closest approach.
+// labels, trace dots and the pair's line on the main picture, with the
+// closest approach the model recorded (OrbitDrawMain), then on the
+// inner-planets picture (OrbitDrawInner). Each picture's window draws its
+// own part when the model advances.
 void OrbitDraw();
+void OrbitDrawMain();
+void OrbitDrawInner();
 
 // The dotted orbit outlines of the shown bodies (1200 samples each).
 void DrawOrbit();

@@ -1,7 +1,7 @@
 // The active-body panel's design.
 #include "sim/frmActive.h"
 
-frmActive::frmActive() : FormWindow("frmActive", QStringLiteral("惑星"))
+void frmActive::BuildControls()
 {
     setOpening(Opening::BesideMain);
     setFixedSize(360, 121);

@@ -16,6 +16,13 @@ public:
     QLabel *lblActive3;   // distance in km (red)
     QLabel *lblActive2;   // speed (blue)
 
+private:
+    void BuildControls();
+    // The picture and caption of body k.
+    void ShowBody(int k);
+    // The figures of the active body where it stands now.
+    void ShowFigures();
+
 protected:
     // Closing through the frame stops the countdown and hides the lines.
     void unloadSelf() override;

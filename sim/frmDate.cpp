@@ -1,6 +1,8 @@
 // The pause-date dialog's design.
 #include "sim/frmDate.h"
 
+#include "core/numfmt.h"
+#include "core/state.h"
 #include "ui/dialogkeys.h"
 
 #include <QLabel>
@@ -43,4 +45,12 @@ frmDate::frmDate() : FormWindow("frmDate", QStringLiteral("日付"))
 void frmDate::unloadSelf()
 {
     cmdCancel_Click();
+}
+
+void frmDate::OpenOnDate()
+{
+    txtYY->setText(integer_text(SimClock.date[1]));
+    txtMM->setText(integer_text(SimClock.date[2]));
+    txtDD->setText(integer_text(SimClock.date[3]));
+    frmDate::showForm();
 }

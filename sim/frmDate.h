@@ -18,6 +18,9 @@ public:
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
 
+    // Shows the dialog with the date last read from the clock or reached by
+    // the last run (SimClock.date).
+    void OpenOnDate();
     void cmdOK_Click();
     void cmdCancel_Click();
 

@@ -1,6 +1,9 @@
 // The inner-planets window's design.
 #include "sim/frmMVEM.h"
 
+#include "core/run.h"
+#include "core/state.h"
+#include "sim/drawing.h"
 #include "sim/frmTrace.h"
 
 frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地球・火星"))
@@ -35,11 +38,47 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     linActive->setObjectName(QStringLiteral("linActive"));
     linActive->setColor(QColor(255, 0, 0));
     connect(picMVEM, &PictureBox::mouseMoved, this, [this](int x, int y) { picMVEM_MouseMove(x, y); });
+    // The bodies move with the run, shown or not, so that showing the
+    // window shows them where they are.
+    RunModel &model = RunModel::get();
+    connect(&model, &RunModel::advanced, this, [] { OrbitDrawInner(); });
+    // A user slot's marker is named after the body the editor put there.
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (BodyTable.period_ratio[k] > 0) NameSlot(k);
+    connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) {
+        if (accepted && k >= FIRST_USER_SLOT && k <= 11) NameSlot(k);
+    });
+    // The active body's line, from the Sun to the body, while its panel runs.
+    // A window built while the panel runs shows the line at once.
+    linActive->setVisible(model.activeShown());
+    if (model.activeShown()) PlaceActiveLine();
+    connect(&model, &RunModel::activeChanged, this, [this](int k) { linActive->setVisible(k != 0); });
+    connect(&model, &RunModel::activeMoved, this, [this] { PlaceActiveLine(); });
+    // A run starts without markers.
+    connect(&model, &RunModel::runStarting, this, [this] {
+        for (int i = 0; i < 11; ++i) {
+            shaPlanets[i]->hide();
+            lblP[i]->hide();
+        }
+    });
+}
+
+void frmMVEM::NameSlot(int k)
+{
+    lblP[k - 1]->setText(BodyTable.user_name[k - 8]);
+    lblP[k - 1]->adjustSize();
+}
+
+void frmMVEM::PlaceActiveLine()
+{
+    const double c = ViewSettings.inner_center_px, s = ViewSettings.inner_scale_px_per_au;
+    linActive->setLine(c, c, c + BodyTable.screen_xyz[1][active_body] * s, c - BodyTable.screen_xyz[2][active_body] * s);
 }
 
 void frmMVEM::unloadSelf()
 {
-    // Unticking the switch runs its handling, which hides this window.
+    // Unticking the switch runs its handling, which hides this window (the
+    // switch lives in the main window, which owns showing this one).
     frmTrace::get()->chkMVEM->setChecked(false);
     hide();
 }

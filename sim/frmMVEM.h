@@ -22,6 +22,12 @@ public:
 
     void picMVEM_MouseMove(int x, int y);
 
+private:
+    // The name label of user slot k shows the slot's body.
+    void NameSlot(int k);
+    // The active body's line from the Sun to where the body stands.
+    void PlaceActiveLine();
+
 protected:
     // Closing through the frame unticks the main window's switch, which hides
     // the window; the picture is kept.

@@ -274,7 +274,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkPlanets[2]->setChecked(true);
 
     // Time runs forward until the user asks otherwise.
-    RunPace = RunPaceT{};
+    RunModel::get().resetPace();
 
     // A start instant asked for on the command line.
     if (start_request.given) {
@@ -331,6 +331,19 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     model.setShading(chkShade->isChecked());
     connect(chkShade, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setShading(on); });
     connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) { SlotEditEnded(k, accepted); });
+    connect(&model, &RunModel::advanced, this, [this] { ShowInstant(); });
+    // The active body's countdown runs on this window's timer; a panel
+    // closed early ends it.
+    model.setActiveTimer(tmrActive);
+    connect(&model, &RunModel::activeChanged, this, [this](int k) {
+        if (k != 0) return;
+        tmrActive->stop();
+        linActive->hide();
+    });
+    connect(&model, &RunModel::pauseDateChosen, this, [this](bool chosen) {
+        lblDate1->setText(chosen ? RunModel::get().pauseDateText() : QString());
+        cmdStart->setEnabled(true);
+    });
     connect(cmdOrbit, &QPushButton::clicked, this, [this] { cmdOrbit_Click(); });
     connect(chkMVEM, &QCheckBox::toggled, this, [this] { chkMVEM_Click(); });
     connect(tmrActive, &QTimer::timeout, this, [this] { tmrActive_Timer(); });

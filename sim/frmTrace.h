@@ -2,7 +2,6 @@
 // the view controls, the closest-approach figures and the active-body panel.
 #pragma once
 
-#include "core/closest.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/instantedit.h"
@@ -113,6 +112,8 @@ public:
     void optMode_Click();
     // While paused in an accelerated mode: one tick forward (+1) or back (−1).
     void StepTick(int direction);
+    // The model advanced: the date labels and the bodies on the orbit picture.
+    void ShowInstant();
     // Keys and mouse on the main window, each acting as the control it
     // stands for: a key that reached the window (true when used), wheel
     // notches over the picture (scale), a drag in rotation and tilt steps.
@@ -166,18 +167,9 @@ public:
     // outermost ticked planet.
     void ApplyAutoScale(int outermost);
 
-    // Values private to the tick, kept between ticks.
+    // The instant the last tick showed, local time.
     int16_t shown_date[4] = {0, 0, 0, 0};
     int16_t shown_time[4] = {0, 0, 0, 0};
-    double lookahead_jd = 0;
-    double pair_distance_au = 0;
-    double viewer_mean_deg = 0, viewer_ecc_deg = 0;
-    double viewer_next_xyz[3] = {0, 0, 0};
-    double viewer_xyz[3] = {0, 0, 0};
-    double target_xyz[3] = {0, 0, 0};
-    double viewer_motion[3] = {0, 0, 0};
-    // The closest approach between ticks (see core/closest.h).
-    RunningMinimum closest_minimum;
 
 private:
     void UseTraceInput();

@@ -33,33 +33,27 @@ void frmTrace::cmdStart_Click()
         dtpStart->setFocus(Qt::OtherFocusReason);
         return;
     }
-    // 1. The closest-approach pair: bodies with both boxes ticked.
-    pair_count = 0;
-    for (int i = 1; i <= 11; ++i) {
-        if (chkPlanets[i - 1]->isChecked() && chkDistance[i - 1]->isChecked()) {
-            ++pair_count;
-            if (pair_count > 2) {
-                MsgBox(QStringLiteral("天体数が不正(3以上)です。"), MB_ERROR, QStringLiteral("Retry"));
-                return;
-            }
-            pair_body[pair_count] = static_cast<int16_t>(i);
-        }
+    // 1. The closest-approach pair: bodies with both boxes ticked. The
+    // markers and names go; on a third such body the counting stops there.
+    RunModel &model = RunModel::get();
+    bool both[12] = {};
+    for (int i = 1; i <= 11; ++i) both[i] = chkPlanets[i - 1]->isChecked() && chkDistance[i - 1]->isChecked();
+    const int third = model.choosePair(both);
+    for (int i = 1; i <= (third ? third - 1 : 11); ++i) {
         shaPlanets[i - 1]->hide();
         lblP[i - 1]->hide();
     }
-    // 2. The inner picture's markers and names.
-    frmMVEM *mvem = frmMVEM::get();
-    for (int i = 1; i <= 11; ++i) {
-        mvem->shaPlanets[i - 1]->hide();
-        mvem->lblP[i - 1]->hide();
+    if (third) {
+        MsgBox(QStringLiteral("天体数が不正(3以上)です。"), MB_ERROR, QStringLiteral("Retry"));
+        return;
     }
+    // 2. The inner picture's markers and names (its window hears it).
+    model.beginStart();
     // 3.
-    closest_km = 1e15;
-    closest_minimum.reset();
+    model.resetClosest();
 
     // 4. The outermost ticked planet decides the automatic scale. The run
     // model takes the ticked bodies as the run's shown set.
-    RunModel &model = RunModel::get();
     bool ticked[12] = {};
     for (int i = 1; i <= 11; ++i) {
         ticked[i] = chkPlanets[i - 1]->isChecked();
@@ -77,28 +71,27 @@ void frmTrace::cmdStart_Click()
 
     // 6. The start instant: now, or the instant chosen in the editor. In
     // real time a chosen instant runs on at the real rate from there.
-    RunPace.realtime_offset_days = 0;
+    // 7. The model takes the instant (and the run's Julian Day).
     if (chkStartNow->isChecked()) {
-        DT_set();
+        model.takeStartNow();
     } else {
-        SplitDateTime(dtpStart->dateTime(), SimClock.date, SimClock.time);
+        int16_t date[4] = {}, time[4] = {};
+        SplitDateTime(dtpStart->dateTime(), date, time);
+        model.takeStartAt(date, time);
     }
     lblDate0->setText(DateText(SimClock.date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
 
-    // 7.
-    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-                               SimClock.time[2], SimClock.time[3], 1);
-    if (!chkStartNow->isChecked()) RunPace.realtime_offset_days = SimClock.start_jd - ClockJD();
-
-    // 8. The planets' start anomalies; 9. the user slots keep those computed
-    // when their elements were accepted; 10. every body at its start place.
+    // 8. The planets' start anomalies; 9., 10. every body at its start
+    // place, and the closest approach of that instant.
     model.start(SimClock.start_jd);
     for (int i = 1; i <= 11; ++i) {
         if (!ticked[i]) continue;
         lblPlanets[i - 1]->show();
         if (i >= FIRST_USER_SLOT) {
             lblPlanets[i - 1]->setToolTip(BodyTable.user_name[i - 8]);
+            // The table names the slot's row: the one window of the run that
+            // is built here and not by a run handler of its own.
             frmOrbitData::get()->ShowSlotName(i);
         }
     }
@@ -123,7 +116,7 @@ void frmTrace::cmdStart_Click()
     ResetView(picTrace, ViewSettings.trace_center_px);
     for (QLabel *l : lblDistance) l->setText(QString());
     StartForecast();
-    ResetView(mvem->picMVEM, ViewSettings.inner_center_px);
+    ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);  // the inner picture is drawn from here
     chkMonSize_Click();
     DrawOrbit();
     OrbitDraw();
@@ -136,10 +129,7 @@ void frmTrace::cmdStart_Click()
     tmrTrace->start();
 
     // 14. View from a body.
-    if (pair_count == 2) {
-        frmAView::get()->ShowPair();
-        frmAView::showForm();
-    }
+    if (pair_count == 2) frmAView::showForm();  // it names the pair itself (RunModel::started)
 
     // 15. The rotation-view body.
     rotation_body = 11;
@@ -151,7 +141,8 @@ void frmTrace::cmdStart_Click()
         return;
     }
 
-    // 16., 17. Data of Earth and of the chosen body.
+    // 16., 17. Data of Earth and of the chosen body. The run's choice of
+    // rotation body lives in this window, so it opens that view with it.
     frmPlanets *p = frmPlanets::get();
     p->ShowRunBody(rotation_body);
     CityTable.sel_lat_deg = 0;
@@ -187,105 +178,35 @@ void frmTrace::StartForecast()
 
 void frmTrace::tmrTrace_Timer()
 {
-    // 1. The next instant; 4..6. the run model moves every body to it. An
-    // instant outside the years a run may show is never reached: the run
-    // goes to the end of those years it would pass, shows it, and pauses
-    // there.
-    const double before = SimClock.current_jd;
-    double next = NextInstant();
-    const bool atRangeEnd = !InstantInRunRange(next);
-    if (atRangeEnd) {
-        next = ClampToRunRange(next);
-        if (next == before || !InstantInRunRange(next)) {
-            JD2GD2(before, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-                   SimClock.time[2], SimClock.time[3]);
-            if (running()) cmdWait_Click();
-            return;
-        }
-        JD2GD2(next, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-               SimClock.time[2], SimClock.time[3]);
-    }
-    RunModel::get().advanceTo(next);
-
-    // 2, 3. The instant shown.
-    JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1],
-           shown_time[2], shown_time[3]);
-    const QString stamp = DateTimeText(shown_date, shown_time);
-    lblDate1->setText(DateText(shown_date));
-    lblDT->setText(QStringLiteral("日時： ") + stamp);
-    frmOrbitData::get()->lblDT[1]->setText(stamp);
-
-    // 7, 8. The pictures and the data table show the new instant.
-    OrbitDraw();
-    OrbitDataset();
-
-    // 9. One body seen from the other.
-    if (pair_count == 2) {
-        if (SimClock.ticks_per_day != 0) {
-            // The viewer looks along the way it moves on the screen: the
-            // coming tick's instant, earlier when the run goes backward.
-            lookahead_jd = SimClock.current_jd + TickStepDays();
-        } else if (RunPace.realtime_offset_days != 0) {
-            lookahead_jd = SimClock.current_jd + 1.0 / 86400;
-        } else {
-            // The second is added to a copy: the shared date and time stay a
-            // real instant (a carried day could otherwise read "32").
-            DT_set();
-            int16_t date[4], time[4];
-            for (int n = 0; n < 4; ++n) {
-                date[n] = SimClock.date[n];
-                time[n] = SimClock.time[n];
-            }
-            AddOneSecond(date, time);
-            lookahead_jd = GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
-        }
-        const int p1 = pair_body[1], p2 = pair_body[2];
-        const double dx = BodyTable.helio_au[1][p1] - BodyTable.helio_au[1][p2];
-        const double dy = BodyTable.helio_au[2][p1] - BodyTable.helio_au[2][p2];
-        const double dz = BodyTable.helio_au[3][p1] - BodyTable.helio_au[3][p2];
-        pair_distance_au = std::sqrt(dx * dx + dy * dy + dz * dz);
-
-        frmAView *av = frmAView::get();
-        const bool first = av->firstObserves();
-        const int viewer = first ? p1 : p2;
-        const int target = first ? p2 : p1;
-        viewer_mean_deg = MeanAnomalyAt(viewer, lookahead_jd);
-        viewer_ecc_deg = M2E_set(viewer_mean_deg, BodyTable.eccentricity[viewer]);
-        OrbitSet(BodyTable.inclination_deg[viewer], BodyTable.node_deg[viewer],
-                 BodyTable.peri_arg_deg[viewer], BodyTable.eccentricity[viewer],
-                 BodyTable.semi_major_au[viewer], viewer_ecc_deg, viewer_next_xyz[0], viewer_next_xyz[1],
-                 viewer_next_xyz[2]);
-        for (int r = 0; r < 3; ++r) {
-            viewer_xyz[r] = BodyTable.helio_au[r + 1][viewer];
-            target_xyz[r] = BodyTable.helio_au[r + 1][target];
-            viewer_motion[r] = viewer_next_xyz[r] - viewer_xyz[r];
-        }
-        viewazimuthset(viewer_xyz, target_xyz, viewer_motion, view_angle_deg, view_azimuth_deg);
-        av->DisplayRules(pair_distance_au);
-    }
-
-    // 10. The pause date, after this instant has been drawn; running
-    // backward it is reached from the other side. A step taken while paused
+    // The model moves the run one tick on (the windows showing it hear
+    // advanced()); the run pauses when it says so. A step taken while paused
     // stays paused.
-    const bool reached = TickStepDays() < 0 ? SimClock.current_jd <= SimClock.pause_jd
-                                            : SimClock.current_jd >= SimClock.pause_jd;
-    if (SimClock.pause_set == 1 && reached) {
-        SimClock.pause_set = 0;
-        if (!stepping_) cmdWait_Click();
-    }
-    if (atRangeEnd && running()) cmdWait_Click();
+    const RunModel::StepEnd end = RunModel::get().step();
+    if (end.pause_date && !stepping_) cmdWait_Click();
+    if (end.range_end && running()) cmdWait_Click();
+}
+
+void frmTrace::ShowInstant()
+{
+    // 2, 3. The instant shown; 7. the bodies on the orbit picture.
+    JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1], shown_time[2],
+           shown_time[3]);
+    lblDate1->setText(DateText(shown_date));
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time));
+    OrbitDrawMain();
 }
 
 void frmTrace::StepTick(int direction)
 {
     // Only a paused run in an accelerated mode steps.
     if (running() || !cmdWait->isEnabled() || SimClock.ticks_per_day == 0 || direction == 0) return;
-    const bool reverse = RunPace.reverse;
-    RunPace.reverse = direction < 0;
+    RunModel &model = RunModel::get();
+    const bool reverse = model.reverse();
+    model.setReverse(direction < 0);
     stepping_ = true;
     tmrTrace_Timer();
     stepping_ = false;
-    RunPace.reverse = reverse;
+    model.setReverse(reverse);
 }
 
 void frmTrace::chkStartNow_Click()
@@ -308,7 +229,7 @@ void frmTrace::ShowChosenStart()
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(date, time));
 }
 
-void frmTrace::chkReverse_Click() { RunPace.reverse = chkReverse->isChecked(); }
+void frmTrace::chkReverse_Click() { RunModel::get().setReverse(chkReverse->isChecked()); }
 
 void frmTrace::optMode_Click()
 {
@@ -322,7 +243,7 @@ void frmTrace::optMode_Click()
         const bool toRealTime = i == 0 && SimClock.ticks_per_day != 0;
         SetPace(i);
         // Real time goes on from the instant reached, at the clock's rate.
-        if (toRealTime) RunPace.realtime_offset_days = SimClock.current_jd - ClockJD();
+        if (toRealTime) RunModel::get().keepRealTimeFromNow();
         return;
     }
 }
@@ -332,12 +253,13 @@ void frmTrace::SetPace(int mode)
     // The timer's interval follows the rate; an active timer starts its
     // interval afresh.
     tmrTrace->setInterval(TraceIntervalMs(mode));
-    SimClock.ticks_per_day = TicksPerDay(mode, tmrTrace->interval());
+    RunModel::get().setRate(TicksPerDay(mode, tmrTrace->interval()));
 }
 
 void frmTrace::cmdStop_Click()
 {
     tmrTrace->stop();
+    // The rotation view stops turning with the run, before its window closes.
     if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
     // A run ended from its buttons hands the focus back to the start button.
     const bool runButtonHadFocus = focusWidget() == cmdWait || focusWidget() == cmdStop;
@@ -347,7 +269,7 @@ void frmTrace::cmdStop_Click()
     if (runButtonHadFocus) cmdStart->setFocus();
     cmdWait->setText(QStringLiteral("stop"));
     lblDate1->setEnabled(true);
-    SimClock.pause_set = 0;
+    RunModel::get().end();
     lblDate1->setText(QString());
     fraDistance->setEnabled(true);
     for (int i = 1; i <= 11; ++i)
@@ -381,12 +303,8 @@ void frmTrace::cmdWait_Click()
 void frmTrace::lblDate1_Click()
 {
     cmdStart->setEnabled(false);
-    frmDate *d = frmDate::get();
-    d->txtYY->setText(integer_text(SimClock.date[1]));
-    d->txtMM->setText(integer_text(SimClock.date[2]));
-    d->txtDD->setText(integer_text(SimClock.date[3]));
-    SimClock.pause_set = 1;
-    frmDate::showForm();
+    RunModel::get().armPause();
+    frmDate::get()->OpenOnDate();
 }
 
 namespace {
@@ -419,18 +337,13 @@ void frmDate::cmdOK_Click()
         MsgBox(QStringLiteral("日が不正です。"), MB_ERROR, QStringLiteral("Retry"));
         return;
     }
-    frmTrace *t = frmTrace::get();
-    t->lblDate1->setText(DateText(year, month, day));
-    SimClock.pause_jd = GD2JD2(year, month, day, 0, 0, 0, 1);
-    t->cmdStart->setEnabled(true);
+    // The main window shows the date and takes "start" back when it hears it.
+    RunModel::get().setPauseDate(year, month, day);
     frmDate::unload();
 }
 
 void frmDate::cmdCancel_Click()
 {
-    frmTrace *t = frmTrace::get();
-    t->cmdStart->setEnabled(true);
-    SimClock.pause_set = 0;
-    t->lblDate1->setText(QString());
+    RunModel::get().cancelPause();
     frmDate::unload();
 }

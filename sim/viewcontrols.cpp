@@ -40,6 +40,8 @@ void GuardedChange(frmTrace *t, Change change)
 
 void ResetBothPictures()
 {
+    // A view change (tilt, rotation) clears the inner picture as well: its
+    // outlines follow the main view's settings.
     ResetView(frmTrace::get()->picTrace, ViewSettings.trace_center_px);
     ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
 }
@@ -196,9 +198,6 @@ void frmTrace::SlotEditEnded(int k, bool accepted)
             SetElidedCaption(chkPlanets[k - 1], name.isEmpty() ? QStringLiteral("天体？") : name);
             lblP[k - 1]->setText(name);
             lblP[k - 1]->adjustSize();
-            frmMVEM *m = frmMVEM::get();
-            m->lblP[k - 1]->setText(name);
-            m->lblP[k - 1]->adjustSize();
         } else {
             chkPlanets[k - 1]->setChecked(false);
             chkDistance[k - 1]->hide();
@@ -221,6 +220,8 @@ void frmTrace::picTrace_MouseMove(int x, int y)
 
 void frmTrace::chkMonSize_Click()
 {
+    // The main window lays out the windows of a run for the screen size it
+    // offers (their places, not their contents).
     const double L0 = window_home[1][0];
     const double T0 = window_home[2][0];
     frmMVEM *mvem = frmMVEM::get();
@@ -262,6 +263,7 @@ void frmTrace::cmdOrbit_Click()
 
 void frmTrace::chkMVEM_Click()
 {
+    // The switch on this window shows and hides the inner-planets window.
     frmMVEM *m = frmMVEM::get();
     if (chkMVEM->isChecked()) {
         ResetView(m->picMVEM, ViewSettings.inner_center_px);

@@ -189,7 +189,7 @@ bool Start()
 
     // 11.
     ElementCatalogue.cursor = 1;
-    SimClock.pause_set = 0;
+    RunModel::get().end();  // no pause date armed
     ViewSettings.y_rotate_deg = 0;
 
     // 12. Home positions of the five windows, as designed. The places are
@@ -201,9 +201,7 @@ bool Start()
     RecordHome(4, frmAView::get());
 
     // 13. The present moment.
-    DT_set();
-    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3],
-                               SimClock.time[1], SimClock.time[2], SimClock.time[3], 1);
+    RunModel::get().takeStartNow();
 
     // 14. The splash window with its countdown.
     frmLogo::get()->StartCountdown();

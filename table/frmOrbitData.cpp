@@ -1,6 +1,9 @@
 // The orbit data table's design.
 #include "table/frmOrbitData.h"
 
+#include "core/calendar.h"
+#include "core/run.h"
+#include "core/state.h"
 #include "ui/controls.h"
 #include "ui/dialogkeys.h"
 
@@ -64,4 +67,19 @@ frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavor
     });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // Each instant of the run: its date and time, then the rows. A table
+    // built during a run shows the instant reached at once.
+    RunModel &model = RunModel::get();
+    connect(&model, &RunModel::advanced, this, [this] {
+        ShowInstant();
+        OrbitDataset();
+    });
+    if (model.hasAdvanced()) ShowInstant();
+}
+
+void frmOrbitData::ShowInstant()
+{
+    int16_t date[4] = {}, time[4] = {};
+    JD2GD2(SimClock.current_jd, 1, date[1], date[2], date[3], time[1], time[2], time[3]);
+    lblDT[1]->setText(DateTimeText(date, time));
 }

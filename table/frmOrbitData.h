@@ -40,6 +40,8 @@ public:
     // How long the saved line stays, in milliseconds.
     static constexpr int kSavedShownMs = 10000;
 
+    // The date-time label shows the run's present instant.
+    void ShowInstant();
     // Row k of a new run names the user slot's body (first 15 characters).
     void ShowSlotName(int k);
     void cmdSave_Click();

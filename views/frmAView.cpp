@@ -1,6 +1,8 @@
 // The view-from-a-body window's design.
 #include "views/frmAView.h"
 
+#include "core/run.h"
+#include "core/state.h"
 #include "ui/dialogkeys.h"
 #include "ui/elide.h"
 
@@ -59,4 +61,21 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     UseDialogKeys(this, cmdClose);
     m_layout.record(this, picAView);
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    // The run model computes the view for the observer chosen here (the
+    // design's first body until the user picks the other) and the window
+    // shows each instant it reaches while a pair of two runs.
+    RunModel &model = RunModel::get();
+    model.setFirstObserves(true);
+    connect(optViewPoint[0], &QRadioButton::toggled, this, [](bool on) { RunModel::get().setFirstObserves(on); });
+    // A run with a pair of two names the two observers.
+    connect(&model, &RunModel::started, this, [this] {
+        if (pair_count == 2) ShowPair();
+    });
+    if (pair_count == 2) ShowPair();
+    connect(&model, &RunModel::advanced, this, [this] {
+        if (pair_count == 2) DisplayRules(RunModel::get().pairView().distance_au);
+    });
 }
+
+// A closed window leaves the first body observing, as a new window has it.
+frmAView::~frmAView() { RunModel::get().setFirstObserves(true); }

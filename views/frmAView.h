@@ -17,6 +17,7 @@ class frmAView : public FormWindow, public Form<frmAView> {
     PLAVORIA_FORM(frmAView)
 public:
     frmAView();
+    ~frmAView() override;
 
     PictureBox *picAView;
     ShapeCtl *shaAV;
@@ -35,7 +36,8 @@ public:
     // A new run with a pair of two: each option names one body of the pair
     // in its colour.
     void ShowPair();
-    // The first body of the pair observes the second (the observer choice).
+    // The first body of the pair observes the second (the observer choice,
+    // which the run model follows).
     bool firstObserves() const { return optViewPoint[0]->isChecked(); }
     void cmdClose_Click();
 

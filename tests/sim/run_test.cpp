@@ -215,24 +215,25 @@ TEST_F(SimTest, PairOfTwoOpensTheViewFromABodyAndTheTickFeedsIt)
     EXPECT_EQ(av->optViewPoint[1]->text(), QStringLiteral("火星"));
     EXPECT_TRUE(t->linDistance->isVisibleTo(t));
     t->tmrTrace_Timer();
+    const RunModel::PairView &view = RunModel::get().pairView();
     const double dx = BodyTable.helio_au[1][3] - BodyTable.helio_au[1][4];
     const double dy = BodyTable.helio_au[2][3] - BodyTable.helio_au[2][4];
     const double dz = BodyTable.helio_au[3][3] - BodyTable.helio_au[3][4];
-    EXPECT_DOUBLE_EQ(t->pair_distance_au, std::sqrt(dx * dx + dy * dy + dz * dz));
-    EXPECT_DOUBLE_EQ(t->lookahead_jd, SimClock.current_jd + 1);
+    EXPECT_DOUBLE_EQ(view.distance_au, std::sqrt(dx * dx + dy * dy + dz * dz));
+    EXPECT_DOUBLE_EQ(view.lookahead_jd, SimClock.current_jd + 1);
     // Earth observes: its motion is its place one step on less its place now.
     for (int r = 0; r < 3; ++r) {
-        EXPECT_EQ(t->viewer_xyz[r], BodyTable.helio_au[r + 1][3]);
-        EXPECT_EQ(t->target_xyz[r], BodyTable.helio_au[r + 1][4]);
+        EXPECT_EQ(view.viewer_xyz[r], BodyTable.helio_au[r + 1][3]);
+        EXPECT_EQ(view.target_xyz[r], BodyTable.helio_au[r + 1][4]);
     }
-    const double speed = std::sqrt(t->viewer_motion[0] * t->viewer_motion[0]
-                                   + t->viewer_motion[1] * t->viewer_motion[1]
-                                   + t->viewer_motion[2] * t->viewer_motion[2]);
+    const double speed = std::sqrt(view.viewer_motion[0] * view.viewer_motion[0]
+                                   + view.viewer_motion[1] * view.viewer_motion[1]
+                                   + view.viewer_motion[2] * view.viewer_motion[2]);
     EXPECT_NEAR(speed, 2 * std::acos(-1.0) / 365.25, 2e-4);  // about one degree a day
     // The other observer.
     av->optViewPoint[1]->setChecked(true);
     t->tmrTrace_Timer();
-    EXPECT_EQ(t->viewer_xyz[0], BodyTable.helio_au[1][4]);
+    EXPECT_EQ(view.viewer_xyz[0], BodyTable.helio_au[1][4]);
 }
 
 TEST_F(SimTest, SpeedModesAdvanceTheClock)
@@ -304,7 +305,7 @@ TEST_F(SimTest, RealTimeLookAheadIsOneSecondOnWithCarry)
     SetClock(QDateTime(QDate(2021, 12, 31), QTime(23, 59, 59)));
     StartRun(0);
     t->tmrTrace_Timer();
-    EXPECT_DOUBLE_EQ(t->lookahead_jd, GD2JD2(2022, 1, 1, 0, 0, 0, 1));
+    EXPECT_DOUBLE_EQ(RunModel::get().pairView().lookahead_jd, GD2JD2(2022, 1, 1, 0, 0, 0, 1));
     // The shared date stays the instant read, so a later date dialog opens
     // with a valid day.
     EXPECT_EQ(SimClock.date[3], 31);
@@ -470,10 +471,12 @@ TEST_F(SimTest, ClosestApproachTextsAndTheLaterEqualMinimum)
     BodyTable.focus_offset_au[3] = 0;
     pair_count = 1;
     pair_body[1] = 3;
-    closest_km = 1e15;
+    RunModel &model = RunModel::get();
+    model.resetClosest();
     SimClock.current_jd = GD2JD2(2021, 9, 4, 0, 0, 0, 1);
     BodyTable.ecc_anomaly[3] = 0;
-    RunModel::get().place();
+    model.place();
+    model.recordApproach();
     OrbitDraw();
     EXPECT_EQ(t->lblDistance[2]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));
     EXPECT_EQ(t->lblDistance[1]->text(), QStringLiteral("1.000 AU ( 149,597,871 km)"));
@@ -483,6 +486,7 @@ TEST_F(SimTest, ClosestApproachTextsAndTheLaterEqualMinimum)
     const double minimum = closest_km;
     t->lblDistance[1]->setText(QString());
     SimClock.current_jd += 10;
+    model.recordApproach();
     OrbitDraw();
     EXPECT_EQ(closest_km, minimum);
     EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/14"));
@@ -490,12 +494,14 @@ TEST_F(SimTest, ClosestApproachTextsAndTheLaterEqualMinimum)
     // A hair nearer than that minimum is a new minimum too.
     closest_km = std::nextafter(minimum, 2 * minimum);
     SimClock.current_jd += 1;
+    model.recordApproach();
     OrbitDraw();
     EXPECT_EQ(closest_km, minimum);
     EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/15"));
     // A farther distance leaves the closest figures alone.
     closest_km = 1000;
     SimClock.current_jd += 10;
+    model.recordApproach();
     OrbitDraw();
     EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2021/9/15"));
     EXPECT_EQ(closest_km, 1000);

@@ -4,6 +4,7 @@
 
 #include "core/calendar.h"
 #include "core/cmdline.h"
+#include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "sim/frmTrace.h"
@@ -54,6 +55,42 @@ TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
     StartRun(1);
     EXPECT_EQ(t->lblDate0->text(), QStringLiteral("2021/9/4"));
     EXPECT_TRUE(t->lblForecast->text().isEmpty());
+}
+
+// A user slot whose start anomaly was worked out for another instant (when
+// its elements were accepted, before the start instant was chosen) still
+// starts where it stands at the run's start instant: no stray first marker,
+// trace dot or closest approach far from its orbit's place.
+TEST_F(SimTest, AUserSlotStartsWhereItStandsAtTheChosenInstant)
+{
+    BodyTable.semi_major_au[9] = 2.7;
+    BodyTable.eccentricity[9] = 0.08;
+    BodyTable.inclination_deg[9] = 10.6;
+    BodyTable.node_deg[9] = 80.3;
+    BodyTable.peri_arg_deg[9] = 73.6;
+    BodyTable.mean_anomaly_epoch_deg[9] = 60;
+    BodyTable.period_ratio[9] = std::pow(2.7, 1.5);
+    BodyTable.user_epoch_jd[1] = 2459000.5;
+    BodyTable.user_name[1] = QStringLiteral("slot body");
+    BodyTable.mean_anomaly_start_deg[9] = 200;  // as for the clock's instant in 2021
+    BodyTable.ecc_anomaly_start[9] = 200;
+    Choose({3}, {3});
+    t->chkPlanets[8]->blockSignals(true);  // no editor for this check
+    t->chkPlanets[8]->setChecked(true);
+    t->chkPlanets[8]->blockSignals(false);
+    t->chkDistance[8]->setChecked(true);
+    StartAt(t, 2003, 8, 1);
+    StartRun(1);
+    ASSERT_TRUE(t->running());
+    double want[3];
+    BodyPositionAt(9, GD2JD2(2003, 8, 1, 0, 0, 0, 1), want);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(BodyTable.helio_au[r + 1][9], want[r]) << r;
+    // The first closest approach is the pair's distance at that instant.
+    double earth[3];
+    BodyPositionAt(3, SimClock.start_jd, earth);
+    const double d = std::sqrt((want[0] - earth[0]) * (want[0] - earth[0]) + (want[1] - earth[1]) * (want[1] - earth[1])
+                               + (want[2] - earth[2]) * (want[2] - earth[2]));
+    EXPECT_DOUBLE_EQ(closest_km, d * AU_KM);
 }
 
 TEST_F(SimTest, ForecastFillsInAfterTheRunHasStartedAndOnlyTheNewestAnswerCounts)
@@ -314,7 +351,8 @@ TEST_F(SimTest, ViewFromABodyLooksAlongTheMotionShownAlsoInReverse)
             }
             t->tmrTrace_Timer();
             const auto here = helio(viewer), other = helio(target);
-            const double motion[3] = {t->viewer_motion[0], t->viewer_motion[1], t->viewer_motion[2]};
+            const double *m = RunModel::get().pairView().viewer_motion;
+            const double motion[3] = {m[0], m[1], m[2]};
             const double angle = view_angle_deg;
             t->tmrTrace_Timer();
             const auto there = helio(viewer);
