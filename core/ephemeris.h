@@ -1,7 +1,52 @@
-// The precise ephemeris, used when the user asks for it.
+// The precise ephemeris, used when the user asks for it (core/position.h
+// switches between it and the orbital elements).
+//
+// Frame of every vector: heliocentric, the program's axes — x toward
+// ecliptic longitude 90°, y toward the north ecliptic pole, z toward the
+// vernal equinox (mean ecliptic and equinox of J2000). Units: AU and AU per
+// day. The program's instants are Universal Time; the ephemerides run on
+// Terrestrial Time, reached through ΔT (core/deltat.h).
+//
+// Planets (1..8): ERFA's eraPlan94 (Simon et al. 1994 mean elements with
+// periodic terms) for Mercury, Venus and Mars to Neptune; the Earth's
+// centre from eraEpv00 (heliocentric, the Earth itself rather than the
+// Earth–Moon barycentre). ERFA gives them on the mean equator and equinox
+// of J2000; a turn about the equinox by the J2000 obliquity (84381.406″)
+// brings them onto the J2000 ecliptic. Valid from 1000 to 3000 (one Julian
+// millennium either side of J2000, TT); against an independent ephemeris
+// the directions seen from the Sun agree within about 2′ over those years
+// (Saturn and Uranus the largest, Mercury within a few arcseconds of
+// plan94's own theory), and the distances within a few parts in 10⁴.
+// Outside those years there is no answer and the elements answer instead.
+//
+// Small bodies (user slots 9..11): integrated from their elements under
+// the Sun and the eight planets (core/smallbodies.h). A slot whose
+// trajectory is not yet computed for the instant asked has no answer here.
 #pragma once
 
-// Heliocentric position (program frame, AU; see core/position.h) of body k
-// at Julian Day jd (UT) by the precise ephemeris; false when it has no
-// answer for that body and instant, and the caller uses the elements.
+// The first and last Terrestrial Time Julian Days the planets are given
+// for: J2000 ∓ 365,250 days (years 1000 to 3000).
+constexpr double PRECISE_FIRST_TT = 2451545.0 - 365250.0;
+constexpr double PRECISE_LAST_TT = 2451545.0 + 365250.0;
+
+// Whether the precise ephemeris covers the instant jd (Julian Day, UT).
+bool PreciseCovers(double jd_ut);
+
+// Planet k (1..8) at Terrestrial Time Julian Day jd_tt: heliocentric
+// position (AU) and, when vel is given, velocity (AU/day). false for k
+// outside 1..8 or an instant outside the years above.
+bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3] = nullptr);
+
+// The same for the Earth–Moon barycentre in place of the Earth (k = 3):
+// what pulls a small body passing the Earth. Any year; outside 1000–3000
+// the theory degrades slowly.
+void PerturberTT(int k, double jd_tt, double pos[3], double vel[3]);
+
+// Heliocentric position (AU) of body k at Julian Day jd (UT) by the precise
+// ephemeris; false when it has no answer for that body and instant, and
+// the caller uses the elements.
 bool PrecisePositionAt(int k, double jd, double helio[3]);
+
+// A vector on the mean equator and equinox of J2000 (ERFA's frame) turned
+// into the program's axes on the J2000 ecliptic.
+void EquatorialToProgram(const double eq[3], double out[3]);
