@@ -2,7 +2,9 @@
 
 #include "core/deltat.h"
 #include "core/run.h"
+#include "core/position.h"
 #include "core/smallbodies.h"
+#include "core/state.h"
 
 #include <erfa.h>
 
@@ -75,4 +77,19 @@ bool PrecisePositionAt(int k, double jd, double helio[3])
     if (k >= 1 && k <= 8) return PrecisePlanetTT(k, tt, helio);
     if (k >= 9 && k <= 11) return SmallBodyPositionTT(ElementsOf(k), tt, helio);
     return false;
+}
+
+QString EphemerisNote(double jd_ut)
+{
+    if (EphemerisInUse() != Ephemeris::Precise) return QString();
+    if (PreciseCovers(jd_ut)) return QStringLiteral("　精密計算");
+    return QStringLiteral("　精密計算（1000～3000年の範囲外：軌道要素で計算）");
+}
+
+void PrepareRunSmallBodies(const bool shown[12], double start_jd)
+{
+    const double tt = TerrestrialJd(start_jd);
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (shown[k] && BodyTable.period_ratio[k] > 0)
+            PrepareSmallBody(ElementsOf(k), tt - 30, tt + 100 * YEAR_DAYS + 30);
 }

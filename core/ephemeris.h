@@ -24,6 +24,8 @@
 // trajectory is not yet computed for the instant asked has no answer here.
 #pragma once
 
+#include <QString>
+
 // The first and last Terrestrial Time Julian Days the planets are given
 // for: J2000 ∓ 365,250 days (years 1000 to 3000).
 constexpr double PRECISE_FIRST_TT = 2451545.0 - 365250.0;
@@ -50,3 +52,13 @@ bool PrecisePositionAt(int k, double jd, double helio[3]);
 // A vector on the mean equator and equinox of J2000 (ERFA's frame) turned
 // into the program's axes on the J2000 ecliptic.
 void EquatorialToProgram(const double eq[3], double out[3]);
+
+// What the date line adds after the instant jd (UT) to say which model
+// places the bodies: nothing for the elements, "精密計算" for the precise
+// ephemeris, and a note when the instant lies outside its years.
+QString EphemerisNote(double jd_ut);
+
+// Run start with the precise ephemeris: the shown user slots (shown[9..11])
+// are integrated in the background from their elements over the forecast's
+// 100 years from start_jd (UT). Returns at once.
+void PrepareRunSmallBodies(const bool shown[12], double start_jd);

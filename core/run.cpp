@@ -2,7 +2,9 @@
 
 #include "core/calendar.h"
 #include "core/cmdline.h"
+#include "core/ephemeris.h"
 #include "core/orbit.h"
+#include "core/position.h"
 #include "core/state.h"
 #include "core/view.h"
 
@@ -144,6 +146,9 @@ void RunModel::place()
         double plane[3];
         double st[6][3];
         BodyStages(OrbitTurnsOf(i), view, BodyTable.ecc_anomaly[i], plane, st);
+        // The precise ephemeris places the body itself; the view turns it.
+        if (EphemerisInUse() == Ephemeris::Precise && PrecisePositionAt(i, SimClock.current_jd, st[3]))
+            view_transform(view, st[3], st[5]);
         for (int r = 0; r < 3; ++r) {
             BodyTable.helio_au[r + 1][i] = st[3][r];
             BodyTable.screen_xyz[r + 1][i] = st[5][r];

@@ -52,6 +52,7 @@ public:
     ClickLabel *lblDate1;
     QLabel *lblDT;
     QCheckBox *chkStartNow;
+    QCheckBox *chkEphemeris;
     InstantEdit *dtpStart;
     QLabel *lblForecast;
 

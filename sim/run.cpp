@@ -1,9 +1,11 @@
 // Run start, the simulation tick, stop, pause and the pause date.
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "core/ephemeris.h"
 #include "core/forecast.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
@@ -84,12 +86,15 @@ void frmTrace::cmdStart_Click()
         SplitDateTime(dtpStart->dateTime(), SimClock.date, SimClock.time);
     }
     lblDate0->setText(DateText(SimClock.date));
-    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
+    SetEphemerisInUse(chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements);
 
     // 7.
     SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
                                SimClock.time[2], SimClock.time[3], 1);
     if (!chkStartNow->isChecked()) RunPace.realtime_offset_days = SimClock.start_jd - ClockJD();
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time)
+                   + EphemerisNote(SimClock.start_jd));
+    if (EphemerisInUse() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
 
     // 8. The planets' start anomalies; 9. the user slots keep those computed
     // when their elements were accepted; 10. every body at its start place.
@@ -212,7 +217,7 @@ void frmTrace::tmrTrace_Timer()
            shown_time[2], shown_time[3]);
     const QString stamp = DateTimeText(shown_date, shown_time);
     lblDate1->setText(DateText(shown_date));
-    lblDT->setText(QStringLiteral("日時： ") + stamp);
+    lblDT->setText(QStringLiteral("日時： ") + stamp + EphemerisNote(SimClock.current_jd));
     frmOrbitData::get()->lblDT[1]->setText(stamp);
 
     // 7, 8. The pictures and the data table show the new instant.
@@ -255,6 +260,8 @@ void frmTrace::tmrTrace_Timer()
                  BodyTable.peri_arg_deg[viewer], BodyTable.eccentricity[viewer],
                  BodyTable.semi_major_au[viewer], viewer_ecc_deg, viewer_next_xyz[0], viewer_next_xyz[1],
                  viewer_next_xyz[2]);
+        // The precise ephemeris moves the viewer by its own positions.
+        if (EphemerisInUse() == Ephemeris::Precise) BodyPositionAt(viewer, lookahead_jd, viewer_next_xyz);
         for (int r = 0; r < 3; ++r) {
             viewer_xyz[r] = BodyTable.helio_au[r + 1][viewer];
             target_xyz[r] = BodyTable.helio_au[r + 1][target];

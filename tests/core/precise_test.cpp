@@ -231,3 +231,26 @@ TEST(Osculating, ElementsComeBackFromTheirOwnState)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EphemerisNote, SaysWhichModelPlacesTheBodies)
+{
+    struct Case {
+        Ephemeris model;
+        double jd;
+        const char *note;
+    } cases[] = {
+        {Ephemeris::Elements, 2461041.5, ""},
+        {Ephemeris::Precise, 2461041.5, "　精密計算"},
+        {Ephemeris::Precise, GD2JD2(900, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
+        {Ephemeris::Precise, GD2JD2(3001, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
+    };
+    for (const Case &c : cases) {
+        SetEphemerisInUse(c.model);
+        EXPECT_EQ(EphemerisNote(c.jd), QString::fromUtf8(c.note)) << c.jd;
+    }
+    SetEphemerisInUse(Ephemeris::Elements);
+}
+
+}  // namespace
