@@ -93,3 +93,39 @@ void PrepareRunSmallBodies(const bool shown[12], double start_jd)
         if (shown[k] && BodyTable.period_ratio[k] > 0)
             PrepareSmallBody(ElementsOf(k), tt - 30, tt + 100 * YEAR_DAYS + 30);
 }
+
+bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean_deg)
+{
+    if (EphemerisInUse() != Ephemeris::Precise || k < 1 || k > 11) return false;
+    const double tt = TerrestrialJd(jd);
+    double pos[3], vel[3];
+    double mass = 0;  // the body's mass in Suns: a planet's own pull counts in its orbit
+    if (k <= 8) {
+        if (!PreciseCovers(jd)) return false;
+        PerturberTT(k, tt, pos, vel);
+        static const double kSunOverPlanet[9] = {0, 6023600.0, 408523.71, 328900.56, 3098708.0,
+                                                 1047.3486, 3497.898, 22902.98, 19412.24};
+        mass = 1 / kSunOverPlanet[k];
+    } else if (!SmallBodyPositionTT(ElementsOf(k), tt, pos, vel)) {
+        return false;
+    }
+    // Osculating elements under GM☉(1 + m): scale the velocity so that the
+    // Sun-only formula gives the two-body orbit.
+    const double f = 1 / std::sqrt(1 + mass);
+    const double v[3] = {vel[0] * f, vel[1] * f, vel[2] * f};
+    OrbitElements el;
+    if (!OsculatingElements(pos, v, jd, el)) return false;
+    const double rad = M_PI / 180;
+    turns.a = el.a_au;
+    turns.b = el.a_au * std::sqrt(1 - el.e * el.e);
+    turns.ae = el.a_au * el.e;
+    turns.sw = std::sin(el.peri_arg_deg * rad);
+    turns.cw = std::cos(el.peri_arg_deg * rad);
+    turns.si = std::sin(el.i_deg * rad);
+    turns.ci = std::cos(el.i_deg * rad);
+    turns.sn = std::sin(el.node_deg * rad);
+    turns.cn = std::cos(el.node_deg * rad);
+    e = el.e;
+    mean_deg = el.mean_anomaly_deg;
+    return true;
+}

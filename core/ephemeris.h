@@ -24,6 +24,8 @@
 // trajectory is not yet computed for the instant asked has no answer here.
 #pragma once
 
+#include "core/view.h"
+
 #include <QString>
 
 // The first and last Terrestrial Time Julian Days the planets are given
@@ -62,3 +64,12 @@ QString EphemerisNote(double jd_ut);
 // are integrated in the background from their elements over the forecast's
 // 100 years from start_jd (UT). Returns at once.
 void PrepareRunSmallBodies(const bool shown[12], double start_jd);
+
+// The outline of body k (1..11) at Julian Day jd (UT) by the precise
+// ephemeris: its osculating orbit about the Sun at that instant (the
+// ellipse it would follow from there under the Sun alone; for the Earth,
+// that of the Earth–Moon barycentre), as the turns and eccentricity the
+// outline is drawn with, and the mean anomaly (degrees) at jd. false when
+// the elements model is in use or the precise ephemeris has no answer;
+// the outline then comes from the elements.
+bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean_deg);

@@ -87,6 +87,9 @@ public:
         if (k_ >= FIRST_USER_SLOT)
             traj_ = SmallBodyTrajectoryFor(el_, TerrestrialJd(from_jd) - 2, TerrestrialJd(to_jd) + 2);
     }
+    // Without waiting: a small body is read from what is stored already
+    // (the run's own trajectory), else from its elements.
+    PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
     // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
     void at(double jd, double xyz[3], double *rate) const
     {
@@ -101,7 +104,14 @@ public:
             if (rate) *rate = ProbeAt(el_, jd).rate;
             return;
         }
-        if (k_ >= FIRST_USER_SLOT) {
+        if (k_ >= FIRST_USER_SLOT && !wait_) {
+            double vel[3];
+            if (SmallBodyPositionTT(el_, tt, xyz, vel)) {
+                if (rate) *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2])
+                                  / std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
+                return;
+            }
+        } else if (k_ >= FIRST_USER_SLOT) {
             if (traj_ && !traj_->covers(tt) && tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT) {
                 const double lo = std::min(traj_->nodes.front().t, tt - 3652.5);
                 const double hi = std::max(traj_->nodes.back().t, tt + 3652.5);
@@ -122,6 +132,7 @@ public:
 private:
     int k_;
     OrbitElements el_;
+    bool wait_ = true;
     mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
 };
 
@@ -435,8 +446,38 @@ QString ForecastText(const ApproachForecast &f)
     return next + u'\n' + closest;
 }
 
+namespace {
+
+// The body (0 the Sun, 1..11) whose elements in the body table are el; −1
+// for none.
+int BodyWithElements(const OrbitElements &el)
+{
+    if (el.a_au == 0) return 0;
+    for (int k = 1; k <= 11; ++k) {
+        const OrbitElements o = ElementsOf(k);
+        if (o.a_au == el.a_au && o.e == el.e && o.i_deg == el.i_deg && o.node_deg == el.node_deg
+            && o.peri_arg_deg == el.peri_arg_deg && o.mean_anomaly_deg == el.mean_anomaly_deg
+            && o.epoch_jd == el.epoch_jd && o.period_ratio == el.period_ratio)
+            return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
 Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x)
 {
+    // A run with the precise ephemeris refines by its positions: the bodies
+    // of the body table that hold these elements.
+    const int ka = EphemerisInUse() == Ephemeris::Precise ? BodyWithElements(a) : -1;
+    const int kb = ka >= 0 ? BodyWithElements(b) : -1;
+    if (ka >= 0 && kb >= 0) {
+        const PreciseBody pa(ka, a), pb(kb, b);
+        const PrecisePair pair{pa, pb};
+        auto dist2 = [&pair](double t) { return pair.dist2(t); };
+        const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
+        return {t, std::sqrt(dist2(t))};
+    }
     const PairDistance dist2{a, b};
     const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
     return {t, std::sqrt(dist2(t))};

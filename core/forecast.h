@@ -114,7 +114,9 @@ QString ForecastText(const ApproachForecast &f);
 
 // The closest approach of the pair between the instants lo and hi, given
 // an instant x between them at which the pair stands nearer than at both
-// (a minimum seen in samples): refined as the forecast refines its own.
+// (a minimum seen in samples): refined as the forecast refines its own, by
+// the model in use (with the precise ephemeris, the bodies of the body
+// table that hold these elements; it does not wait for an integration).
 Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x);
 
 // The local date of an approach as the forecast names it: year/month/day

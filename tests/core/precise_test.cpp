@@ -18,6 +18,7 @@
 #include "core/deltat.h"
 #include "core/ephemeris.h"
 #include "core/forecast.h"
+#include "core/orbit.h"
 #include "core/position.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
@@ -251,6 +252,39 @@ TEST(EphemerisNote, SaysWhichModelPlacesTheBodies)
         EXPECT_EQ(EphemerisNote(c.jd), QString::fromUtf8(c.note)) << c.jd;
     }
     SetEphemerisInUse(Ephemeris::Elements);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Precise, OutlinePassesThroughTheBodyAtTheInstant)
+{
+    // The osculating outline, at the mean anomaly it names, puts the body
+    // where the precise ephemeris does (the Earth's outline is that of the
+    // Earth–Moon barycentre, some 3·10⁻⁵ AU away).
+    PutInSlot(9, kHalley);
+    const double now = GD2JD2(2061, 6, 1, 0, 0, 0, 1);
+    ASSERT_TRUE(SmallBodyTrajectoryFor(ElementsOf(9), TerrestrialJd(now) - 1, TerrestrialJd(now) + 1));
+    struct Case {
+        int k;
+        double jd, tol;
+    } cases[] = {{4, GD2JD2(2500, 3, 1, 0, 0, 0, 1), 1e-9}, {3, GD2JD2(2026, 1, 1, 0, 0, 0, 1), 5e-5},
+                 {1, GD2JD2(1200, 1, 1, 0, 0, 0, 1), 1e-9}, {9, now, 1e-9}};
+    for (const Case &c : cases) {
+        OrbitTurns turns;
+        double e, M;
+        ASSERT_TRUE(PreciseOutline(c.k, c.jd, turns, e, M)) << c.k;
+        const double E = M2E_set(M, e);
+        double on_outline[3], body[3];
+        HelioPosition(turns, E, on_outline);
+        ASSERT_TRUE(PrecisePositionAt(c.k, c.jd, body));
+        for (int r = 0; r < 3; ++r) EXPECT_NEAR(on_outline[r], body[r], c.tol) << c.k << " axis " << r;
+    }
+    SetEphemerisInUse(Ephemeris::Elements);
+    OrbitTurns turns;
+    double e, M;
+    EXPECT_FALSE(PreciseOutline(4, cases[0].jd, turns, e, M));
 }
 
 }  // namespace
