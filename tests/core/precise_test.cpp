@@ -20,7 +20,9 @@
 #include "core/forecast.h"
 #include "core/orbit.h"
 #include "core/position.h"
+#include "core/skydate.h"
 #include "core/smallbodies.h"
+#include "core/stars.h"
 #include "core/state.h"
 
 namespace {
@@ -285,6 +287,44 @@ TEST_F(Precise, OutlinePassesThroughTheBodyAtTheInstant)
     OrbitTurns turns;
     double e, M;
     EXPECT_FALSE(PreciseOutline(4, cases[0].jd, turns, e, M));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
+{
+    // A star at Jupiter's J2000 direction seen from the Earth, and Jupiter
+    // itself, land on the same chart point: one precession and one sidereal
+    // time for both. Tokyo, 2026-01-15 21:00 local time, Jupiter high in the east.
+    const double jd = GD2JD2(2026, 1, 15, 21, 0, 0, 1);
+    double earth[3], jupiter[3];
+    ASSERT_TRUE(PrecisePositionAt(3, jd, earth));
+    ASSERT_TRUE(PrecisePositionAt(5, jd, jupiter));
+    const Vec3 E{earth[0], earth[1], earth[2]}, J{jupiter[0], jupiter[1], jupiter[2]};
+    const Vec3 d{J.x - E.x, J.y - E.y, J.z - E.z};
+    const double r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const Vec3 star = ProgramToEquatorial(Vec3{d.x / r, d.y / r, d.z / r});
+    const double tilt = 23.44 * M_PI / 180;
+    const StarChart chart = MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68,
+                                          139.77, jd, 400, 400);
+    double sx = 0, sy = 0;
+    ASSERT_TRUE(chart.Place(star, sx, sy));
+    const SkyPosition p = ChartPositionOfBody(chart, E, J);
+    ASSERT_TRUE(p.visible);
+    EXPECT_NEAR(p.x, sx, 1e-9);
+    EXPECT_NEAR(p.y, sy, 1e-9);
+    // The sky of date: precession has turned the stars by about 0.36° since
+    // 2000, so the chart of the elements model, on J2000, puts the star elsewhere.
+    SetEphemerisInUse(Ephemeris::Elements);
+    const StarChart j2000 = MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68,
+                                          139.77, jd, 400, 400);
+    double jx = 0, jy = 0;
+    ASSERT_TRUE(j2000.Place(star, jx, jy));
+    const double moved_deg = std::hypot(jx - sx, jy - sy) / 200 * 180 / M_PI;  // near the zenith: px → rad
+    EXPECT_GT(moved_deg, 0.1);
+    EXPECT_LT(moved_deg, 1.0);
 }
 
 }  // namespace
