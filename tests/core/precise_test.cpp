@@ -328,3 +328,27 @@ TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Precise, ASmallBodyWithoutAPathMovesOnItsElementsUntilTheBackgroundHasIt)
+{
+    // Nothing stored: the position function answers by the elements at
+    // once and asks for the path; once the background thread is done, the
+    // same question is answered from the integration.
+    ForgetSmallBodies();
+    PutInSlot(10, kEros);
+    const double jd = GD2JD2(2030, 5, 1, 0, 0, 0, 1);
+    double first[3], kepler[3];
+    BodyPositionAt(10, jd, first);
+    PositionAt(ElementsOf(10), jd, kepler);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(first[r], kepler[r]);
+    ASSERT_TRUE(WaitSmallBodiesIdle(60000));
+    double later[3], stored[3];
+    BodyPositionAt(10, jd, later);
+    ASSERT_TRUE(SmallBodyPositionTT(ElementsOf(10), TerrestrialJd(jd), stored));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(later[r], stored[r]);
+    EXPECT_NE(later[0], kepler[0]);
+}
+
+}  // namespace
