@@ -129,3 +129,14 @@ bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean
     mean_deg = el.mean_anomaly_deg;
     return true;
 }
+
+bool PreciseSlotsReady(double jd)
+{
+    const double tt = TerrestrialJd(jd);
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k) {
+        if (!RunModel::get().shown(k) || !(BodyTable.period_ratio[k] > 0)) continue;
+        double pos[3];
+        if (!SmallBodyPositionTT(ElementsOf(k), tt, pos)) return false;
+    }
+    return true;
+}

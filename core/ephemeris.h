@@ -73,3 +73,8 @@ void PrepareRunSmallBodies(const bool shown[12], double start_jd);
 // the elements model is in use or the precise ephemeris has no answer;
 // the outline then comes from the elements.
 bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean_deg);
+
+// Whether every shown user slot (RunModel) that holds elements has its
+// integrated path stored for jd (UT), so that the precise ephemeris answers
+// for it without the elements. Does not wait.
+bool PreciseSlotsReady(double jd);

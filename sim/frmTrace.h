@@ -179,6 +179,9 @@ private:
     // background; lblForecast says so until the answer comes.
     void StartForecast();
     class BackgroundText *forecastSearch_ = nullptr;
+    // A precise run whose small bodies' outlines were drawn from their
+    // elements while their paths were still being integrated.
+    bool outlinesFromElements_ = false;
 
 protected:
     // Closing the main window through its frame quits the program.

@@ -132,6 +132,7 @@ void frmTrace::cmdStart_Click()
     chkMonSize_Click();
     DrawOrbit();
     OrbitDraw();
+    outlinesFromElements_ = EphemerisInUse() == Ephemeris::Precise && !PreciseSlotsReady(SimClock.current_jd);
 
     // 13. Speed.
     int mode = 0;
@@ -211,6 +212,17 @@ void frmTrace::tmrTrace_Timer()
                SimClock.time[2], SimClock.time[3]);
     }
     RunModel::get().advanceTo(next);
+    // The small bodies' paths arrived from the background: their outlines
+    // become the osculating orbits (the pictures start afresh, as after a
+    // view change).
+    if (outlinesFromElements_ && PreciseSlotsReady(SimClock.current_jd)) {
+        outlinesFromElements_ = false;
+        if (chkTrace->isChecked()) {
+            ResetView(picTrace, ViewSettings.trace_center_px);
+            ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
+            DrawOrbit();
+        }
+    }
 
     // 2, 3. The instant shown.
     JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1],
