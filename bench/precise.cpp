@@ -2,8 +2,8 @@
 // a tick (the run model moving the eight planets and three small bodies, and
 // the main window's whole tick with its drawing) in each model; and the
 // integration a run start asks for, three small bodies over the forecast's
-// 100 years, beside the elements model's forecast of one of them and the
-// Earth over the same years.
+// 100 years, and the precise forecast of the Earth and 1P/Halley, beside
+// the elements model's forecast of that pair over the same years.
 #include <benchmark/benchmark.h>
 
 #include "benchmain.h"
@@ -121,6 +121,16 @@ void BM_Baseline_ElementsForecast_EarthHalley(benchmark::State &state)
     for (auto _ : state) benchmark::DoNotOptimize(ForecastApproaches(ElementsOf(3), ElementsOf(9), 2461056.0));
 }
 BENCHMARK(BM_Baseline_ElementsForecast_EarthHalley)->Unit(benchmark::kMillisecond);
+
+// The same forecast by the precise ephemeris (Halley's path already
+// stored), the work the background thread does for a precise run's pair.
+void BM_PreciseForecast_EarthHalley(benchmark::State &state)
+{
+    PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
+}
+BENCHMARK(BM_PreciseForecast_EarthHalley)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
