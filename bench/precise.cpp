@@ -108,7 +108,8 @@ void BM_RunStartIntegration_3Bodies(benchmark::State &state)
         ForgetSmallBodies();
         state.ResumeTiming();
         for (int k = 9; k <= 11; ++k)
-            benchmark::DoNotOptimize(SmallBodyTrajectoryFor(ElementsOf(k), start_tt - 30, start_tt + 100 * YEAR_DAYS + 30));
+            benchmark::DoNotOptimize(
+                SmallBodyTrajectoryFor(ElementsOf(k), start_tt - 30, start_tt + 100 * YEAR_DAYS + 30));
     }
 }
 BENCHMARK(BM_RunStartIntegration_3Bodies)->Unit(benchmark::kMillisecond);

@@ -142,7 +142,8 @@ StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, do
         HorizonRows(date.gast_deg + lon_deg, lat_deg, hz);
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
-                q[r][col] = hz[r][0] * date.rows[0][col] + hz[r][1] * date.rows[1][col] + hz[r][2] * date.rows[2][col];
+                q[r][col] =
+                    hz[r][0] * date.rows[0][col] + hz[r][1] * date.rows[1][col] + hz[r][2] * date.rows[2][col];
     }
     const Vec3 axes[3] = {c.north, c.east, c.up};
     double h[3][3];  // heliocentric = h · (n, e, u)

@@ -80,7 +80,8 @@ void frmView::DrawChart()
         const Vec3 target = j == 0 ? Vec3{} : T;
         // With the precise ephemeris, the bodies go onto the chart the way the stars do.
         const Vec3 E{BodyTable.helio_au[1][3], BodyTable.helio_au[2][3], BodyTable.helio_au[3][3]};
-        const SkyPosition pos = SkyUsesDate() ? ChartPositionOfBody(chart, E, target) : SkyChartPosition(n, O, target, W, H);
+        const SkyPosition pos =
+            SkyUsesDate() ? ChartPositionOfBody(chart, E, target) : SkyChartPosition(n, O, target, W, H);
         if (!pos.visible) continue;
         if (j != 0) {
             ShapeCtl *marker = shaPlanets[j - 1];
