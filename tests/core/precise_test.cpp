@@ -352,3 +352,22 @@ TEST_F(Precise, ASmallBodyWithoutAPathMovesOnItsElementsUntilTheBackgroundHasIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Precise, ARunsClosestApproachIsRefinedByTheModelInUse)
+{
+    // The running closest approach refines a minimum seen between ticks
+    // with the elements it is given; with the precise ephemeris the bodies
+    // holding those elements are placed by it, so the run names the same
+    // Earth–Mars approach of 2003 as the precise forecast.
+    const double lo = GD2JD2(2003, 8, 26, 0, 0, 0, 0), hi = GD2JD2(2003, 8, 29, 0, 0, 0, 0);
+    const Approach precise = RefineApproach(ElementsOf(3), ElementsOf(4), lo, hi, lo + 1.5);
+    EXPECT_NEAR(precise.jd, GD2JD2(2003, 8, 27, 9, 51, 0, 0), 1.0 / 24);
+    EXPECT_NEAR(precise.distance_au, 0.37271, 0.0001);
+    SetEphemerisInUse(Ephemeris::Elements);
+    const Approach kepler = RefineApproach(ElementsOf(3), ElementsOf(4), lo, hi, lo + 1.5);
+    EXPECT_GT(std::fabs(kepler.distance_au - precise.distance_au), 1e-4);
+}
+
+}  // namespace
