@@ -25,6 +25,8 @@ QString HelpText()
                "オプション:\n"
                "  --at <日時>     指定した日時（日本時間）から公転運動を開始します。\n"
                "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は %1～%2 です。\n"
+               "  --precise       「精密計算」をチェックした状態で起動します（1000～3000年の\n"
+               "                  惑星は精密な理論式、小天体は惑星の引力を含めた数値積分）。\n"
                "%3"
                "  -h, --help      この説明を表示して終了します。\n"
                "  -v, --version   版数を表示して終了します。\n")
@@ -125,6 +127,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption at(QStringLiteral("at"), QString(), QStringLiteral("datetime"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption precise(QStringLiteral("precise"));
+    parser.addOption(precise);
     parser.addOption(at);
     parser.addOption(help);
     parser.addOption(version);
@@ -155,5 +159,6 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
         QString error;
         if (!ParseStartInstant(values.front(), r.start, error)) return Refuse(error);
     }
+    r.precise = parser.isSet(precise);
     return r;
 }

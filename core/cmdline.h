@@ -1,5 +1,5 @@
-// The program's command line: an optional start instant (--at), --help and
-// --version. Read once at start-up, before any window opens.
+// The program's command line: an optional start instant (--at), the precise
+// ephemeris (--precise), --help and --version. Read once at start-up, before any window opens.
 #pragma once
 
 #include <QString>
@@ -30,6 +30,7 @@ struct CommandLineResult {
     QString out;          // text for standard output (help, version)
     QString err;          // text for standard error (what was wrong)
     StartRequestT start;  // for Run: the start instant, when --at was given
+    bool precise = false; // for Run: --precise, the precise ephemeris ticked from the start
 };
 
 // Reads the program's arguments (the program name first, as

@@ -1,3 +1,142 @@
 #include "core/ephemeris.h"
 
-bool PrecisePositionAt(int, double, double[3]) { return false; }
+#include "core/deltat.h"
+#include "core/run.h"
+#include "core/position.h"
+#include "core/smallbodies.h"
+#include "core/state.h"
+
+#include <erfa.h>
+
+#include <cmath>
+
+namespace {
+
+const double kJ2000 = 2451545.0;  // J2000.0, TT Julian Day
+
+// The J2000 obliquity of the ecliptic, 84381.406″ (the IAU 2006 value).
+const double kObliquity = 84381.406 / 3600.0 * M_PI / 180.0;
+const double kCosObl = std::cos(kObliquity);
+const double kSinObl = std::sin(kObliquity);
+
+void StoreProgram(const double pv[2][3], double pos[3], double vel[3])
+{
+    EquatorialToProgram(pv[0], pos);
+    if (vel) EquatorialToProgram(pv[1], vel);
+}
+
+}  // namespace
+
+void EquatorialToProgram(const double eq[3], double out[3])
+{
+    // Equatorial X (equinox), Y, Z (north celestial pole) to ecliptic
+    // X, Y, Z (north ecliptic pole): a turn by the obliquity about X.
+    const double xe = eq[0];
+    const double ye = kCosObl * eq[1] + kSinObl * eq[2];
+    const double ze = -kSinObl * eq[1] + kCosObl * eq[2];
+    // The program's axes: x toward longitude 90°, y to the pole, z to the equinox.
+    out[0] = ye;
+    out[1] = ze;
+    out[2] = xe;
+}
+
+bool PreciseCovers(double jd_ut)
+{
+    const double tt = TerrestrialJd(jd_ut);
+    return tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT;
+}
+
+bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3])
+{
+    if (k < 1 || k > 8 || !(jd_tt >= PRECISE_FIRST_TT && jd_tt <= PRECISE_LAST_TT)) return false;
+    double pv[2][3];
+    if (k == 3) {
+        double pvb[2][3];
+        eraEpv00(kJ2000, jd_tt - kJ2000, pv, pvb);
+    } else if (eraPlan94(kJ2000, jd_tt - kJ2000, k, pv) != 0) {
+        return false;
+    }
+    StoreProgram(pv, pos, vel);
+    return true;
+}
+
+void PerturberTT(int k, double jd_tt, double pos[3], double vel[3])
+{
+    double pv[2][3];
+    eraPlan94(kJ2000, jd_tt - kJ2000, k, pv);
+    StoreProgram(pv, pos, vel);
+}
+
+bool PrecisePositionAt(int k, double jd, double helio[3])
+{
+    if (k == 0) {
+        helio[0] = helio[1] = helio[2] = 0;
+        return true;
+    }
+    const double tt = TerrestrialJd(jd);
+    if (k >= 1 && k <= 8) return PrecisePlanetTT(k, tt, helio);
+    if (k >= 9 && k <= 11) return SmallBodyPositionTT(ElementsOf(k), tt, helio);
+    return false;
+}
+
+QString EphemerisNote(double jd_ut)
+{
+    if (EphemerisInUse() != Ephemeris::Precise) return QString();
+    if (PreciseCovers(jd_ut)) return QStringLiteral("　精密計算");
+    return QStringLiteral("　精密計算（1000～3000年の範囲外：軌道要素で計算）");
+}
+
+void PrepareRunSmallBodies(const bool shown[12], double start_jd)
+{
+    const double tt = TerrestrialJd(start_jd);
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (shown[k] && BodyTable.period_ratio[k] > 0)
+            PrepareSmallBody(ElementsOf(k), tt - 30, tt + 100 * YEAR_DAYS + 30);
+}
+
+bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean_deg)
+{
+    if (EphemerisInUse() != Ephemeris::Precise || k < 1 || k > 11) return false;
+    const double tt = TerrestrialJd(jd);
+    double pos[3], vel[3];
+    double mass = 0;  // the body's mass in Suns: a planet's own pull counts in its orbit
+    if (k <= 8) {
+        if (!PreciseCovers(jd)) return false;
+        PerturberTT(k, tt, pos, vel);
+        static const double kSunOverPlanet[9] = {0, 6023600.0, 408523.71, 328900.56, 3098708.0,
+                                                 1047.3486, 3497.898, 22902.98, 19412.24};
+        mass = 1 / kSunOverPlanet[k];
+    } else if (!SmallBodyPositionTT(ElementsOf(k), tt, pos, vel)) {
+        return false;
+    }
+    // Osculating elements under GM☉(1 + m): scale the velocity so that the
+    // Sun-only formula gives the two-body orbit.
+    const double f = 1 / std::sqrt(1 + mass);
+    const double v[3] = {vel[0] * f, vel[1] * f, vel[2] * f};
+    OrbitElements el;
+    if (!OsculatingElements(pos, v, jd, el)) return false;
+    const double rad = M_PI / 180;
+    turns.a = el.a_au;
+    turns.b = el.a_au * std::sqrt(1 - el.e * el.e);
+    turns.ae = el.a_au * el.e;
+    turns.sw = std::sin(el.peri_arg_deg * rad);
+    turns.cw = std::cos(el.peri_arg_deg * rad);
+    turns.si = std::sin(el.i_deg * rad);
+    turns.ci = std::cos(el.i_deg * rad);
+    turns.sn = std::sin(el.node_deg * rad);
+    turns.cn = std::cos(el.node_deg * rad);
+    e = el.e;
+    mean_deg = el.mean_anomaly_deg;
+    return true;
+}
+
+bool PreciseSlotsReady(double jd)
+{
+    const double tt = TerrestrialJd(jd);
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k) {
+        if (!RunModel::get().shown(k) || !(BodyTable.period_ratio[k] > 0)) continue;
+        double pos[3];
+        if (!SmallBodyPositionTT(ElementsOf(k), tt, pos)) return false;
+    }
+    return true;
+}

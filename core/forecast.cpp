@@ -1,12 +1,16 @@
 #include "core/forecast.h"
 
 #include "core/calendar.h"
+#include "core/deltat.h"
+#include "core/ephemeris.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/smallbodies.h"
 #include "core/state.h"
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -54,6 +58,96 @@ struct PairDistance {
     }
 };
 
+double StepDays(double rate_a, double rate_b);
+
+// Where the pair stands by the elements: the simulation's own rule.
+struct ElementsPair {
+    const OrbitElements &a;
+    const OrbitElements &b;
+    double dist2(double jd) const { return PairDistance{a, b}(jd); }
+    void sample(double jd, double &f, double &step) const;
+};
+
+// One body of a pair by the precise ephemeris: the Sun, a planet from the
+// planetary theory, or a small body from its integrated trajectory (grown
+// as the search reaches beyond it). Where the precise ephemeris has no
+// answer, the elements answer, as they do for the run.
+class PreciseBody {
+public:
+    PreciseBody(int k, const OrbitElements &el, double from_jd, double to_jd) : k_(k), el_(el)
+    {
+        if (k_ >= FIRST_USER_SLOT)
+            traj_ = SmallBodyTrajectoryFor(el_, TerrestrialJd(from_jd) - 2, TerrestrialJd(to_jd) + 2);
+    }
+    // Without waiting: a small body is read from what is stored already
+    // (the run's own trajectory), else from its elements.
+    PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
+    // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
+    void at(double jd, double xyz[3], double *rate) const
+    {
+        if (k_ == 0) {
+            xyz[0] = xyz[1] = xyz[2] = 0;
+            if (rate) *rate = 0;
+            return;
+        }
+        const double tt = TerrestrialJd(jd);
+        if (k_ >= 1 && k_ <= 8 && PrecisePlanetTT(k_, tt, xyz)) {
+            // A planet keeps close to its elements' orbit: their rate bounds the step.
+            if (rate) *rate = ProbeAt(el_, jd).rate;
+            return;
+        }
+        if (k_ >= FIRST_USER_SLOT && !wait_) {
+            double vel[3];
+            if (SmallBodyPositionTT(el_, tt, xyz, vel)) {
+                if (rate) *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2])
+                                  / std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
+                return;
+            }
+        } else if (k_ >= FIRST_USER_SLOT) {
+            if (traj_ && !traj_->covers(tt) && tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT) {
+                const double lo = std::min(traj_->nodes.front().t, tt - 3652.5);
+                const double hi = std::max(traj_->nodes.back().t, tt + 3652.5);
+                traj_ = SmallBodyTrajectoryFor(el_, lo, hi);
+            }
+            double vel[3];
+            if (traj_ && traj_->at(tt, xyz, vel)) {
+                if (rate) *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2])
+                                  / std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
+                return;
+            }
+        }
+        const Probe p = ProbeAt(el_, jd);
+        std::copy(p.xyz, p.xyz + 3, xyz);
+        if (rate) *rate = p.rate;
+    }
+
+private:
+    int k_;
+    OrbitElements el_;
+    bool wait_ = true;
+    mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
+};
+
+struct PrecisePair {
+    const PreciseBody &a;
+    const PreciseBody &b;
+    double dist2(double jd) const
+    {
+        double pa[3], pb[3];
+        a.at(jd, pa, nullptr);
+        b.at(jd, pb, nullptr);
+        return Squared(pa, pb);
+    }
+    void sample(double jd, double &f, double &step) const
+    {
+        double pa[3], pb[3], ra, rb;
+        a.at(jd, pa, &ra);
+        b.at(jd, pb, &rb);
+        f = Squared(pa, pb);
+        step = StepDays(ra, rb);
+    }
+};
+
 // How far the sampling may step from an instant where the two bodies change
 // at the given rates (days).
 //
@@ -75,6 +169,13 @@ double StepDays(double rate_a, double rate_b)
 {
     const double sum = rate_a + rate_b;
     return sum > 0 ? kGeometryStep / sum : 365.0;
+}
+
+void ElementsPair::sample(double jd, double &f, double &step) const
+{
+    const Probe pa = ProbeAt(a, jd), pb = ProbeAt(b, jd);
+    f = Squared(pa.xyz, pb.xyz);
+    step = StepDays(pa.rate, pb.rate);
 }
 
 // Brent's minimisation (parabolic steps, golden-section steps where those
@@ -152,16 +253,16 @@ QString MinuteDateText(double jd)
     return DateText(y, mo, d);
 }
 
-}  // namespace
-
-std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd, bool *complete, SearchLimit *limit)
+// Every approach of the pair src strictly after from_jd and not after to_jd.
+template <class Src>
+std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_jd, bool *complete,
+                                     SearchLimit *limit)
 {
     if (complete) *complete = true;
     if (limit) *limit = SearchLimit::None;
     std::vector<Approach> found;
     if (!(to_jd > from_jd)) return found;
-    const PairDistance dist2{a, b};
+    auto dist2 = [&src](double t) { return src.dist2(t); };
     // Located to a quarter of a minute, so the minute shown is the right one.
     const double tol = kMinuteDays / 4;
 
@@ -169,11 +270,7 @@ std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitEleme
         const double t = BrentMinimum(dist2, lo, hi, x, fx, tol);
         if (t > from_jd && t <= to_jd) found.push_back({t, std::sqrt(dist2(t))});
     };
-    auto sample = [&](double t, double &f, double &step) {
-        const Probe pa = ProbeAt(a, t), pb = ProbeAt(b, t);
-        f = Squared(pa.xyz, pb.xyz);
-        step = StepDays(pa.rate, pb.rate);
-    };
+    auto sample = [&src](double t, double &f, double &step) { src.sample(t, f, step); };
 
     double tp = from_jd, fp, hp;
     sample(tp, fp, hp);
@@ -213,14 +310,17 @@ std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitEleme
     return found;
 }
 
-ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
-                                    double span_years)
+// The forecast of the pair src, whose bodies have the elements a and b
+// (their periods bound the search for a slow pair).
+template <class Src>
+ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const OrbitElements &b, double start_jd,
+                              double span_years)
 {
     ApproachForecast f;
     f.span_years = span_years;
     const double range_end = RunRangeLastJd();
     const double span_end = std::min(start_jd + span_years * YEAR_DAYS, range_end);
-    const std::vector<Approach> within = ApproachesBetween(a, b, start_jd, span_end, &f.complete, &f.limit);
+    const std::vector<Approach> within = ApproachesWith(src, start_jd, span_end, &f.complete, &f.limit);
     if (!f.complete) return f;
     if (!within.empty()) {
         f.has_next = true;
@@ -248,13 +348,37 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
         cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
     const double horizon = std::min(start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS), range_end);
     if (horizon > span_end) {
-        const std::vector<Approach> later = ApproachesBetween(a, b, span_end, horizon, &f.complete, &f.limit);
+        const std::vector<Approach> later = ApproachesWith(src, span_end, horizon, &f.complete, &f.limit);
         if (f.complete && !later.empty()) {
             f.has_next = true;
             f.next = later.front();
         }
     }
     return f;
+}
+
+}  // namespace
+
+std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
+                                        double to_jd, bool *complete, SearchLimit *limit)
+{
+    return ApproachesWith(ElementsPair{a, b}, from_jd, to_jd, complete, limit);
+}
+
+ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
+                                    double span_years)
+{
+    return ForecastWith(ElementsPair{a, b}, a, b, start_jd, span_years);
+}
+
+ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,
+                                 double start_jd, double span_years)
+{
+    // The small bodies' trajectories are made ready for the span at once
+    // (the slow pairs' look beyond it grows them when it gets there).
+    const double span_end = std::min(start_jd + span_years * YEAR_DAYS, RunRangeLastJd());
+    const PreciseBody pa(body_a, a, start_jd, span_end), pb(body_b, b, start_jd, span_end);
+    return ForecastWith(PrecisePair{pa, pb}, a, b, start_jd, span_years);
 }
 
 ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd)
@@ -264,14 +388,22 @@ ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], d
     if (pair_count != 1 && pair_count != 2) return r;
     r.pair_count = pair_count;
     r.a = ElementsOf(pair_body[1]);
-    if (pair_count == 2) r.b = ElementsOf(pair_body[2]);
+    r.body_a = pair_body[1];
+    if (pair_count == 2) {
+        r.b = ElementsOf(pair_body[2]);
+        r.body_b = pair_body[2];
+    }
+    r.model = EphemerisInUse();
     return r;
 }
 
 bool ForecastFor(const ForecastRequest &request, ApproachForecast &out)
 {
     if (request.pair_count != 1 && request.pair_count != 2) return false;
-    out = ForecastApproaches(request.a, request.b, request.start_jd);
+    if (request.model == Ephemeris::Precise)
+        out = PreciseForecast(request.body_a, request.a, request.body_b, request.b, request.start_jd);
+    else
+        out = ForecastApproaches(request.a, request.b, request.start_jd);
     return true;
 }
 
@@ -306,8 +438,38 @@ QString ForecastText(const ApproachForecast &f)
     return next + u'\n' + closest;
 }
 
+namespace {
+
+// The body (0 the Sun, 1..11) whose elements in the body table are el; −1
+// for none.
+int BodyWithElements(const OrbitElements &el)
+{
+    if (el.a_au == 0) return 0;
+    for (int k = 1; k <= 11; ++k) {
+        const OrbitElements o = ElementsOf(k);
+        if (o.a_au == el.a_au && o.e == el.e && o.i_deg == el.i_deg && o.node_deg == el.node_deg
+            && o.peri_arg_deg == el.peri_arg_deg && o.mean_anomaly_deg == el.mean_anomaly_deg
+            && o.epoch_jd == el.epoch_jd && o.period_ratio == el.period_ratio)
+            return k;
+    }
+    return -1;
+}
+
+}  // namespace
+
 Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x)
 {
+    // A run with the precise ephemeris refines by its positions: the bodies
+    // of the body table that hold these elements.
+    const int ka = EphemerisInUse() == Ephemeris::Precise ? BodyWithElements(a) : -1;
+    const int kb = ka >= 0 ? BodyWithElements(b) : -1;
+    if (ka >= 0 && kb >= 0) {
+        const PreciseBody pa(ka, a), pb(kb, b);
+        const PrecisePair pair{pa, pb};
+        auto dist2 = [&pair](double t) { return pair.dist2(t); };
+        const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
+        return {t, std::sqrt(dist2(t))};
+    }
     const PairDistance dist2{a, b};
     const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
     return {t, std::sqrt(dist2(t))};

@@ -1,14 +1,18 @@
 // Closest-approach forecast: when two bodies of the model (or one body and
 // the Sun) next come closest, and their closest approach within a span of
-// years, computed from the elements alone.
+// years, computed by the model in use (core/position.h): the elements, or
+// on request the precise ephemeris.
 //
 // Instants are Julian Days (Universal Time); distances are in AU. Positions
 // are heliocentric in the program's frame (x toward ecliptic longitude 90°,
 // y toward the north ecliptic pole, z toward the vernal equinox) and follow
 // exactly the rule the simulation moves the bodies by: the mean-anomaly rule
-// over the body table's columns, Kepler's equation by M2E_set, and OrbitSet.
+// over the body table's columns, Kepler's equation by M2E_set, and OrbitSet;
+// or, with the precise ephemeris, the planets' theory and the small bodies'
+// integrated trajectories (core/ephemeris.h, core/smallbodies.h).
 #pragma once
 
+#include "core/position.h"
 #include "core/run.h"
 
 #include <QString>
@@ -60,6 +64,14 @@ struct ApproachForecast {
 ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
                                     double span_years = 100);
 
+// The same by the precise ephemeris for bodies body_a and body_b (0 the
+// Sun, 1..8 the planets, 9..11 user slots with the elements a and b, from
+// which their trajectories are integrated). Planets and small bodies where
+// the precise ephemeris has no answer move by their elements. May take a
+// second when a small body's trajectory must first be integrated.
+ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,
+                                 double start_jd, double span_years = 100);
+
 // The forecast for the closest-approach pair as run start fixes it:
 // pair_count 2 for pair_body[1] and pair_body[2], 1 for pair_body[1] and the
 // Sun. false for any other pair_count (the forecast untouched). A pair that
@@ -74,6 +86,9 @@ struct ForecastRequest {
     int pair_count = 0;  // 2: body a and body b; 1: body a and the Sun; else no pair
     OrbitElements a;
     OrbitElements b;     // the Sun (a = 0) when pair_count is 1
+    int body_a = 0;      // the bodies' numbers (0 the Sun)
+    int body_b = 0;
+    Ephemeris model = Ephemeris::Elements;  // the model in use when the request was made
     double start_jd = 0;
 };
 
@@ -99,7 +114,9 @@ QString ForecastText(const ApproachForecast &f);
 
 // The closest approach of the pair between the instants lo and hi, given
 // an instant x between them at which the pair stands nearer than at both
-// (a minimum seen in samples): refined as the forecast refines its own.
+// (a minimum seen in samples): refined as the forecast refines its own, by
+// the model in use (with the precise ephemeris, the bodies of the body
+// table that hold these elements; it does not wait for an integration).
 Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x);
 
 // The local date of an approach as the forecast names it: year/month/day

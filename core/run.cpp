@@ -3,6 +3,7 @@
 #include "core/calendar.h"
 #include "core/closest.h"
 #include "core/cmdline.h"
+#include "core/ephemeris.h"
 #include "core/orbit.h"
 #include "core/position.h"
 #include "core/state.h"

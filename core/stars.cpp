@@ -2,6 +2,7 @@
 
 #include "core/orbit.h"
 #include "core/sky.h"
+#include "core/skydate.h"
 
 #include <QFile>
 #include <algorithm>
@@ -133,6 +134,17 @@ StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, do
     // Equatorial → (north, east, up) → heliocentric ecliptic → chart.
     double q[3][3];
     HorizonRows(GreenwichSiderealDeg(jd) + lon_deg, lat_deg, q);
+    if (SkyUsesDate()) {
+        // The precise ephemeris: J2000 → equator and equinox of date, then
+        // the horizon by the apparent sidereal time of that equinox.
+        const SkyOfDate date = SkyOfDateAt(jd);
+        double hz[3][3];
+        HorizonRows(date.gast_deg + lon_deg, lat_deg, hz);
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                q[r][col] =
+                    hz[r][0] * date.rows[0][col] + hz[r][1] * date.rows[1][col] + hz[r][2] * date.rows[2][col];
+    }
     const Vec3 axes[3] = {c.north, c.east, c.up};
     double h[3][3];  // heliocentric = h · (n, e, u)
     for (int r = 0; r < 3; ++r) {

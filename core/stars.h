@@ -4,7 +4,9 @@
 //
 // Star positions are J2000 right ascension and declination; precession and
 // nutation since 2000 are ignored (precession turns the sky by about 0.014°
-// a year, 0.36° by 2026), and so are refraction and aberration. The equatorial frame used here has x
+// a year, 0.36° by 2026), and so are refraction and aberration. With the
+// precise ephemeris the chart takes the equator and equinox of date and the
+// apparent sidereal time instead (core/skydate.h), and the bodies follow. The equatorial frame used here has x
 // toward right ascension 0, y toward 90° and z toward the north celestial
 // pole.
 #pragma once

@@ -7,6 +7,7 @@
 #include "sim/drawing.h"
 
 #include "core/calendar.h"
+#include "core/ephemeris.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/run.h"
@@ -208,10 +209,12 @@ void DrawOrbit()
     const RunModel &model = RunModel::get();
     for (int i = 1; i <= 11; ++i) {
         if (!model.shown(i)) continue;
-        const OrbitTurns orbit = OrbitTurnsOf(i);
-        const double e = BodyTable.eccentricity[i];
+        OrbitTurns orbit = OrbitTurnsOf(i);
+        double e = BodyTable.eccentricity[i];
         const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
-        const double outline_mean_deg = MeanAnomalyAt(i, SimClock.current_jd);
+        double outline_mean_deg = MeanAnomalyAt(i, SimClock.current_jd);
+        // With the precise ephemeris, the orbit the body follows at this instant.
+        PreciseOutline(i, SimClock.current_jd, orbit, e, outline_mean_deg);
         // Equal steps of mean anomaly, that is of time, once around from
         // the body's present place in its direction of motion.
         ForEachOutlineOffset([&](double offset) {

@@ -5,6 +5,7 @@
 
 #include "core/cmdline.h"
 #include "core/clock.h"
+#include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "ui/dialogkeys.h"
@@ -95,6 +96,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkReverse->setToolTip(QStringLiteral("時間を逆に進める(real以外、一時停止中は←→キーで1コマ移動)"));
     chkReverse->setGeometry(352, 542, 70, 22);
     chkReverse->setEnabled(false);
+    // The model that places the bodies, taken at each run start.
+    chkEphemeris = make<QCheckBox>(QStringLiteral("chkEphemeris"), QStringLiteral("精密計算"), this);
+    chkEphemeris->setToolTip(QStringLiteral(
+        "精密な位置計算(ﾁｪｯｸ→惑星は1000～3000年の精密な理論式、小天体は惑星の引力を含めた数値積分、"
+        "未ﾁｪｯｸ→軌道要素の楕円軌道)。次の開始から有効"));
+    chkEphemeris->setChecked(EphemerisInUse() == Ephemeris::Precise);
 
     // ---- Bodies ---------------------------------------------------------
     fraPlanets = make<ClickFrame>(QStringLiteral("fraPlanets"), QStringLiteral("惑星"), this);
@@ -221,7 +228,10 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkShade->setGeometry(x0 + 146, 464, 64, 20);
     chkMVEM = make<QCheckBox>(QStringLiteral("chkMVEM"), QStringLiteral("水～火"), this);
     chkMVEM->setToolTip(QStringLiteral("水星・金星・地球・火星の別画面表示"));
-    chkMVEM->setGeometry(x0 + 214, 464, 80, 20);
+    chkMVEM->setGeometry(x0 + 214, 464, 66, 20);
+    // The model's switch ends the row of view switches.
+    chkEphemeris->setGeometry(x0 + 284, 464, 80, 20);
+    setTabOrder(chkMVEM, chkEphemeris);
     chkVRSS = make<QCheckBox>(QStringLiteral("chkVRSS"), QStringLiteral("空間伸縮の自動設定"), this);
     chkVRSS->setToolTip(QStringLiteral("公転運動開始時の自動設定選択(ﾁｪｯｸ→自動設定、未ﾁｪｯｸ→設定しない)"));
     chkVRSS->setGeometry(x0, 486, 170, 20);

@@ -62,6 +62,7 @@ public:
     ClickLabel *lblDate1;
     QLabel *lblDT;
     QCheckBox *chkStartNow;
+    QCheckBox *chkEphemeris;
     InstantEdit *dtpStart;
     QLabel *lblForecast;
 
@@ -189,6 +190,9 @@ private:
     // background; lblForecast says so until the answer comes.
     void StartForecast();
     class BackgroundText *forecastSearch_ = nullptr;
+    // A precise run whose small bodies' outlines were drawn from their
+    // elements while their paths were still being integrated.
+    bool outlinesFromElements_ = false;
 
 protected:
     // Closing the main window through its frame quits the program.

@@ -1,9 +1,11 @@
 // Run start, the simulation tick, stop, pause and the pause date.
 #include "core/calendar.h"
 #include "core/clock.h"
+#include "core/ephemeris.h"
 #include "core/forecast.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "core/view.h"
@@ -80,7 +82,10 @@ void frmTrace::cmdStart_Click()
         model.takeStartAt(date, time);
     }
     lblDate0->setText(DateText(SimClock.date));
-    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time));
+    SetEphemerisInUse(chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements);
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time)
+                   + EphemerisNote(SimClock.start_jd));
+    if (EphemerisInUse() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
 
     // 8. The planets' start anomalies; 9., 10. every body at its start
     // place, and the closest approach of that instant.
@@ -120,6 +125,7 @@ void frmTrace::cmdStart_Click()
     chkMonSize_Click();
     DrawOrbit();
     OrbitDraw();
+    outlinesFromElements_ = EphemerisInUse() == Ephemeris::Precise && !PreciseSlotsReady(SimClock.current_jd);
 
     // 13. Speed.
     int mode = 0;
@@ -182,6 +188,17 @@ void frmTrace::tmrTrace_Timer()
     // advanced()); the run pauses when it says so. A step taken while paused
     // stays paused.
     const RunModel::StepEnd end = RunModel::get().step();
+    // The small bodies' paths arrived from the background: their outlines
+    // become the osculating orbits (the pictures start afresh, as after a
+    // view change).
+    if (end.moved && outlinesFromElements_ && PreciseSlotsReady(SimClock.current_jd)) {
+        outlinesFromElements_ = false;
+        if (RunModel::get().tracesShown()) {
+            ResetView(picTrace, ViewSettings.trace_center_px);
+            ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
+            DrawOrbit();
+        }
+    }
     if (end.pause_date && !stepping_) cmdWait_Click();
     if (end.range_end && running()) cmdWait_Click();
 }
@@ -192,7 +209,8 @@ void frmTrace::ShowInstant()
     JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1], shown_time[2],
            shown_time[3]);
     lblDate1->setText(DateText(shown_date));
-    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time));
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time)
+                   + EphemerisNote(SimClock.current_jd));
     OrbitDrawMain();
 }
 

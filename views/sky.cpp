@@ -5,6 +5,7 @@
 #include "core/orbit.h"
 #include "core/run.h"
 #include "core/sky.h"
+#include "core/skydate.h"
 #include "core/stars.h"
 #include "core/state.h"
 #include "ui/labelfit.h"
@@ -77,7 +78,10 @@ void frmView::DrawChart()
         const int j = targets[t];
         const Vec3 T{BodyTable.helio_au[1][j], BodyTable.helio_au[2][j], BodyTable.helio_au[3][j]};
         const Vec3 target = j == 0 ? Vec3{} : T;
-        const SkyPosition pos = SkyChartPosition(n, O, target, W, H);
+        // With the precise ephemeris, the bodies go onto the chart the way the stars do.
+        const Vec3 E{BodyTable.helio_au[1][3], BodyTable.helio_au[2][3], BodyTable.helio_au[3][3]};
+        const SkyPosition pos =
+            SkyUsesDate() ? ChartPositionOfBody(chart, E, target) : SkyChartPosition(n, O, target, W, H);
         if (!pos.visible) continue;
         if (j != 0) {
             ShapeCtl *marker = shaPlanets[j - 1];

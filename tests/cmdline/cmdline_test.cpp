@@ -49,6 +49,17 @@ TEST(CommandLine, GoodStartInstants)
     const CommandLineResult plain = Parse({});
     EXPECT_EQ(plain.action, CommandLineResult::Action::Run);
     EXPECT_FALSE(plain.start.given);
+    EXPECT_FALSE(plain.precise);
+}
+
+TEST(CommandLine, PreciseTicksThePreciseModelAlongsideAStartInstant)
+{
+    const CommandLineResult r =
+        Parse({QStringLiteral("--precise"), QStringLiteral("--at"), QStringLiteral("2061-07-01 00:00:00")});
+    EXPECT_EQ(r.action, CommandLineResult::Action::Run) << r.err.toStdString();
+    EXPECT_TRUE(r.precise);
+    EXPECT_TRUE(r.start.given);
+    EXPECT_TRUE(Parse({QStringLiteral("--help")}).out.contains(QStringLiteral("--precise")));
 }
 
 // What standard error says for a refused command line: the program's name,

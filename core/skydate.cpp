@@ -1,0 +1,62 @@
+#include "core/skydate.h"
+
+#include "core/deltat.h"
+#include "core/position.h"
+#include "core/stars.h"
+
+#include <erfa.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const double kJ2000 = 2451545.0;
+// The J2000 obliquity (84381.406″), as the precise ephemeris uses it.
+const double kObliquity = 84381.406 / 3600.0 * M_PI / 180.0;
+
+}  // namespace
+
+SkyOfDate SkyOfDateAt(double jd)
+{
+    SkyOfDate s;
+    const double tt = TerrestrialJd(jd);
+    eraPnm06a(kJ2000, tt - kJ2000, s.rows);
+    double g = eraGst06(kJ2000, jd - kJ2000, kJ2000, tt - kJ2000, s.rows) * 180 / M_PI;
+    g = std::fmod(g, 360.0);
+    if (g < 0) g += 360;
+    s.gast_deg = g >= 360 ? 0 : g;
+    return s;
+}
+
+bool SkyUsesDate() { return EphemerisInUse() == Ephemeris::Precise; }
+
+Vec3 ProgramToEquatorial(const Vec3 &v)
+{
+    // Program (x, y, z) = ecliptic (Y, Z, X); then back about X by the obliquity.
+    const double X = v.z, Y = v.x, Z = v.y;
+    const double c = std::cos(kObliquity), s = std::sin(kObliquity);
+    return Vec3{X, c * Y - s * Z, s * Y + c * Z};
+}
+
+SkyPosition ChartPositionOfBody(const StarChart &chart, const Vec3 &earth_au, const Vec3 &target_au)
+{
+    SkyPosition p;
+    const Vec3 d{target_au.x - earth_au.x, target_au.y - earth_au.y, target_au.z - earth_au.z};
+    const double r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    if (!(r > 0)) return p;
+    const Vec3 eq = ProgramToEquatorial(Vec3{d.x / r, d.y / r, d.z / r});
+    double x = 0, y = 0;
+    if (!chart.Place(eq, x, y)) return p;
+    p.visible = true;
+    p.x = x;
+    p.y = y;
+    // Zenith angle and azimuth on the chart, as the elements' chart gives them.
+    const double dx = x - chart.cx, dy = chart.cy - y;
+    const double rr = std::min(1.0, std::sqrt(dx * dx + dy * dy) / chart.half_width);
+    p.zenith_deg = std::asin(rr) * 180 / M_PI;
+    double az = std::atan2(dy, dx) * 180 / M_PI;
+    if (az < 0) az += 360;
+    p.azimuth_deg = az >= 360 ? 0 : az;
+    return p;
+}

@@ -1,0 +1,373 @@
+// The precise ephemeris against independent ephemerides: the planets over
+// 1000–3000, the small bodies pulled by the planets, the forecast's figures
+// for Halley's 2061 approach and Earth–Mars 2003, Encke's 2023 perihelion.
+// Reference files: tests/fixtures/planets-ecliptic-j2000-1000-3000.csv and
+// small-bodies-perturbed.csv (J2000 ecliptic, X equinox, Z pole; the
+// program's (x, y, z) is their (Y, Z, X)).
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QStringList>
+
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/calendar.h"
+#include "core/deltat.h"
+#include "core/ephemeris.h"
+#include "core/forecast.h"
+#include "core/orbit.h"
+#include "core/position.h"
+#include "core/skydate.h"
+#include "core/smallbodies.h"
+#include "core/stars.h"
+#include "core/state.h"
+
+namespace {
+
+struct Row {
+    double jd_ut, jd_tt;
+    std::string body;
+    int id;
+    double p[3];  // program frame
+};
+
+std::vector<Row> ReadFixture(const char *name, bool planets)
+{
+    std::vector<Row> rows;
+    QFile f(QStringLiteral(PLAVORIA_SOURCE_DIR "/tests/fixtures/") + QString::fromLatin1(name));
+    if (!f.open(QIODevice::ReadOnly)) return rows;
+    f.readLine();
+    while (!f.atEnd()) {
+        const QStringList c = QString::fromUtf8(f.readLine()).trimmed().split(u',');
+        Row r{};
+        r.jd_ut = c[0].toDouble();
+        const int x = planets ? 5 : 2;
+        if (planets) {
+            r.jd_tt = c[2].toDouble();
+            r.id = c[3].toInt();
+        }
+        r.body = c[planets ? 4 : 1].toStdString();
+        // Reference (X, Y, Z) to the program's (x, y, z) = (Y, Z, X).
+        r.p[0] = c[x + 1].toDouble();
+        r.p[1] = c[x + 2].toDouble();
+        r.p[2] = c[x].toDouble();
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+double AngleArcsec(const double a[3], const double b[3])
+{
+    const double c[3] = {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+    const double dot = a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+    return std::atan2(std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]), dot) * 180 / M_PI * 3600;
+}
+
+double Norm(const double a[3]) { return std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]); }
+
+// The shipped catalogue's elements (data/ast_com.csv), from which the
+// reference trajectories were integrated.
+struct Body {
+    const char *name;
+    double epoch, e, i, peri, node, a, period_years, M;
+};
+const Body kHalley{"1P/Halley", 2449400.5, 0.967142908462304, 162.262690579161, 111.3324851045177,
+                   58.42008097656843, 17.8341442925535, 75.3158906863411, 38.3842644764366};
+const Body kEncke{"2P/Encke", 2457296.5, 0.8483394575302023, 11.78141839678284, 186.5472789415125,
+                  334.5677847501931, 2.215141139947877, 3.29693440558782, 202.74009803038277};
+const Body kEros{"433 Eros", 2459800.5, 0.2227328427416296, 10.82795835269297, 178.9325148860407,
+                 304.2910556026917, 1.4581505451557, 1.76080697174514, 358.8212586092838};
+
+void PutInSlot(int k, const Body &b)
+{
+    BodyTable.semi_major_au[k] = b.a;
+    BodyTable.eccentricity[k] = b.e;
+    BodyTable.inclination_deg[k] = b.i;
+    BodyTable.node_deg[k] = b.node;
+    BodyTable.peri_arg_deg[k] = b.peri;
+    BodyTable.mean_anomaly_epoch_deg[k] = b.M;
+    BodyTable.user_epoch_jd[k - 8] = b.epoch;
+    BodyTable.period_years[k] = b.period_years;
+    BodyTable.period_ratio[k] = b.period_years / BodyTable.period_years[3];
+}
+
+class Precise : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrepareModel();
+        SetEphemerisInUse(Ephemeris::Precise);
+    }
+    void TearDown() override { SetEphemerisInUse(Ephemeris::Elements); }
+};
+
+TEST_F(Precise, PlanetsWithinFourArcminutesOver1000To3000)
+{
+    const std::vector<Row> rows = ReadFixture("planets-ecliptic-j2000-1000-3000.csv", true);
+    ASSERT_EQ(rows.size(), 808u);
+    double worst[9] = {};
+    for (const Row &r : rows) {
+        double p[3];
+        BodyPositionAt(r.id, r.jd_ut, p);
+        const double angle = AngleArcsec(p, r.p);
+        const double d[3] = {p[0] - r.p[0], p[1] - r.p[1], p[2] - r.p[2]};
+        worst[r.id] = std::max(worst[r.id], angle);
+        EXPECT_LE(angle, 240) << r.body << " at JD " << r.jd_ut;
+        EXPECT_LE(Norm(d), 1.2e-3 * Norm(r.p)) << r.body << " at JD " << r.jd_ut;
+    }
+    for (int k = 1; k <= 8; ++k) RecordProperty("worst_arcsec_" + std::to_string(k), std::to_string(worst[k]));
+}
+
+TEST(DeltaT, MatchesTheReferencesTerrestrialTime)
+{
+    // The reference's TT instants come from its own ΔT model; ours must
+    // agree within a minute over the whole span (a minute moves Mercury 10″).
+    for (const Row &r : ReadFixture("planets-ecliptic-j2000-1000-3000.csv", true))
+        EXPECT_NEAR((TerrestrialJd(r.jd_ut) - r.jd_tt) * 86400, 0, 60) << "JD " << r.jd_ut;
+}
+
+TEST_F(Precise, OutsideItsYearsTheElementsAnswer)
+{
+    PutInSlot(9, kEros);
+    for (double jd : {GD2JD2(900, 6, 1, 0, 0, 0, 1), GD2JD2(3100, 1, 1, 0, 0, 0, 1)}) {
+        for (int k : {1, 3, 6, 9}) {
+            double p[3], e[3];
+            BodyPositionAt(k, jd, p);
+            PositionAt(ElementsOf(k), jd, e);
+            EXPECT_EQ(p[0], e[0]) << k;
+            EXPECT_EQ(p[1], e[1]) << k;
+            EXPECT_EQ(p[2], e[2]) << k;
+        }
+    }
+    EXPECT_FALSE(PreciseCovers(GD2JD2(999, 12, 1, 0, 0, 0, 1)));
+    EXPECT_TRUE(PreciseCovers(GD2JD2(1001, 1, 1, 0, 0, 0, 1)));
+}
+
+TEST_F(Precise, SmallBodiesFollowTheReferenceIntegration)
+{
+    // Both sides leave out outgassing, but take the planets' masses and the
+    // Earth (with or without the Moon) a little differently; the paths part
+    // slowly, most for Encke with its many close passes. Encke's 2.5·10⁻³ AU
+    // by 2100 are some three hours along its path near perihelion, Halley's
+    // 10⁻³ AU at its 2061 perihelion under an hour: far inside a day.
+    const std::vector<Row> rows = ReadFixture("small-bodies-perturbed.csv", false);
+    ASSERT_FALSE(rows.empty());
+    const std::map<std::string, std::pair<Body, double>> bodies{
+        {"1P/Halley", {kHalley, 2e-3}}, {"2P/Encke", {kEncke, 4e-3}}, {"433 Eros", {kEros, 1e-4}}};
+    for (const auto &[name, spec] : bodies) {
+        PutInSlot(9, spec.first);
+        const OrbitElements el = ElementsOf(9);
+        const auto traj = SmallBodyTrajectoryFor(el, TerrestrialJd(rows.front().jd_ut) - 1,
+                                                 TerrestrialJd(rows.back().jd_ut) + 1);
+        ASSERT_TRUE(traj);
+        double worst = 0;
+        for (const Row &r : rows) {
+            if (r.body != name) continue;
+            double p[3];
+            ASSERT_TRUE(traj->at(TerrestrialJd(r.jd_ut), p));
+            const double d[3] = {p[0] - r.p[0], p[1] - r.p[1], p[2] - r.p[2]};
+            worst = std::max(worst, Norm(d));
+        }
+        EXPECT_LE(worst, spec.second) << name;
+        RecordProperty("worst_au_" + name, std::to_string(worst));
+    }
+}
+
+TEST_F(Precise, EnckesPerihelionOf2023)
+{
+    PutInSlot(9, kEncke);
+    const double guess = GD2JD2(2023, 10, 22, 12, 38, 0, 0);
+    ApproachForecast f = PreciseForecast(9, ElementsOf(9), 0, OrbitElements{}, guess - 60, 0.3);
+    ASSERT_TRUE(f.has_next);
+    EXPECT_NEAR(f.next.jd, guess, 1.0);
+    // The elements alone put it nine days early.
+    ApproachForecast two_body = ForecastApproaches(ElementsOf(9), OrbitElements{}, guess - 60, 0.3);
+    ASSERT_TRUE(two_body.has_next);
+    EXPECT_GT(std::fabs(two_body.next.jd - guess), 5.0);
+}
+
+TEST_F(Precise, ForecastsMeetThePublishedFigures)
+{
+    // Halley: the closest approach to the Earth within 100 years from 2026,
+    // 2061-07-29 12:02 UT at 0.4774 AU. Earth–Mars 2003: 09:51 UT at 0.37271 AU.
+    PutInSlot(9, kHalley);
+    const int16_t halley[3] = {0, 3, 9};
+    ApproachForecast h;
+    ASSERT_TRUE(ForecastFor(ForecastRequestFor(2, halley, GD2JD2(2026, 1, 1, 0, 0, 0, 0)), h));
+    ASSERT_TRUE(h.has_closest);
+    EXPECT_NEAR(h.closest.jd, GD2JD2(2061, 7, 29, 12, 2, 0, 0), 1.0);
+    EXPECT_NEAR(h.closest.distance_au, 0.4774, 0.004774);
+
+    const int16_t earth_mars[3] = {0, 3, 4};
+    ApproachForecast m;
+    ASSERT_TRUE(ForecastFor(ForecastRequestFor(2, earth_mars, GD2JD2(2003, 8, 1, 0, 0, 0, 1)), m));
+    ASSERT_TRUE(m.has_next);
+    EXPECT_NEAR(m.next.jd, GD2JD2(2003, 8, 27, 9, 51, 0, 0), 1.0 / 24);
+    EXPECT_NEAR(m.next.distance_au, 0.37271, 0.0001);
+}
+
+TEST(Osculating, ElementsComeBackFromTheirOwnState)
+{
+    for (const Body &b : {kHalley, kEncke, kEros}) {
+        OrbitElements el;
+        el.a_au = b.a;
+        el.e = b.e;
+        el.i_deg = b.i;
+        el.node_deg = b.node;
+        el.peri_arg_deg = b.peri;
+        el.mean_anomaly_deg = b.M;
+        el.epoch_jd = b.epoch;
+        double pos[3], vel[3];
+        TwoBodyState(el, pos, vel);
+        OrbitElements back;
+        ASSERT_TRUE(OsculatingElements(pos, vel, b.epoch, back)) << b.name;
+        EXPECT_NEAR(back.a_au, b.a, 1e-8 * b.a) << b.name;
+        EXPECT_NEAR(back.e, b.e, 1e-9) << b.name;
+        EXPECT_NEAR(back.i_deg, b.i, 1e-7) << b.name;
+        EXPECT_NEAR(back.node_deg, b.node, 1e-7) << b.name;
+        EXPECT_NEAR(back.peri_arg_deg, b.peri, 1e-7) << b.name;
+        EXPECT_NEAR(std::remainder(back.mean_anomaly_deg - b.M, 360.0), 0, 1e-7) << b.name;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EphemerisNote, SaysWhichModelPlacesTheBodies)
+{
+    struct Case {
+        Ephemeris model;
+        double jd;
+        const char *note;
+    } cases[] = {
+        {Ephemeris::Elements, 2461041.5, ""},
+        {Ephemeris::Precise, 2461041.5, "　精密計算"},
+        {Ephemeris::Precise, GD2JD2(900, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
+        {Ephemeris::Precise, GD2JD2(3001, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
+    };
+    for (const Case &c : cases) {
+        SetEphemerisInUse(c.model);
+        EXPECT_EQ(EphemerisNote(c.jd), QString::fromUtf8(c.note)) << c.jd;
+    }
+    SetEphemerisInUse(Ephemeris::Elements);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Precise, OutlinePassesThroughTheBodyAtTheInstant)
+{
+    // The osculating outline, at the mean anomaly it names, puts the body
+    // where the precise ephemeris does (the Earth's outline is that of the
+    // Earth–Moon barycentre, some 3·10⁻⁵ AU away).
+    PutInSlot(9, kHalley);
+    const double now = GD2JD2(2061, 6, 1, 0, 0, 0, 1);
+    ASSERT_TRUE(SmallBodyTrajectoryFor(ElementsOf(9), TerrestrialJd(now) - 1, TerrestrialJd(now) + 1));
+    struct Case {
+        int k;
+        double jd, tol;
+    } cases[] = {{4, GD2JD2(2500, 3, 1, 0, 0, 0, 1), 1e-9}, {3, GD2JD2(2026, 1, 1, 0, 0, 0, 1), 5e-5},
+                 {1, GD2JD2(1200, 1, 1, 0, 0, 0, 1), 1e-9}, {9, now, 1e-9}};
+    for (const Case &c : cases) {
+        OrbitTurns turns;
+        double e, M;
+        ASSERT_TRUE(PreciseOutline(c.k, c.jd, turns, e, M)) << c.k;
+        const double E = M2E_set(M, e);
+        double on_outline[3], body[3];
+        OrbitPosition(turns, E, on_outline);
+        ASSERT_TRUE(PrecisePositionAt(c.k, c.jd, body));
+        for (int r = 0; r < 3; ++r) EXPECT_NEAR(on_outline[r], body[r], c.tol) << c.k << " axis " << r;
+    }
+    SetEphemerisInUse(Ephemeris::Elements);
+    OrbitTurns turns;
+    double e, M;
+    EXPECT_FALSE(PreciseOutline(4, cases[0].jd, turns, e, M));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
+{
+    // A star at Jupiter's J2000 direction seen from the Earth, and Jupiter
+    // itself, land on the same chart point: one precession and one sidereal
+    // time for both. Tokyo, 2026-01-15 21:00 local time, Jupiter high in the east.
+    const double jd = GD2JD2(2026, 1, 15, 21, 0, 0, 1);
+    double earth[3], jupiter[3];
+    ASSERT_TRUE(PrecisePositionAt(3, jd, earth));
+    ASSERT_TRUE(PrecisePositionAt(5, jd, jupiter));
+    const Vec3 E{earth[0], earth[1], earth[2]}, J{jupiter[0], jupiter[1], jupiter[2]};
+    const Vec3 d{J.x - E.x, J.y - E.y, J.z - E.z};
+    const double r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const Vec3 star = ProgramToEquatorial(Vec3{d.x / r, d.y / r, d.z / r});
+    const double tilt = 23.44 * M_PI / 180;
+    const StarChart chart = MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68,
+                                          139.77, jd, 400, 400);
+    double sx = 0, sy = 0;
+    ASSERT_TRUE(chart.Place(star, sx, sy));
+    const SkyPosition p = ChartPositionOfBody(chart, E, J);
+    ASSERT_TRUE(p.visible);
+    EXPECT_NEAR(p.x, sx, 1e-9);
+    EXPECT_NEAR(p.y, sy, 1e-9);
+    // The sky of date: precession has turned the stars by about 0.36° since
+    // 2000, so the chart of the elements model, on J2000, puts the star elsewhere.
+    SetEphemerisInUse(Ephemeris::Elements);
+    const StarChart j2000 = MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68,
+                                          139.77, jd, 400, 400);
+    double jx = 0, jy = 0;
+    ASSERT_TRUE(j2000.Place(star, jx, jy));
+    const double moved_deg = std::hypot(jx - sx, jy - sy) / 200 * 180 / M_PI;  // near the zenith: px → rad
+    EXPECT_GT(moved_deg, 0.1);
+    EXPECT_LT(moved_deg, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Precise, ASmallBodyWithoutAPathMovesOnItsElementsUntilTheBackgroundHasIt)
+{
+    // Nothing stored: the position function answers by the elements at
+    // once and asks for the path; once the background thread is done, the
+    // same question is answered from the integration.
+    ForgetSmallBodies();
+    PutInSlot(10, kEros);
+    const double jd = GD2JD2(2030, 5, 1, 0, 0, 0, 1);
+    double first[3], kepler[3];
+    BodyPositionAt(10, jd, first);
+    PositionAt(ElementsOf(10), jd, kepler);
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(first[r], kepler[r]);
+    ASSERT_TRUE(WaitSmallBodiesIdle(60000));
+    double later[3], stored[3];
+    BodyPositionAt(10, jd, later);
+    ASSERT_TRUE(SmallBodyPositionTT(ElementsOf(10), TerrestrialJd(jd), stored));
+    for (int r = 0; r < 3; ++r) EXPECT_EQ(later[r], stored[r]);
+    EXPECT_NE(later[0], kepler[0]);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Precise, ARunsClosestApproachIsRefinedByTheModelInUse)
+{
+    // The running closest approach refines a minimum seen between ticks
+    // with the elements it is given; with the precise ephemeris the bodies
+    // holding those elements are placed by it, so the run names the same
+    // Earth–Mars approach of 2003 as the precise forecast.
+    const double lo = GD2JD2(2003, 8, 26, 0, 0, 0, 0), hi = GD2JD2(2003, 8, 29, 0, 0, 0, 0);
+    const Approach precise = RefineApproach(ElementsOf(3), ElementsOf(4), lo, hi, lo + 1.5);
+    EXPECT_NEAR(precise.jd, GD2JD2(2003, 8, 27, 9, 51, 0, 0), 1.0 / 24);
+    EXPECT_NEAR(precise.distance_au, 0.37271, 0.0001);
+    SetEphemerisInUse(Ephemeris::Elements);
+    const Approach kepler = RefineApproach(ElementsOf(3), ElementsOf(4), lo, hi, lo + 1.5);
+    EXPECT_GT(std::fabs(kepler.distance_au - precise.distance_au), 1e-4);
+}
+
+}  // namespace
