@@ -180,13 +180,15 @@ void OrbitDrawMain()
     }
 }
 
-void OrbitDrawInner()
+void DrawInnerBodies(PictureBox *picture, const std::array<ShapeCtl *, 11> &markers,
+                     const std::array<ClickLabel *, 11> &labels, LineCtl *pairLine)
 {
     // The traces and names there follow the main window's switches.
-    frmMVEM *m = frmMVEM::get();
-    DrawBodies(m->picMVEM, m->shaPlanets, m->lblP, m->linDistance, InnerPicture(), RunModel::get().tracesShown(),
+    DrawBodies(picture, markers, labels, pairLine, InnerPicture(), RunModel::get().tracesShown(),
                RunModel::get().namesShown());
 }
+
+void OrbitDrawInner() { frmMVEM::get()->ShowInstant(); }
 
 void OrbitDraw()
 {
@@ -204,6 +206,8 @@ void DrawOrbit()
     const PictureScale inner = InnerPicture();
     const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
     const PicturePixelWriter mainDot(t->picTrace->imageForWriting());
+    // Both pictures take their dots from one pass over the samples: the
+    // inner window's picture is written here, not by a pass of its own.
     const PicturePixelWriter innerDot(m->picMVEM->imageForWriting());
 
     const RunModel &model = RunModel::get();

@@ -1,7 +1,12 @@
 // Drawing the bodies and the orbit outlines on the main and inner pictures.
 #pragma once
 
+#include <array>
+
+class ClickLabel;
+class LineCtl;
 class PictureBox;
+class ShapeCtl;
 
 // The picture centres (pixels) from the pictures' inner widths, and the
 // inner picture's fixed scale: Mars's aphelion 30 pixels inside its edge.
@@ -18,6 +23,10 @@ void ResetView(PictureBox *surface, double centre);
 void OrbitDraw();
 void OrbitDrawMain();
 void OrbitDrawInner();
+// The inner-planets window's part of that, on its own picture, markers,
+// names and pair line.
+void DrawInnerBodies(PictureBox *picture, const std::array<ShapeCtl *, 11> &markers,
+                     const std::array<ClickLabel *, 11> &labels, LineCtl *pairLine);
 
 // The dotted orbit outlines of the shown bodies (1200 samples each).
 void DrawOrbit();

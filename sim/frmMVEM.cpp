@@ -41,7 +41,7 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     // The bodies move with the run, shown or not, so that showing the
     // window shows them where they are.
     RunModel &model = RunModel::get();
-    connect(&model, &RunModel::advanced, this, [] { OrbitDrawInner(); });
+    connect(&model, &RunModel::advanced, this, [this] { ShowInstant(); });
     // A user slot's marker is named after the body the editor put there.
     for (int k = FIRST_USER_SLOT; k <= 11; ++k)
         if (BodyTable.period_ratio[k] > 0) NameSlot(k);
@@ -62,6 +62,10 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
         }
     });
 }
+
+void frmMVEM::ShowInstant() { DrawInnerBodies(picMVEM, shaPlanets, lblP, linDistance); }
+
+void frmMVEM::ResetPicture() { ResetView(picMVEM, ViewSettings.inner_center_px); }
 
 void frmMVEM::NameSlot(int k)
 {

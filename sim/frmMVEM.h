@@ -13,6 +13,10 @@ public:
 
     // Before the first run: each body's marker sized and coloured as its body.
     void ColourBodies();
+    // The bodies at the instant the run model holds, on this picture.
+    void ShowInstant();
+    // The picture cleared to the Sun alone (a new run, a view change).
+    void ResetPicture();
 
     PictureBox *picMVEM;
     std::array<ShapeCtl *, 11> shaPlanets;

@@ -121,7 +121,7 @@ void frmTrace::cmdStart_Click()
     ResetView(picTrace, ViewSettings.trace_center_px);
     for (QLabel *l : lblDistance) l->setText(QString());
     StartForecast();
-    ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);  // the inner picture is drawn from here
+    frmMVEM::get()->ResetPicture();
     chkMonSize_Click();
     DrawOrbit();
     OrbitDraw();
@@ -195,7 +195,7 @@ void frmTrace::tmrTrace_Timer()
         outlinesFromElements_ = false;
         if (RunModel::get().tracesShown()) {
             ResetView(picTrace, ViewSettings.trace_center_px);
-            ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
+            frmMVEM::get()->ResetPicture();
             DrawOrbit();
         }
     }
@@ -278,7 +278,7 @@ void frmTrace::cmdStop_Click()
 {
     tmrTrace->stop();
     // The rotation view stops turning with the run, before its window closes.
-    if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets->stop();
+    if (frmPlanets::loaded()) frmPlanets::get()->StopTurning();
     // A run ended from its buttons hands the focus back to the start button.
     const bool runButtonHadFocus = focusWidget() == cmdWait || focusWidget() == cmdStop;
     fraPlanets->setEnabled(true);

@@ -43,7 +43,7 @@ void ResetBothPictures()
     // A view change (tilt, rotation) clears the inner picture as well: its
     // outlines follow the main view's settings.
     ResetView(frmTrace::get()->picTrace, ViewSettings.trace_center_px);
-    ResetView(frmMVEM::get()->picMVEM, ViewSettings.inner_center_px);
+    frmMVEM::get()->ResetPicture();
 }
 
 // The hover hint over a picture: the fixed text when no run is going,
@@ -266,7 +266,7 @@ void frmTrace::chkMVEM_Click()
     // The switch on this window shows and hides the inner-planets window.
     frmMVEM *m = frmMVEM::get();
     if (chkMVEM->isChecked()) {
-        ResetView(m->picMVEM, ViewSettings.inner_center_px);
+        m->ResetPicture();
         if (running()) DrawOrbit();
         frmMVEM::showForm();
     } else {

@@ -45,6 +45,8 @@ public:
     // second; the sunlight path's controls are shown only with sunPath (a
     // place on the Earth with its path chosen).
     void StartTurning(bool sunPath = false);
+    // The globe stops turning (the run ended).
+    void StopTurning();
     void tmrPlanets_Timer();
     void cmdClose_Click();
     void picPlanets_Click();

@@ -173,9 +173,11 @@ void frmPlanets::tmrPlanets_Timer()
     txtSA->setText(format_number(spin_angle_deg, QStringLiteral("##0.0")) + QStringLiteral(" °"));
 }
 
+void frmPlanets::StopTurning() { tmrPlanets->stop(); }
+
 void frmPlanets::cmdClose_Click()
 {
-    tmrPlanets->stop();
+    StopTurning();
     frmWCity::unload();
     frmPlanets::unload();
     frmView::unload();
