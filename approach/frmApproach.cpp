@@ -9,6 +9,7 @@
 #include "core/state.h"
 #include "ui/controls.h"
 #include "ui/dialogkeys.h"
+#include "ui/elide.h"
 #include "ui/services.h"
 
 #include <QDate>
@@ -460,9 +461,7 @@ void frmApproach::cmdSave_Click()
                MB_ERROR, QStringLiteral("error"));
         return;
     }
-    const QString said = QStringLiteral("保存しました：") + QDir::toNativeSeparators(path);
-    lblSaved->setText(lblSaved->fontMetrics().elidedText(said, Qt::ElideMiddle, lblSaved->width()));
-    lblSaved->setToolTip(said);
+    ShowSavedPath(lblSaved, path);
 }
 
 void frmApproach::cmdClose_Click() { Form<frmApproach>::unload(); }

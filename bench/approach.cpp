@@ -170,28 +170,12 @@ void BM_MillionBodies(benchmark::State &state)
 }
 BENCHMARK(BM_MillionBodies)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// Prints the results as usual, then the same-run ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+// The finder's same-run ratios.
+class ApproachRatios : public RatioReporter {
+    void printRatios() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.error_occurred) ++m_errors;
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_ms[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        auto ms = [&](const std::string &prefix) {
-            for (const auto &[name, t] : m_ms)
-                if (name.rfind(prefix, 0) == 0) return t;
-            return 0.0;
-        };
         auto ratio = [&](const char *what, const std::string &x, const std::string &base) {
-            const double a = ms(x), b = ms(base);
+            const double a = timeOf(x), b = timeOf(base);
             if (a > 0 && b > 0) std::printf("%-58s %8.2f\n", what, a / b);
         };
         std::printf("\nSame-run ratios\n");
@@ -201,12 +185,6 @@ public:
         ratio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");
         ratio("a million bodies (2 threads) / Earth-Mars forecast", "BM_MillionBodies/2", "BM_Forecast/3/4");
     }
-
-    int errors() const { return m_errors; }
-
-private:
-    std::map<std::string, double> m_ms;
-    int m_errors = 0;
 };
 
 }  // namespace
@@ -216,7 +194,7 @@ int main(int argc, char **argv)
     UseWorkingFolder({"ast_com.csv"});
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    ApproachRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     if (reporter.errors() > 0) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -68,6 +69,46 @@ private:
 };
 
 }  // namespace bench_detail
+
+// Prints the results as usual, keeps each run's real time (ms; the median of
+// repetitions) and, at the end, prints the program's same-run ratios
+// (printRatios). Counts the runs that reported an error.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs) {
+            if (run.error_occurred) {
+                ++m_errors;
+                continue;
+            }
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_ms[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        printRatios();
+    }
+    int errors() const { return m_errors; }
+
+protected:
+    virtual void printRatios() = 0;
+    // The time of the benchmark called name (with any suffix the library
+    // adds after a "/"); 0 when it did not run.
+    double timeOf(const std::string &name) const
+    {
+        for (const auto &[key, ms] : m_ms)
+            if (key == name || key.rfind(name + "/", 0) == 0) return ms;
+        return 0.0;
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+    int m_errors = 0;
+};
 
 // Runs the benchmarks selected on the command line (which takes the usual
 // --benchmark_ options; --benchmark_format is console or json). Returns the exit

@@ -174,41 +174,19 @@ BENCHMARK_CAPTURE(InProcess, readline, "readline")->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(InProcess, memchr, "memchr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, read, "read")->Unit(benchmark::kMillisecond);
 
-// Prints the results as usual, then the reading's ratio to each baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+// The reading's ratio to each baseline.
+class ReadingRatios : public RatioReporter {
+    void printRatios() override
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            if (run.error_occurred) ++m_errors;
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
-                m_ms[run.run_name.str()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
         for (const char *kind : {"FreshProcess", "InProcess"}) {
             const std::string base = std::string(kind) + "/";
-            auto time = [&](const char *what) {
-                const std::string name = base + what;
-                for (const auto &[key, ms] : m_ms)
-                    if (key == name || key.rfind(name + "/", 0) == 0) return ms;
-                return 0.0;
-            };
-            const double read = time("read"), memchr = time("memchr"), readline = time("readline");
+            const double read = timeOf(base + "read"), memchr = timeOf(base + "memchr"),
+                         readline = timeOf(base + "readline");
             if (read > 0 && memchr > 0 && readline > 0)
                 std::printf("%s: reading = %.2f x memchr line count, %.2f x readLine line count\n", kind,
                             read / memchr, read / readline);
         }
     }
-
-    int errors() const { return m_errors; }
-
-private:
-    std::map<std::string, double> m_ms;
-    int m_errors = 0;
 };
 
 }  // namespace
@@ -233,7 +211,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    ReadingRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // A benchmark that reported an error (no file, a refused catalogue)

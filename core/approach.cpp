@@ -18,6 +18,32 @@ namespace {
 const double kTwoPi = 8 * std::atan(1.0);
 const double kMinuteDays = 1.0 / 1440;
 
+// The least of f over lo..hi by golden-section steps, for f with one
+// minimum there: steps until the bracket is narrower than tolerance or
+// max_steps were taken; the middle of the last bracket.
+template <class F>
+double GoldenMinimum(const F &f, double lo, double hi, double tolerance, int max_steps)
+{
+    const double g = 0.3819660112501051;  // (3 − √5) / 2
+    double x1 = lo + g * (hi - lo), x2 = hi - g * (hi - lo), f1 = f(x1), f2 = f(x2);
+    for (int n = 0; n < max_steps && hi - lo > tolerance; ++n) {
+        if (f1 <= f2) {
+            hi = x2;
+            x2 = x1;
+            f2 = f1;
+            x1 = lo + g * (hi - lo);
+            f1 = f(x1);
+        } else {
+            lo = x1;
+            x1 = x2;
+            f1 = f2;
+            x2 = hi - g * (hi - lo);
+            f2 = f(x2);
+        }
+    }
+    return 0.5 * (lo + hi);
+}
+
 // ---- Sources -------------------------------------------------------------------
 
 class Elements final : public ApproachSource {
@@ -103,24 +129,7 @@ std::vector<Approach> SourceApproaches(const ApproachBody &a, const ApproachBody
         return found;
     }
     auto refine = [&](double lo, double hi) {
-        const double g = 0.3819660112501051;
-        double x1 = lo + g * (hi - lo), x2 = hi - g * (hi - lo), f1 = dist(x1), f2 = dist(x2);
-        while (hi - lo > kMinuteDays / 4) {
-            if (f1 <= f2) {
-                hi = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = lo + g * (hi - lo);
-                f1 = dist(x1);
-            } else {
-                lo = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = hi - g * (hi - lo);
-                f2 = dist(x2);
-            }
-        }
-        const double t = 0.5 * (lo + hi);
+        const double t = GoldenMinimum(dist, lo, hi, kMinuteDays / 4, 1 << 30);
         if (t > from && t <= to) found.push_back({t, dist(t)});
     };
     double tp = from, fp = dist(tp), tc = from + h, fc = dist(tc);
@@ -312,26 +321,7 @@ double PolishGap(const Ellipse &A, const Ellipse &B, double u, double v, double 
         B.at(y, q);
         return Distance(p, q);
     };
-    auto line = [](const auto &f, double lo, double hi) {
-        const double g = 0.3819660112501051;
-        double x1 = lo + g * (hi - lo), x2 = hi - g * (hi - lo), f1 = f(x1), f2 = f(x2);
-        for (int n = 0; n < 80 && hi - lo > 1e-13; ++n) {
-            if (f1 <= f2) {
-                hi = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = lo + g * (hi - lo);
-                f1 = f(x1);
-            } else {
-                lo = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = hi - g * (hi - lo);
-                f2 = f(x2);
-            }
-        }
-        return 0.5 * (lo + hi);
-    };
+    auto line = [](const auto &f, double lo, double hi) { return GoldenMinimum(f, lo, hi, 1e-13, 80); };
     double best = dist(u, v);
     for (int turn = 0; turn < 200; ++turn) {
         const double nu = line([&](double x) { return dist(x, v); }, u - h, u + h);

@@ -8,6 +8,7 @@
 #include "core/run.h"
 #include "core/state.h"
 #include "core/fieldio.h"
+#include "ui/elide.h"
 #include "ui/services.h"
 
 namespace {
@@ -94,9 +95,7 @@ void frmOrbitData::cmdSave_Click()
     }
     // Where the file went, in a line of the window that clears itself; the
     // folder is shortened in the middle when the line is too narrow.
-    const QString said = QStringLiteral("保存しました：") + QDir::toNativeSeparators(path);
-    lblSaved->setText(lblSaved->fontMetrics().elidedText(said, Qt::ElideMiddle, lblSaved->width()));
-    lblSaved->setToolTip(said);
+    ShowSavedPath(lblSaved, path);
     tmrSaved->start();
 }
 

@@ -1,5 +1,6 @@
 #include "testutil.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -8,6 +9,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <gtest/gtest.h>
 
 #include <sys/types.h>
 #include <QProcess>
@@ -99,6 +101,26 @@ void FlushEvents()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void Activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    (void)QTest::qWaitForWindowActive(window);
+}
+
+void Click(QWidget *control)
+{
+    Activate(control->window());
+    const QPoint at = control->mapToGlobal(control->rect().center());
+    QWidget *under = QApplication::widgetAt(at);
+    if (!under) {
+        ADD_FAILURE() << "nothing to click at the centre of " << control->objectName().toStdString();
+        return;
+    }
+    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
+    FlushEvents();
 }
 
 void PressKey(QWidget *focus, int key)

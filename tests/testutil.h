@@ -72,6 +72,14 @@ bool LoadCatalogue(const std::vector<CatalogueRow> &rows);
 // Processes pending events and deferred deletions (closed windows).
 void FlushEvents();
 
+class QWidget;
+// Shows a window and makes it active, as a user's click on it would.
+void Activate(QWidget *window);
+// A click at the centre of a control, delivered to whatever lies there (a
+// control hidden under another is not clicked: the test fails), then the
+// events it caused.
+void Click(QWidget *control);
+
 // Shows the window of `focus` and makes it active, gives `focus` the keyboard
 // focus (the window itself: no control has it) and presses key there, as the
 // keyboard would.

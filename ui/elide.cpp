@@ -1,5 +1,6 @@
 #include "ui/elide.h"
 
+#include <QDir>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -12,6 +13,13 @@ void SetElidedCaption(QCheckBox *box, const QString &caption)
     const int room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, box).width();
     box->setText(box->fontMetrics().elidedText(caption, Qt::ElideRight, room));
     box->setToolTip(caption);
+}
+
+void ShowSavedPath(QLabel *line, const QString &path)
+{
+    const QString said = QStringLiteral("保存しました：") + QDir::toNativeSeparators(path);
+    line->setText(line->fontMetrics().elidedText(said, Qt::ElideMiddle, line->width()));
+    line->setToolTip(said);
 }
 
 ElidedRadioButton::ElidedRadioButton(const QString &text, QWidget *parent) : QRadioButton(text, parent) {}

@@ -5,11 +5,17 @@
 #include "ui/controls.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
 
 // Gives a check box a caption shortened with "…" to the room beside its
 // indicator, and the whole caption as its tool tip.
 void SetElidedCaption(QCheckBox *box, const QString &caption);
+
+// Says in a line of a window where a file was saved ("保存しました：" and
+// the path), the folder shortened in the middle when the line is too
+// narrow, the whole text as its tool tip.
+void ShowSavedPath(QLabel *line, const QString &path);
 
 // An option button that draws a caption too long for it with "…".
 class ElidedRadioButton : public QRadioButton {

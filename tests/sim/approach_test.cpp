@@ -23,23 +23,7 @@
 
 namespace {
 
-void Activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-}
 
-// A click at the centre of a control, delivered to whatever lies there.
-void Click(QWidget *control)
-{
-    Activate(control->window());
-    const QPoint at = control->mapToGlobal(control->rect().center());
-    QWidget *under = QApplication::widgetAt(at);
-    ASSERT_NE(under, nullptr) << control->objectName().toStdString();
-    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
-    FlushEvents();
-}
 
 // A click into a text line, its text selected and replaced by typing:
 // Latin text key by key, Japanese text committed as an input method

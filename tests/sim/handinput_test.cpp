@@ -30,12 +30,6 @@
 
 namespace {
 
-void Activate(QWidget *window)
-{
-    window->show();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-}
 
 // The widget the pointer finds at the centre of a control.
 QWidget *UnderCentre(QWidget *control)
@@ -43,16 +37,6 @@ QWidget *UnderCentre(QWidget *control)
     return QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
 }
 
-// A click at the centre of a control, delivered to whatever lies there.
-void Click(QWidget *control)
-{
-    Activate(control->window());
-    const QPoint at = control->mapToGlobal(control->rect().center());
-    QWidget *under = QApplication::widgetAt(at);
-    ASSERT_NE(under, nullptr) << control->objectName().toStdString();
-    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
-    FlushEvents();
-}
 
 // A key pressed on the keyboard: it goes to the widget holding the focus.
 void Key(QWidget *window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)

@@ -14,19 +14,6 @@
 
 namespace {
 
-// A click at the centre of a control, delivered to whatever lies there.
-void Click(QWidget *control)
-{
-    QWidget *window = control->window();
-    window->show();
-    window->activateWindow();
-    (void)QTest::qWaitForWindowActive(window);
-    const QPoint at = control->mapToGlobal(control->rect().center());
-    QWidget *under = QApplication::widgetAt(at);
-    ASSERT_NE(under, nullptr);
-    QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFromGlobal(at));
-    FlushEvents();
-}
 
 // The model in use goes back to the elements whatever the test did.
 struct ElementsAfterwards {
