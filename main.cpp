@@ -24,9 +24,8 @@ namespace {
 QFont GothicFont()
 {
     const QStringList installed = QFontDatabase::families();
-    const char *const candidates[] = {"Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic",
-                                      "IPAGothic", "VL Gothic", "TakaoGothic", "Meiryo",
-                                      "MS UI Gothic"};
+    const char *const candidates[] = {"Noto Sans CJK JP", "Source Han Sans JP", "IPAexGothic", "IPAGothic",
+                                      "VL Gothic",        "TakaoGothic",        "Meiryo",      "MS UI Gothic"};
     QFont font;
     for (const char *name : candidates) {
         if (installed.contains(QString::fromUtf8(name))) {
@@ -81,11 +80,10 @@ int PrintAndExit(const CommandLineResult &command)
 static int RunApproaches(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList catalogues = {WorkPath(QStringLiteral("ast_com.csv")),
-                                    QCoreApplication::applicationDirPath() + QStringLiteral("/ast_com.csv"),
-                                    InstalledDataFolder().isEmpty()
-                                        ? QString()
-                                        : InstalledDataFolder() + QStringLiteral("/ast_com.csv")};
+    const QStringList catalogues = {
+        WorkPath(QStringLiteral("ast_com.csv")),
+        QCoreApplication::applicationDirPath() + QStringLiteral("/ast_com.csv"),
+        InstalledDataFolder().isEmpty() ? QString() : InstalledDataFolder() + QStringLiteral("/ast_com.csv")};
     QByteArray csv;
     QString err;
     const int status = RunApproachesCommand(app.arguments(), catalogues, csv, err);

@@ -37,7 +37,7 @@ namespace {
 
 const char *const kPath = "/tmp/plavoria_bench_ast_com.csv";
 constexpr int kRecords = 1000000;
-QString g_self;   // this program, for the fresh-process rounds
+QString g_self;  // this program, for the fresh-process rounds
 
 // Records shaped like the shipped catalogue: an orbit class, a designation
 // and name, eleven numbers written with all their digits.
@@ -53,16 +53,15 @@ void WriteCatalogueOnce()
     std::mt19937_64 rng(12345);
     std::uniform_real_distribution<double> u(0, 1);
     const char *classes[] = {"MBA", "APO", "TNO", "JFc", "HTC"};
-    QByteArray chunk = EncodeCp932(QStringLiteral(
-        "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"));
+    QByteArray chunk = EncodeCp932(
+        QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"));
     for (int i = 1; i <= kRecords; ++i) {
         const double a = 1 + 40 * u(rng), e = 0.3 * u(rng);
         chunk += '"';
         chunk += classes[i % 5];
-        chunk += "\",\"" + QByteArray::number(i) + " Body" + QByteArray::number(qint64(i) * 7919 % 100000) +
-                 "\",";
-        const double fields[11] = {2459800.5, a * (1 - e), e, 30 * u(rng), 360 * u(rng),
-                                   360 * u(rng), 0, 0, a, std::pow(a, 1.5), 360 * u(rng)};
+        chunk += "\",\"" + QByteArray::number(i) + " Body" + QByteArray::number(qint64(i) * 7919 % 100000) + "\",";
+        const double fields[11] = {2459800.5, a * (1 - e), e, 30 * u(rng),      360 * u(rng), 360 * u(rng),
+                                   0,         0,           a, std::pow(a, 1.5), 360 * u(rng)};
         for (int c = 0; c < 11; ++c) {
             chunk += QByteArray::number(fields[c], 'g', c == 0 || c == 6 || c == 7 ? 10 : 12);
             chunk += c < 10 ? "," : "\r\n";
@@ -183,8 +182,8 @@ class ReadingRatios : public RatioReporter {
             const double read = timeOf(base + "read"), memchr = timeOf(base + "memchr"),
                          readline = timeOf(base + "readline");
             if (read > 0 && memchr > 0 && readline > 0)
-                std::printf("%s: reading = %.2f x memchr line count, %.2f x readLine line count\n", kind,
-                            read / memchr, read / readline);
+                std::printf("%s: reading = %.2f x memchr line count, %.2f x readLine line count\n", kind, read / memchr,
+                            read / readline);
         }
     }
 };

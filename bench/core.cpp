@@ -14,8 +14,6 @@
 
 namespace {
 
-
-
 void BM_OrbitSet(benchmark::State &state)
 {
     double E = 251.3;
@@ -44,7 +42,4 @@ BENCHMARK(BM_format_number);
 
 }  // namespace
 
-int main(int argc, char **argv)
-{
-    return RunBenchmarks(argc, argv);
-}
+int main(int argc, char **argv) { return RunBenchmarks(argc, argv); }

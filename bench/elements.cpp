@@ -31,10 +31,19 @@ void FillCatalogue()
     for (int32_t r = 1; r <= kRecords; ++r) {
         // Names shaped like the catalogue's: number and provisional designation.
         const QByteArray name = r == kRecords ? QByteArray("Last body")
-                                              : QByteArray::number(r) + " (" + QByteArray::number(1990 + r % 35) +
-                                                    ' ' + char('A' + r % 26) + QByteArray::number(r % 997) + ')';
-        const double values[12] = {0, 2459000.5, 0, 0.1 + (r % 80) * 0.01, double(r % 180), double(r % 360),
-                                   double((r * 7) % 360), r % 50 == 0 ? 20210914.75 : 0, 0, 2.5, 3.95,
+                                              : QByteArray::number(r) + " (" + QByteArray::number(1990 + r % 35) + ' ' +
+                char('A' + r % 26) + QByteArray::number(r % 997) + ')';
+        const double values[12] = {0,
+                                   2459000.5,
+                                   0,
+                                   0.1 + (r % 80) * 0.01,
+                                   double(r % 180),
+                                   double(r % 360),
+                                   double((r * 7) % 360),
+                                   r % 50 == 0 ? 20210914.75 : 0,
+                                   0,
+                                   2.5,
+                                   3.95,
                                    double(r % 360)};
         text += "\"MBA\",\"" + name + '"';
         for (int c = 1; c <= 11; ++c) text += ',' + QByteArray::number(values[c], 'g', 17);
@@ -44,7 +53,8 @@ void FillCatalogue()
     // file when they are shown.
     const QString path = QStringLiteral("/tmp/plavoria_bench_elements.csv");
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) qFatal("cannot write %s", qPrintable(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        qFatal("cannot write %s", qPrintable(path));
     file.close();
     QString error;
     if (!ReadElementCatalogue(path, error)) qFatal("%s", qPrintable(error));
@@ -105,7 +115,7 @@ BENCHMARK(BM_SearchClick_LooseLastRecord)->Unit(benchmark::kMillisecond);
 void BM_PageMove(benchmark::State &state)
 {
     frmOrbitE *e = frmOrbitE::get();
-    e->lblCB_Click(1);   // from page 1, alternate ↑ and ↓
+    e->lblCB_Click(1);  // from page 1, alternate ↑ and ↓
     bool back = true;
     for (auto _ : state) {
         e->lblCB_Click(back ? 0 : 1);

@@ -13,10 +13,7 @@
 namespace {
 
 struct Model {
-    Model()
-    {
-        PrepareModel();
-    }
+    Model() { PrepareModel(); }
 };
 
 double Start() { return GD2JD2(2026, 1, 1, 0, 0, 0, 1); }
@@ -51,8 +48,8 @@ void BM_DistanceScan(benchmark::State &state)
             double pa[3], pb[3];
             PositionAt(a, start + n * step, pa);
             PositionAt(b, start + n * step, pb);
-            const double d = (pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1])
-                             + (pa[2] - pb[2]) * (pa[2] - pb[2]);
+            const double d = (pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1]) +
+                (pa[2] - pb[2]) * (pa[2] - pb[2]);
             least = std::min(least, d);
         }
         benchmark::DoNotOptimize(least);

@@ -128,8 +128,7 @@ BENCHMARK(BM_Baseline_ElementsForecast_EarthHalley)->Unit(benchmark::kMillisecon
 void BM_PreciseForecast_EarthHalley(benchmark::State &state)
 {
     PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
+    for (auto _ : state) benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
 }
 BENCHMARK(BM_PreciseForecast_EarthHalley)->Unit(benchmark::kMillisecond);
 

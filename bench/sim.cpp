@@ -77,7 +77,6 @@ void SetUpProgram()
     t->cmdStart_Click();
 }
 
-
 void BM_Baseline_Loop1200(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -250,12 +249,13 @@ int main(int argc, char **argv)
     // it 1600 × 900 pixels of two device pixels each (3200 × 1800).
     const char *const screens = "/tmp/plavoria_bench_screens.json";
     if (FILE *f = std::fopen(screens, "w")) {
-        std::fputs("{ \"screens\": [\n"
-                   "  { \"name\": \"designed\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1200,"
-                   " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 },\n"
-                   "  { \"name\": \"large\", \"x\": 1920, \"y\": 0, \"width\": 1600, \"height\": 900,"
-                   " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 2 }\n] }\n",
-                   f);
+        std::fputs(
+            "{ \"screens\": [\n"
+            "  { \"name\": \"designed\", \"x\": 0, \"y\": 0, \"width\": 1920, \"height\": 1200,"
+            " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1 },\n"
+            "  { \"name\": \"large\", \"x\": 1920, \"y\": 0, \"width\": 1600, \"height\": 900,"
+            " \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 2 }\n] }\n",
+            f);
         std::fclose(f);
     }
     qputenv("QT_QPA_PLATFORM", QByteArray("offscreen:configfile=") + screens);

@@ -86,7 +86,7 @@ int main(int argc, char **argv)
     PrepareModel();
     frmTrace *t = frmTrace::get();
     for (QCheckBox *box : t->chkPlanets) box->setChecked(true);
-    t->tmrTrace->start();   // a running run; the timer never fires here
+    t->tmrTrace->start();  // a running run; the timer never fires here
     frmOrbitData::get();
     const int status = RunBenchmarks(argc, argv);
     t->tmrTrace->stop();

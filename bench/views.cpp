@@ -37,7 +37,7 @@ void SetUpScene(int lon_segments, int lat_bands, bool shade)
     SimClock.current_jd = spin_ref_jd + 3700.25;
     ViewSettings.tilt_deg = 15;
     ViewSettings.planet_center_px = std::floor(frmPlanets::get()->picPlanets->innerWidth() / 2);
-    const double pos[9][3] = {{0, 0, 0},    {0.3, 0, 0.2}, {-0.7, 0, 0.1}, {1, 0, 0.1}, {0.5, 0.02, -1.4},
+    const double pos[9][3] = {{0, 0, 0},    {0.3, 0, 0.2}, {-0.7, 0, 0.1}, {1, 0, 0.1},   {0.5, 0.02, -1.4},
                               {-5, 0.1, 1}, {9, -0.2, 2},  {-3, 0, 19},    {20, 0.5, -22}};
     for (int k = 0; k < 9; ++k)
         for (int i = 0; i < 3; ++i) BodyTable.helio_au[i + 1][k] = pos[k][i];
@@ -54,7 +54,6 @@ void SetUpScene(int lon_segments, int lat_bands, bool shade)
     trace->chkShade->setChecked(shade);
     frmWCity::get();
 }
-
 
 void BM_Baseline_ClearPicture(benchmark::State &state)
 {

@@ -10,10 +10,7 @@
 namespace {
 
 // Int of the date rules: the greatest integer not above x.
-inline double Int(double x)
-{
-    return std::floor(x);
-}
+inline double Int(double x) { return std::floor(x); }
 
 // x rounded to the nearest integer, halves to even, as a 16-bit integer.
 // The conversions compute for any input, so a value outside the 16-bit range
@@ -44,8 +41,8 @@ void SplitThree(const QString &text, QStringView separators, int16_t *out)
 
 }  // namespace
 
-double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute,
-              int16_t second, int16_t local_flag)
+double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute, int16_t second,
+              int16_t local_flag)
 {
     // January and February count as months 13 and 14 of the previous year.
     int y = year;
@@ -70,8 +67,8 @@ double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t mi
     return jd;
 }
 
-void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day,
-            int16_t &hour, int16_t &minute, int16_t &second)
+void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day, int16_t &hour, int16_t &minute,
+            int16_t &second)
 {
     const double J = local_flag == 1 ? jd + 0.875 : jd + 0.5;
     const double Z = Int(J);
@@ -114,15 +111,11 @@ QString DateText(int16_t year, int16_t month, int16_t day)
     return integer_text(year) + u'/' + integer_text(month) + u'/' + integer_text(day);
 }
 
-QString DateText(const int16_t date[4])
-{
-    return DateText(date[1], date[2], date[3]);
-}
+QString DateText(const int16_t date[4]) { return DateText(date[1], date[2], date[3]); }
 
 QString DateTimeText(const int16_t date[4], const int16_t time[4])
 {
-    return DateText(date) + u' ' + integer_text(time[1]) + u':' + integer_text(time[2]) + u':' +
-           integer_text(time[3]);
+    return DateText(date) + u' ' + integer_text(time[1]) + u':' + integer_text(time[2]) + u':' + integer_text(time[3]);
 }
 
 void DT_set()
@@ -151,8 +144,7 @@ double ClockJD()
     return GD2JD2(date[1], date[2], date[3], time[1], time[2], time[3], 1);
 }
 
-void DT_split(int16_t count, const QString &text, int16_t *parts, int parts_highest,
-              int16_t &error)
+void DT_split(int16_t count, const QString &text, int16_t *parts, int parts_highest, int16_t &error)
 {
     if (count < 3 || count > 6 || text.isEmpty() || parts == nullptr || parts_highest < count) {
         error = 1;

@@ -13,15 +13,15 @@
 // Julian Day of the given instant (Meeus's rule with Int the floor).
 // With local_flag = 1 the instant is local time and the result is 0.375 day
 // smaller.
-double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute,
-              int16_t second, int16_t local_flag);
+double GD2JD2(int16_t year, int16_t month, int16_t day, int16_t hour, int16_t minute, int16_t second,
+              int16_t local_flag);
 
 // Calendar date and time of a Julian Day. Hours and minutes are truncated,
 // seconds rounded to the nearest; a second rounded up to 60 is carried into
 // the minute (and on into the hour, the day, the month and the year), so
 // the second is always 0..59.
-void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day,
-            int16_t &hour, int16_t &minute, int16_t &second);
+void JD2GD2(double jd, int16_t local_flag, int16_t &year, int16_t &month, int16_t &day, int16_t &hour, int16_t &minute,
+            int16_t &second);
 
 // The program's date text "year/month/day" (2021/9/14): plain integers,
 // no zero fill.
@@ -46,5 +46,4 @@ double ClockJD();
 // parts[1..count]; parts_highest is the highest valid index of parts.
 // error = 0 when exactly count numbers were found, 1 otherwise (also for a
 // part that is not a number or does not fit a 16-bit integer).
-void DT_split(int16_t count, const QString &text, int16_t *parts, int parts_highest,
-              int16_t &error);
+void DT_split(int16_t count, const QString &text, int16_t *parts, int parts_highest, int16_t &error);

@@ -96,10 +96,7 @@ void CatalogueValues::setSource(std::shared_ptr<const CatalogueSource> source, s
     m_cache = {};
 }
 
-void CatalogueValues::clear()
-{
-    setSource(nullptr, {0}, 0);
-}
+void CatalogueValues::clear() { setSource(nullptr, {0}, 0); }
 
 double CatalogueValues::value(int column, size_t record) const
 {

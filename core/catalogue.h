@@ -48,8 +48,8 @@ public:
     QString scratch;
 
 private:
-    std::vector<char> m_block;        // names, each followed by a NUL byte
-    std::vector<uint32_t> m_begin{0}; // [r]: start of name r in the block ([0] unused)
+    std::vector<char> m_block;         // names, each followed by a NUL byte
+    std::vector<uint32_t> m_begin{0};  // [r]: start of name r in the block ([0] unused)
 };
 
 // Where a record's numbers are read from after loading: the catalogue file,
@@ -88,8 +88,7 @@ public:
 
     // begin[r]: offset of the first numeric field of record r (0: the
     // second header line); end: the end of the data.
-    void setSource(std::shared_ptr<const CatalogueSource> source, std::vector<uint64_t> begin,
-                   uint64_t end);
+    void setSource(std::shared_ptr<const CatalogueSource> source, std::vector<uint64_t> begin, uint64_t end);
     void clear();
 
     // Records whose numbers are read together.

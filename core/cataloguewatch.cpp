@@ -52,7 +52,4 @@ bool CatalogueChangedOnDisk()
     return w.active && FileIdentityOf(w.path) != w.identity;
 }
 
-void ForgetWatchedCatalogue()
-{
-    TheWatched() = Watched{};
-}
+void ForgetWatchedCatalogue() { TheWatched() = Watched{}; }

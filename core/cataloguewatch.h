@@ -17,8 +17,7 @@ struct FileIdentity {
     int64_t mtime_ns = 0;  // modification time, nanoseconds since 1970
     bool operator==(const FileIdentity &o) const
     {
-        return exists == o.exists && device == o.device && inode == o.inode && size == o.size &&
-               mtime_ns == o.mtime_ns;
+        return exists == o.exists && device == o.device && inode == o.inode && size == o.size && mtime_ns == o.mtime_ns;
     }
     bool operator!=(const FileIdentity &o) const { return !(*this == o); }
 };

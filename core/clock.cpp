@@ -19,7 +19,4 @@ QDateTime ClockNow()
     return source ? source() : QDateTime::currentDateTime();
 }
 
-void SetClockSource(std::function<QDateTime()> source)
-{
-    ClockSource() = std::move(source);
-}
+void SetClockSource(std::function<QDateTime()> source) { ClockSource() = std::move(source); }

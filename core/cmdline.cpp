@@ -54,7 +54,8 @@ CommandLineResult Refuse(const QString &what)
     CommandLineResult r;
     r.action = CommandLineResult::Action::Exit;
     r.exit_code = 2;
-    r.err = kProgram + QStringLiteral(": ") + what + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    r.err =
+        kProgram + QStringLiteral(": ") + what + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
     return r;
 }
 
@@ -69,12 +70,42 @@ bool HasToolkitOptions(const QStringList &arguments)
 {
     // The options QGuiApplication and QApplication take for themselves,
     // written with one dash or two, their value after a blank or "=".
-    static const char *const own[] = {
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
-        "qwindowicon", "qwindowtitle", "reverse", "session", "display", "geometry", "style", "stylesheet",
-        "widgetcount", "nograb", "dograb", "sync", "title", "name", "visual", "ncols", "cmap", "fn", "font",
-        "bg", "background", "fg", "foreground", "btn", "button", "im", "inputstyle", "testability",
-        "qdevicepixelratio", "graphicssystem"};
+    static const char *const own[] = {"platform",
+                                      "platformpluginpath",
+                                      "platformtheme",
+                                      "plugin",
+                                      "qmljsdebugger",
+                                      "qwindowgeometry",
+                                      "qwindowicon",
+                                      "qwindowtitle",
+                                      "reverse",
+                                      "session",
+                                      "display",
+                                      "geometry",
+                                      "style",
+                                      "stylesheet",
+                                      "widgetcount",
+                                      "nograb",
+                                      "dograb",
+                                      "sync",
+                                      "title",
+                                      "name",
+                                      "visual",
+                                      "ncols",
+                                      "cmap",
+                                      "fn",
+                                      "font",
+                                      "bg",
+                                      "background",
+                                      "fg",
+                                      "foreground",
+                                      "btn",
+                                      "button",
+                                      "im",
+                                      "inputstyle",
+                                      "testability",
+                                      "qdevicepixelratio",
+                                      "graphicssystem"};
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         QString a = arguments[i];
         if (a == QLatin1String("--")) break;
@@ -89,19 +120,20 @@ bool HasToolkitOptions(const QStringList &arguments)
 
 bool ParseStartInstant(const QString &text, StartRequestT &out, QString &error)
 {
-    static const QRegularExpression form(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
+    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2}) (\\d{2}):(\\d{2}):(\\d{2})$"));
     const QRegularExpressionMatch m = form.match(text.trimmed());
     if (!m.hasMatch()) {
-        error = QStringLiteral("--at の日時 \"%1\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
-                               "（例: \"2003-08-01 00:00:00\"）。")
+        error = QStringLiteral(
+                    "--at の日時 \"%1\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
+                    "（例: \"2003-08-01 00:00:00\"）。")
                     .arg(EchoText(text));
         return false;
     }
     int v[7];
     for (int n = 1; n <= 6; ++n) v[n] = m.captured(n).toInt();
     if (v[1] < START_YEAR_MIN || v[1] > START_YEAR_MAX) {
-        error = QStringLiteral("--at の年 %1 は範囲外です（%2～%3年）。").arg(v[1]).arg(START_YEAR_MIN).arg(START_YEAR_MAX);
+        error =
+            QStringLiteral("--at の年 %1 は範囲外です（%2～%3年）。").arg(v[1]).arg(START_YEAR_MIN).arg(START_YEAR_MAX);
         return false;
     }
     if (!QDate::isValid(v[1], v[2], v[3])) {
@@ -135,7 +167,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
 
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
-            return Refuse(QStringLiteral("不明なオプションです: %1").arg(EchoText(parser.unknownOptionNames().join(u' '))));
+            return Refuse(
+                QStringLiteral("不明なオプションです: %1").arg(EchoText(parser.unknownOptionNames().join(u' '))));
         const QString last = arguments.size() > 1 ? arguments.back() : QString();
         if (last == QLatin1String("--at") || last == QLatin1String("-at"))
             return Refuse(QStringLiteral("--at の後に日時 \"YYYY-MM-DD hh:mm:ss\" を指定してください。"));
@@ -150,7 +183,7 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
         r.out = parser.isSet(help) ? HelpText()
                                    : VersionLine(QStringLiteral("Plavoria"), PLAVORIA_VERSION_MAJOR,
                                                  PLAVORIA_VERSION_MINOR, PLAVORIA_VERSION_PATCH) +
-                                         u'\n';
+                u'\n';
         return r;
     }
     const QStringList values = parser.values(at);

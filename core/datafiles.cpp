@@ -51,8 +51,9 @@ bool StartsWithByteOrderMark(const QByteArray &head)
 
 QString ByteOrderMarkError(const QString &path)
 {
-    return QStringLiteral("%1 の 1 行目: 先頭にバイト順マーク (BOM) があります。"
-                          "Shift_JIS で保存してください。")
+    return QStringLiteral(
+               "%1 の 1 行目: 先頭にバイト順マーク (BOM) があります。"
+               "Shift_JIS で保存してください。")
         .arg(FileLabel(path));
 }
 
@@ -66,10 +67,7 @@ bool GlobeCount(double field, int16_t &count)
     return true;
 }
 
-QString CountText(double v)
-{
-    return QString::number(v, 'g', 15);
-}
+QString CountText(double v) { return QString::number(v, 'g', 15); }
 
 // Largest coordinate a globe vertex may have, in model units: the globe is
 // drawn with radius GLOBE_RADIUS, so anything near this is a damaged file.
@@ -111,7 +109,8 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
             if (!in.readNumber(vertices[0][size_t(c)])) return error = EndError(path), false;
         if (!GlobeCount(vertices[0][1], vertexCount)) {
             error = QStringLiteral("%1 の頂点数 (%2) が 0～%3 の範囲にありません。")
-                        .arg(FileLabel(path), CountText(vertices[0][1])).arg(GLOBE_CAPACITY);
+                        .arg(FileLabel(path), CountText(vertices[0][1]))
+                        .arg(GLOBE_CAPACITY);
             return false;
         }
         vertices.resize(size_t(vertexCount) + 1, {0, 0, 0, 0});
@@ -120,8 +119,9 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
                 double &v = vertices[size_t(i)][size_t(c)];
                 if (!in.readNumber(v)) return error = EndError(path), false;
                 if (std::fabs(v) > kGlobeCoordinateMax) {
-                    error = QStringLiteral("%1 の %2 行目: 頂点 %3 の座標 (%4) が大きすぎます"
-                                           "（絶対値 %5 まで）。")
+                    error = QStringLiteral(
+                                "%1 の %2 行目: 頂点 %3 の座標 (%4) が大きすぎます"
+                                "（絶対値 %5 まで）。")
                                 .arg(FileLabel(path))
                                 .arg(i + 1)
                                 .arg(i - 1)
@@ -141,7 +141,8 @@ bool ReadGlobeModelFrom(FieldReader &in, const QString &path, QString &error)
             if (!in.readNumber(faces[0][size_t(c)])) return error = EndError(path), false;
         if (!GlobeCount(faces[0][1], faceCount)) {
             error = QStringLiteral("%1 の面数 (%2) が 0～%3 の範囲にありません。")
-                        .arg(FileLabel(path), CountText(faces[0][1])).arg(GLOBE_CAPACITY);
+                        .arg(FileLabel(path), CountText(faces[0][1]))
+                        .arg(GLOBE_CAPACITY);
             return false;
         }
         faces.resize(size_t(faceCount) + 1, {0, 0, 0, 0, 0, 0, 0, 0});
@@ -347,9 +348,8 @@ constexpr size_t kCatalogueBlock = size_t(256) << 10;
 // Reads the catalogue (total_bytes long, as far as known) through the
 // window; source serves its bytes again later. path names the file in the
 // messages.
-bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
-                              std::shared_ptr<const CatalogueSource> source, const QString &path,
-                              ElementCatalogueT &out, QString &error)
+bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::shared_ptr<const CatalogueSource> source,
+                              const QString &path, ElementCatalogueT &out, QString &error)
 {
     ElementCatalogueT cat;
     cat.count = 0;
@@ -430,8 +430,9 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
             return false;
         }
         auto cut = [&]() {
-            error = QStringLiteral("%1 の %2 件目の軌道要素が途中で終わっています。"
-                                   "（ファイルの終わりに達しました）")
+            error = QStringLiteral(
+                        "%1 の %2 件目の軌道要素が途中で終わっています。"
+                        "（ファイルの終わりに達しました）")
                         .arg(FileLabel(path))
                         .arg(n_records + 1);
         };
@@ -466,13 +467,11 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes,
             if (readFailed()) return false;
             const qint64 line = LineOf(*source, in.base() + name.begin);
             error = len > kNameMaxBytes
-                        ? QStringLiteral("%1 の %2 行目の天体名が長すぎます（%3 バイトまで）。")
-                              .arg(FileLabel(path))
-                              .arg(line)
-                              .arg(kNameMaxBytes)
-                        : QStringLiteral("%1 の %2 行目の天体名に NUL 文字が含まれています。")
-                              .arg(FileLabel(path))
-                              .arg(line);
+                ? QStringLiteral("%1 の %2 行目の天体名が長すぎます（%3 バイトまで）。")
+                      .arg(FileLabel(path))
+                      .arg(line)
+                      .arg(kNameMaxBytes)
+                : QStringLiteral("%1 の %2 行目の天体名に NUL 文字が含まれています。").arg(FileLabel(path)).arg(line);
             return false;
         }
         const bool complete = skipNumbers(d, n, p);
@@ -531,8 +530,7 @@ bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error)
     return ReadGlobeModelFrom(in, label, error);
 }
 
-bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, ElementCatalogueT &out,
-                                  QString &error)
+bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, ElementCatalogueT &out, QString &error)
 {
     QFile file_(path);
     QFile *const file = &file_;
@@ -545,8 +543,7 @@ bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, Eleme
     if (fd >= 0) {
         CatalogueWindow in(fd, block_bytes);
         const auto source = std::make_shared<CatalogueFileSource>(fcntl(fd, F_DUPFD_CLOEXEC, 0));
-        return ReadElementCatalogueData(in, uint64_t(std::max<qint64>(file->size(), 0)), source, path, out,
-                                        error);
+        return ReadElementCatalogueData(in, uint64_t(std::max<qint64>(file->size(), 0)), source, path, out, error);
     }
 #else
     (void)block_bytes;
@@ -558,8 +555,8 @@ bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, Eleme
         return false;
     }
     CatalogueWindow in(bytes.constData(), size_t(bytes.size()));
-    return ReadElementCatalogueData(in, uint64_t(bytes.size()), std::make_shared<CatalogueBytesSource>(bytes),
-                                    path, out, error);
+    return ReadElementCatalogueData(in, uint64_t(bytes.size()), std::make_shared<CatalogueBytesSource>(bytes), path,
+                                    out, error);
 }
 
 bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QString &error)

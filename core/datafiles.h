@@ -45,8 +45,7 @@ bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QStri
 
 // The same, reading the file in blocks of block_bytes (ReadElementCatalogueInto
 // uses large ones; any size reads alike).
-bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, ElementCatalogueT &out,
-                                  QString &error);
+bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, ElementCatalogueT &out, QString &error);
 
 // The same readers on the bytes of a file already in memory (messages name
 // planets.csv and ast_com.csv).

@@ -59,10 +59,7 @@ int32_t FindCatalogueName(const QString &text, int32_t from)
     return ElementCatalogue.name.find(text, from, CatalogueCount());
 }
 
-QString SearchFold(const QString &text)
-{
-    return text.normalized(QString::NormalizationForm_KC).toCaseFolded();
-}
+QString SearchFold(const QString &text) { return text.normalized(QString::NormalizationForm_KC).toCaseFolded(); }
 
 namespace {
 
@@ -166,7 +163,7 @@ SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_s
 QString SearchStatusText(const QString &name, int32_t match_number, int32_t match_count)
 {
     return name + QStringLiteral(" — ") + integer_text(match_count) + QStringLiteral("件中") +
-           integer_text(match_number) + QStringLiteral("件目");
+        integer_text(match_number) + QStringLiteral("件目");
 }
 
 // ---- Showing a record -----------------------------------------------------
@@ -227,9 +224,9 @@ QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out)
 {
     struct Rule {
         double low;
-        bool low_open;    // the low bound itself is refused
-        double high;      // NaN: no upper bound
-        bool high_open;   // the high bound itself is refused
+        bool low_open;   // the low bound itself is refused
+        double high;     // NaN: no upper bound
+        bool high_open;  // the high bound itself is refused
         const char16_t *message;
     };
     const double none = std::nan("");

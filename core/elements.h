@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int32_t ELEMENT_PAGE_SIZE = 5000;   // names per page of the list
+constexpr int32_t ELEMENT_PAGE_SIZE = 5000;  // names per page of the list
 
 // Number of records actually usable: ElementCatalogue.count, limited to what
 // the name and value storage holds.
@@ -56,11 +56,11 @@ NameMatches FindAllCatalogueNames(const QString &text);
 
 struct SearchStep {
     enum Outcome { BadText, NotFound, Found } outcome;
-    int32_t record = 0;      // the match
-    int32_t page = 0;        // page holding it
-    int32_t cursor = 0;      // its position on that page, 1..page_size
-    int32_t next_from = 1;   // where the next search starts
-    bool loose = false;      // found ignoring case and width forms
+    int32_t record = 0;        // the match
+    int32_t page = 0;          // page holding it
+    int32_t cursor = 0;        // its position on that page, 1..page_size
+    int32_t next_from = 1;     // where the next search starts
+    bool loose = false;        // found ignoring case and width forms
     int32_t match_number = 0;  // the match's place among all matches, 1..match_count
     int32_t match_count = 0;   // how many names match in the whole catalogue
 };
@@ -68,8 +68,7 @@ struct SearchStep {
 // over the matches of FindAllCatalogueNames, and says where the next click
 // starts (1 after no match or after a match at the last record, else the
 // record after the match).
-SearchStep CatalogueSearchStep(const QString &text, int32_t from,
-                               int32_t page_size = ELEMENT_PAGE_SIZE);
+SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_size = ELEMENT_PAGE_SIZE);
 // What the editor says about a found match: "name — N件中k件目".
 QString SearchStatusText(const QString &name, int32_t match_number, int32_t match_count);
 
@@ -89,14 +88,14 @@ QString EpochDateText(double jd);
 
 // ---- Accepting elements ---------------------------------------------------
 struct ElementSet {
-    double epoch_jd = 0;    // Julian Day
-    double a_au = 0;        // semi-major axis, AU
-    double e = 0;           // eccentricity
-    double i_deg = 0;       // inclination, degrees
+    double epoch_jd = 0;  // Julian Day
+    double a_au = 0;      // semi-major axis, AU
+    double e = 0;         // eccentricity
+    double i_deg = 0;     // inclination, degrees
     double period_years = 0;
-    double node_deg = 0;    // Ω, degrees
-    double peri_deg = 0;    // ω, degrees
-    double M_deg = 0;       // mean anomaly at the epoch, degrees
+    double node_deg = 0;  // Ω, degrees
+    double peri_deg = 0;  // ω, degrees
+    double M_deg = 0;     // mean anomaly at the epoch, degrees
 };
 // Checks the texts of fields 1..8 (texts[1..8]) in order and stops at the
 // first bad one. Returns its message, or an empty text when every field

@@ -103,8 +103,8 @@ bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean
     if (k <= 8) {
         if (!PreciseCovers(jd)) return false;
         PerturberTT(k, tt, pos, vel);
-        static const double kSunOverPlanet[9] = {0, 6023600.0, 408523.71, 328900.56, 3098708.0,
-                                                 1047.3486, 3497.898, 22902.98, 19412.24};
+        static const double kSunOverPlanet[9] = {0,         6023600.0, 408523.71, 328900.56, 3098708.0,
+                                                 1047.3486, 3497.898,  22902.98,  19412.24};
         mass = 1 / kSunOverPlanet[k];
     } else if (!SmallBodyPositionTT(ElementsOf(k), tt, pos, vel)) {
         return false;

@@ -61,9 +61,8 @@ constexpr uint64_t kIntPow10[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 100
 // else (exponents, more digits), which the caller leaves to std::from_chars.
 const char *parsePlainDecimal(const char *p, const char *end, double &out)
 {
-    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     bool negative = false;
     if (p < end && *p == '-') {
         negative = true;
@@ -303,10 +302,7 @@ void FieldWriter::writeRawLine(const QString &line)
     m_text += QLatin1String("\r\n");
 }
 
-QByteArray FieldWriter::bytes() const
-{
-    return EncodeCp932(m_text);
-}
+QByteArray FieldWriter::bytes() const { return EncodeCp932(m_text); }
 
 bool FieldWriter::commit(const QString &path, QString &errorText)
 {
@@ -372,7 +368,7 @@ QString WriteTemporaryFile(const QString &path, const QByteArray &bytes, QString
     QByteArray native;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         temp = path + kPartTag + QString::number(qint64(::getpid())) + QLatin1Char('-') +
-               QString::number(QRandomGenerator::global()->generate(), 36);
+            QString::number(QRandomGenerator::global()->generate(), 36);
         native = QFile::encodeName(temp);
         fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) break;
@@ -446,8 +442,7 @@ void RemoveStaleTemporaries(const QString &path)
     const QFileInfo target(path);
     const QDir folder = target.absoluteDir();
     const QString prefix = target.fileName() + kPartTag;
-    const QStringList names =
-        folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = folder.entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names) {
         const QString rest = name.mid(prefix.size());
         bool number = false;
@@ -496,8 +491,10 @@ QByteArray EncodeCp932(const QString &text)
             for (qsizetype i = 0; i < line.size();) {
                 const qsizetype n =
                     line[i].isHighSurrogate() && i + 1 < line.size() && line[i + 1].isLowSurrogate() ? 2 : 1;
-                if (line[i].unicode() < 0x80) bytes += char(line[i].unicode());
-                else if (!AppendCp932(line.sliced(i, n), bytes)) bytes += '?';
+                if (line[i].unicode() < 0x80)
+                    bytes += char(line[i].unicode());
+                else if (!AppendCp932(line.sliced(i, n), bytes))
+                    bytes += '?';
                 i += n;
             }
         }

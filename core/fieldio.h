@@ -46,10 +46,10 @@ private:
     // False when nothing more could be read.
     bool refill();
 
-    QByteArray m_data;   // the part of the file not yet consumed starts at m_pos
+    QByteArray m_data;  // the part of the file not yet consumed starts at m_pos
     qsizetype m_pos = 0;
-    QFile m_file;        // open while more of the file remains to be read
-    bool m_more = false; // the file has bytes beyond m_data
+    QFile m_file;         // open while more of the file remains to be read
+    bool m_more = false;  // the file has bytes beyond m_data
     QString m_error;
 };
 

@@ -99,8 +99,9 @@ public:
         if (k_ >= FIRST_USER_SLOT && !wait_) {
             double vel[3];
             if (SmallBodyPositionTT(el_, tt, xyz, vel)) {
-                if (rate) *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2])
-                                  / std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
+                if (rate)
+                    *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2]) /
+                        std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
                 return;
             }
         } else if (k_ >= FIRST_USER_SLOT) {
@@ -111,8 +112,9 @@ public:
             }
             double vel[3];
             if (traj_ && traj_->at(tt, xyz, vel)) {
-                if (rate) *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2])
-                                  / std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
+                if (rate)
+                    *rate = std::sqrt(vel[0] * vel[0] + vel[1] * vel[1] + vel[2] * vel[2]) /
+                        std::sqrt(xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2]);
                 return;
             }
         }
@@ -217,17 +219,29 @@ double BrentMinimum(const F &f, double lo, double hi, double x, double fx, doubl
         const double u = std::fabs(d) >= tol ? x + d : x + (d > 0 ? tol : -tol);
         const double fu = f(u);
         if (fu <= fx) {
-            if (u >= x) a = x; else b = x;
-            v = w; fv = fw;
-            w = x; fw = fx;
-            x = u; fx = fu;
+            if (u >= x)
+                a = x;
+            else
+                b = x;
+            v = w;
+            fv = fw;
+            w = x;
+            fw = fx;
+            x = u;
+            fx = fu;
         } else {
-            if (u < x) a = u; else b = u;
+            if (u < x)
+                a = u;
+            else
+                b = u;
             if (fu <= fw || w == x) {
-                v = w; fv = fw;
-                w = u; fw = fu;
+                v = w;
+                fv = fw;
+                w = u;
+                fw = fu;
             } else if (fu <= fv || v == x || v == w) {
-                v = u; fv = fu;
+                v = u;
+                fv = fu;
             }
         }
     }
@@ -237,8 +251,8 @@ double BrentMinimum(const F &f, double lo, double hi, double x, double fx, doubl
 // The distance text of the closest-approach labels: AU, then km.
 QString DistanceText(double distance_au)
 {
-    return format_number(distance_au, QStringLiteral("##0.000 AU ( "))
-           + format_number(distance_au * AU_KM, QStringLiteral("###,###,###,###,##0 km)"));
+    return format_number(distance_au, QStringLiteral("##0.000 AU ( ")) +
+        format_number(distance_au * AU_KM, QStringLiteral("###,###,###,###,##0 km)"));
 }
 
 // The local date (year/month/day, plain integers) of the minute nearest jd.
@@ -255,8 +269,7 @@ QString MinuteDateText(double jd)
 
 // Every approach of the pair src strictly after from_jd and not after to_jd.
 template <class Src>
-std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_jd, bool *complete,
-                                     SearchLimit *limit)
+std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_jd, bool *complete, SearchLimit *limit)
 {
     if (complete) *complete = true;
     if (limit) *limit = SearchLimit::None;
@@ -292,9 +305,12 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
     long samples = 0;
     while (tp <= to_jd) {
         SearchLimit met = SearchLimit::None;
-        if (!std::isfinite(fc) || !std::isfinite(hc)) met = SearchLimit::OutOfNumbers;
-        else if (!(hc >= shortest_step)) met = SearchLimit::TooFast;
-        else if (++samples > APPROACH_SAMPLE_LIMIT) met = SearchLimit::TooLong;
+        if (!std::isfinite(fc) || !std::isfinite(hc))
+            met = SearchLimit::OutOfNumbers;
+        else if (!(hc >= shortest_step))
+            met = SearchLimit::TooFast;
+        else if (++samples > APPROACH_SAMPLE_LIMIT)
+            met = SearchLimit::TooLong;
         if (met != SearchLimit::None) {
             if (complete) *complete = false;
             if (limit) *limit = met;
@@ -304,8 +320,11 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
         const double tn = tc + hc;
         sample(tn, fn, hn);
         if (fc < fp && fc <= fn) refine(tp, tn, tc, fc);
-        tp = tc; fp = fc;
-        tc = tn; fc = fn; hc = hn;
+        tp = tc;
+        fp = fc;
+        tc = tn;
+        fc = fn;
+        hc = hn;
     }
     return found;
 }
@@ -337,9 +356,7 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
     }
     // A slow pair: look on for the next approach over one and a half of its
     // relative cycles (the synodic period; the orbital period with the Sun).
-    auto period_days = [](const OrbitElements &el) {
-        return el.a_au == 0 ? 0.0 : YEAR_DAYS * el.period_ratio;
-    };
+    auto period_days = [](const OrbitElements &el) { return el.a_au == 0 ? 0.0 : YEAR_DAYS * el.period_ratio; };
     const double pa = period_days(a), pb = period_days(b);
     double cycle_days;
     if (pa == 0 || pb == 0)
@@ -359,14 +376,13 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
 
 }  // namespace
 
-std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd, bool *complete, SearchLimit *limit)
+std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd, double to_jd,
+                                        bool *complete, SearchLimit *limit)
 {
     return ApproachesWith(ElementsPair{a, b}, from_jd, to_jd, complete, limit);
 }
 
-ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
-                                    double span_years)
+ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd, double span_years)
 {
     return ForecastWith(ElementsPair{a, b}, a, b, start_jd, span_years);
 }
@@ -423,10 +439,16 @@ QString ForecastText(const ApproachForecast &f)
     if (!f.complete) {
         QString why;
         switch (f.limit) {
-        case SearchLimit::OutOfNumbers: why = QStringLiteral("軌道要素が計算できる範囲を超えています"); break;
-        case SearchLimit::TooLong: why = QStringLiteral("計算に時間がかかりすぎます"); break;
+        case SearchLimit::OutOfNumbers:
+            why = QStringLiteral("軌道要素が計算できる範囲を超えています");
+            break;
+        case SearchLimit::TooLong:
+            why = QStringLiteral("計算に時間がかかりすぎます");
+            break;
         case SearchLimit::TooFast:
-        case SearchLimit::None: why = QStringLiteral("天体の動きが速すぎます"); break;
+        case SearchLimit::None:
+            why = QStringLiteral("天体の動きが速すぎます");
+            break;
         }
         return QStringLiteral("予測できません（") + why + QStringLiteral("）");
     }
@@ -447,9 +469,9 @@ int BodyWithElements(const OrbitElements &el)
     if (el.a_au == 0) return 0;
     for (int k = 1; k <= 11; ++k) {
         const OrbitElements o = ElementsOf(k);
-        if (o.a_au == el.a_au && o.e == el.e && o.i_deg == el.i_deg && o.node_deg == el.node_deg
-            && o.peri_arg_deg == el.peri_arg_deg && o.mean_anomaly_deg == el.mean_anomaly_deg
-            && o.epoch_jd == el.epoch_jd && o.period_ratio == el.period_ratio)
+        if (o.a_au == el.a_au && o.e == el.e && o.i_deg == el.i_deg && o.node_deg == el.node_deg &&
+            o.peri_arg_deg == el.peri_arg_deg && o.mean_anomaly_deg == el.mean_anomaly_deg &&
+            o.epoch_jd == el.epoch_jd && o.period_ratio == el.period_ratio)
             return k;
     }
     return -1;

@@ -41,17 +41,16 @@ enum class SearchLimit {
 // elements no real body has) is not searched to the end: complete, when given, is then set to false,
 // limit, when given, says which of those it met, and the list holds only what was found before.
 constexpr long APPROACH_SAMPLE_LIMIT = 2000000;
-std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd,
-                                        double to_jd, bool *complete = nullptr,
-                                        SearchLimit *limit = nullptr);
+std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitElements &b, double from_jd, double to_jd,
+                                        bool *complete = nullptr, SearchLimit *limit = nullptr);
 
 struct ApproachForecast {
-    bool has_next = false;     // a next approach was found within the search horizon
-    Approach next;             // the first approach after the start instant
-    bool has_closest = false;  // some approach falls within the span
-    Approach closest;          // the smallest approach within the span
-    double span_years = 0;     // the span searched for the closest, years of YEAR_DAYS days
-    bool complete = true;      // false: the pair could not be searched (see ApproachesBetween)
+    bool has_next = false;                  // a next approach was found within the search horizon
+    Approach next;                          // the first approach after the start instant
+    bool has_closest = false;               // some approach falls within the span
+    Approach closest;                       // the smallest approach within the span
+    double span_years = 0;                  // the span searched for the closest, years of YEAR_DAYS days
+    bool complete = true;                   // false: the pair could not be searched (see ApproachesBetween)
     SearchLimit limit = SearchLimit::None;  // why, when not complete
 };
 
@@ -85,8 +84,8 @@ bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd
 struct ForecastRequest {
     int pair_count = 0;  // 2: body a and body b; 1: body a and the Sun; else no pair
     OrbitElements a;
-    OrbitElements b;     // the Sun (a = 0) when pair_count is 1
-    int body_a = 0;      // the bodies' numbers (0 the Sun)
+    OrbitElements b;  // the Sun (a = 0) when pair_count is 1
+    int body_a = 0;   // the bodies' numbers (0 the Sun)
     int body_b = 0;
     Ephemeris model = Ephemeris::Elements;  // the model in use when the request was made
     double start_jd = 0;

@@ -46,8 +46,7 @@ bool FillUvSphere(GlobeMeshT &mesh, int lon_segments, int lat_bands)
     };
     for (int j = 0; j < lon_segments; ++j) face(3, 0, ring(1, j + 1), ring(1, j), 0);
     for (int i = 1; i < lat_bands - 1; ++i)
-        for (int j = 0; j < lon_segments; ++j)
-            face(4, ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), ring(i + 1, j));
+        for (int j = 0; j < lon_segments; ++j) face(4, ring(i, j), ring(i, j + 1), ring(i + 1, j + 1), ring(i + 1, j));
     for (int j = 0; j < lon_segments; ++j) face(3, ring(lat_bands - 1, j), ring(lat_bands - 1, j + 1), north, 0);
 
     mesh.vertices[0][1] = static_cast<double>(vertices);

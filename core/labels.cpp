@@ -14,8 +14,7 @@ LabelBox Inside(LabelBox b, double width, double height)
     return b;
 }
 
-bool Free(const LabelBox &b, const std::vector<LabelBox> &placed, size_t count,
-          const std::vector<LabelBox> &fixed)
+bool Free(const LabelBox &b, const std::vector<LabelBox> &placed, size_t count, const std::vector<LabelBox> &fixed)
 {
     for (size_t i = 0; i < count; ++i)
         if (b.overlaps(placed[i])) return false;
@@ -26,8 +25,7 @@ bool Free(const LabelBox &b, const std::vector<LabelBox> &placed, size_t count,
 
 }  // namespace
 
-void FitLabels(std::vector<LabelBox> &labels, const std::vector<LabelBox> &fixed, double width,
-               double height)
+void FitLabels(std::vector<LabelBox> &labels, const std::vector<LabelBox> &fixed, double width, double height)
 {
     constexpr int kSteps = 6;  // offsets of up to six label heights
     for (size_t i = 0; i < labels.size(); ++i) {

@@ -22,5 +22,4 @@ struct LabelBox {
 // and the other side of the label's own left edge, nearest first. A label
 // that finds no free place stays at its place moved inside the picture. A
 // label that already fits is left exactly where it is.
-void FitLabels(std::vector<LabelBox> &labels, const std::vector<LabelBox> &fixed, double width,
-               double height);
+void FitLabels(std::vector<LabelBox> &labels, const std::vector<LabelBox> &fixed, double width, double height);

@@ -10,33 +10,21 @@ namespace {
 
 constexpr int kMaxDecimals = 40;
 
-inline bool IsPlaceholder(QChar c)
-{
-    return c == u'#' || c == u'0';
-}
+inline bool IsPlaceholder(QChar c) { return c == u'#' || c == u'0'; }
 
-inline bool IsDigitPartChar(QChar c)
-{
-    return c == u'#' || c == u'0' || c == u',' || c == u'.';
-}
+inline bool IsDigitPartChar(QChar c) { return c == u'#' || c == u'0' || c == u',' || c == u'.'; }
 
-inline bool IsBlank(QChar c)
-{
-    return c == u' ' || c == u'\t';
-}
+inline bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
 
-inline bool IsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
+inline bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // What a pattern's digit part asks for.
 struct DigitPart {
-    qsizetype begin = 0;    // index of the first digit-part character
-    qsizetype end = 0;      // one past the last
-    int minInteger = 0;     // '0' placeholders before the point
-    int decimals = 0;       // placeholders after the point
-    int minDecimals = 0;    // up to the last '0' after the point
+    qsizetype begin = 0;  // index of the first digit-part character
+    qsizetype end = 0;    // one past the last
+    int minInteger = 0;   // '0' placeholders before the point
+    int decimals = 0;     // placeholders after the point
+    int minDecimals = 0;  // up to the last '0' after the point
     bool point = false;
     bool grouping = false;  // a ',' between integer placeholders
 };
@@ -111,7 +99,7 @@ void AppendDigits(QString &out, double magnitude, const DigitPart &d)
     // digits[0] is a spare for the carry; the point sits after digits[pointAt).
     // Room: 309 integer digits, the carry, 40 decimals and leading zeros.
     char digits[420];
-    int pointAt = exp10 + 1;  // integer digits in the mantissa (may be <= 0)
+    int pointAt = exp10 + 1;               // integer digits in the mantissa (may be <= 0)
     const int cut = pointAt + d.decimals;  // digits kept, counted from the mantissa start
     int len = 0;
     if (cut < 0 || magnitude == 0) {
@@ -120,7 +108,7 @@ void AppendDigits(QString &out, double magnitude, const DigitPart &d)
         pointAt = 1;
         for (int k = 0; k < d.decimals; ++k) digits[len++] = '0';
     } else {
-        int lead = 1;  // the carry spare
+        int lead = 1;                           // the carry spare
         if (pointAt <= 0) lead += 1 - pointAt;  // zeros up to one integer digit
         for (int k = 0; k < lead; ++k) digits[len++] = '0';
         const int keep = cut;  // mantissa digits (or padding) to keep
@@ -215,8 +203,7 @@ bool CheckNumber(const QString &text, std::string &plain)
     if (i < e && (text.at(i) == u'e' || text.at(i) == u'E')) {
         plain.push_back('e');
         ++i;
-        if (i < e && (text.at(i) == u'+' || text.at(i) == u'-'))
-            plain.push_back(char(text.at(i++).unicode()));
+        if (i < e && (text.at(i) == u'+' || text.at(i) == u'-')) plain.push_back(char(text.at(i++).unicode()));
         int expDigits = 0;
         while (i < e && IsAsciiDigit(text.at(i))) {
             plain.push_back(char(text.at(i++).unicode()));
@@ -259,10 +246,7 @@ QString number_text(double value)
     return out;
 }
 
-QString integer_text(long long value)
-{
-    return QString::number(value);
-}
+QString integer_text(long long value) { return QString::number(value); }
 
 bool is_number(const QString &text)
 {
@@ -320,8 +304,7 @@ bool round_to_int16(double value, int16_t &out)
     double r = std::floor(value);
     const double diff = value - r;
     if (diff > 0.5 || (diff == 0.5 && std::fmod(r, 2.0) != 0)) r += 1;
-    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max())
-        return false;
+    if (r < std::numeric_limits<int16_t>::min() || r > std::numeric_limits<int16_t>::max()) return false;
     out = int16_t(r);
     return true;
 }

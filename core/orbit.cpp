@@ -85,8 +85,7 @@ void OrbitPosition(const OrbitTurns &o, double E_deg, double helio[3])
     helio[2] = s[3][2];
 }
 
-void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x,
-              double &y, double &z)
+void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x, double &y, double &z)
 {
     double h[3];
     OrbitPosition(OrbitTurnsFor(i, node, peri_arg, e, a), E, h);

@@ -37,8 +37,7 @@ void OrbitPosition(const OrbitTurns &o, double E_deg, double helio[3]);
 // node Ω and argument of perihelion ω (degrees), eccentricity e, semi-major
 // axis a (AU), at eccentric anomaly E (degrees): OrbitPosition of those
 // elements' turns.
-void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x,
-              double &y, double &z);
+void OrbitSet(double i, double node, double peri_arg, double e, double a, double E, double &x, double &y, double &z);
 
 // Latitude (−90..90, above the x–z plane toward +y) and longitude
 // (−180 < lon <= 180, from +z toward +x) of a vector, degrees.

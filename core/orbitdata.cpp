@@ -16,9 +16,9 @@ double OrbitalSpeedKmS(double r_km, double a_au)
 QString OrbitDataFileName(const int16_t date[4], const int16_t time[4])
 {
     const QString two = QStringLiteral("00");
-    return QStringLiteral("plavorix#") + format_number(date[1], QStringLiteral("0000")) +
-           format_number(date[2], two) + format_number(date[3], two) + format_number(time[1], two) +
-           format_number(time[2], two) + format_number(time[3], two) + QStringLiteral(".csv");
+    return QStringLiteral("plavorix#") + format_number(date[1], QStringLiteral("0000")) + format_number(date[2], two) +
+        format_number(date[3], two) + format_number(time[1], two) + format_number(time[2], two) +
+        format_number(time[3], two) + QStringLiteral(".csv");
 }
 
 QString OrbitDataDateItem(const int16_t date[4], const int16_t time[4])
@@ -42,7 +42,7 @@ QString BodyPictureFile(int body, const QString &user_name)
 {
     if (body >= FIRST_USER_SLOT)
         return user_name == QLatin1String("134340 Pluto") ? QStringLiteral("images/9.jpg")
-                                                           : QStringLiteral("images/Q.jpg");
+                                                          : QStringLiteral("images/Q.jpg");
     return QStringLiteral("images/") + integer_text(body) + QStringLiteral(".jpg");
 }
 

@@ -28,9 +28,9 @@ QString UserRowLabel(const QString &name);
 QString BodyPictureFile(int body, const QString &user_name);
 
 struct ActiveFigures {
-    QString radius_au;   // lblActive1
-    QString radius_km;   // lblActive3
-    QString speed;       // lblActive2
+    QString radius_au;  // lblActive1
+    QString radius_km;  // lblActive3
+    QString speed;      // lblActive2
 };
 // The panel's three texts for a view-frame position (AU) of a body with
 // semi-major axis a_au.

@@ -15,8 +15,7 @@ double Deg(double rad) { return rad * 180 / PI; }
 
 Vec3 Apply(const Mat3 &m, const Vec3 &v)
 {
-    return {m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z,
-            m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
+    return {m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z, m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z,
             m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z};
 }
 
@@ -48,10 +47,7 @@ Vec3 SunDirection(const Vec3 &body_au)
     return {-u.x, -u.y, -u.z};
 }
 
-double OrbitAngleFromLongitude(double lon_deg)
-{
-    return lon_deg >= 90 ? lon_deg - 90 : lon_deg + 270;
-}
+double OrbitAngleFromLongitude(double lon_deg) { return lon_deg >= 90 ? lon_deg - 90 : lon_deg + 270; }
 
 double OrbitAngleDeg(const Vec3 &body_au)
 {
@@ -97,10 +93,7 @@ int ShadeColorForAngle(double theta_deg)
     return 1;
 }
 
-double SolarZenithDeg(const Vec3 &place, const Vec3 &sun_dir)
-{
-    return AngleBetweenDeg(UnitOrZero(place), sun_dir);
-}
+double SolarZenithDeg(const Vec3 &place, const Vec3 &sun_dir) { return AngleBetweenDeg(UnitOrZero(place), sun_dir); }
 
 bool PlaceVisible(const Vec3 &view)
 {
@@ -132,15 +125,9 @@ Vec3 CityPlaceModel(double lat_deg, double lon_deg)
 
 // ---- The globe model ---------------------------------------------------------
 
-int MeshVertexCount(const GlobeMeshT &mesh)
-{
-    return std::clamp<int>(mesh.vertex_count, 0, GLOBE_CAPACITY);
-}
+int MeshVertexCount(const GlobeMeshT &mesh) { return std::clamp<int>(mesh.vertex_count, 0, GLOBE_CAPACITY); }
 
-int MeshFaceCount(const GlobeMeshT &mesh)
-{
-    return std::clamp<int>(mesh.face_count, 0, GLOBE_CAPACITY);
-}
+int MeshFaceCount(const GlobeMeshT &mesh) { return std::clamp<int>(mesh.face_count, 0, GLOBE_CAPACITY); }
 
 bool FaceCornerIndexes(const GlobeMeshT &mesh, int row, int idx[4], int &n)
 {
@@ -269,8 +256,8 @@ void RasterLine(RasterTarget &t, double x1, double y1, double x2, double y2, uin
     if (!(std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2))) return;
     if (t.width <= 0 || t.height <= 0) return;
     const double xmax = t.width - 1, ymax = t.height - 1;
-    const bool inside = x1 >= 0 && x1 <= xmax && y1 >= 0 && y1 <= ymax && x2 >= 0 && x2 <= xmax &&
-                        y2 >= 0 && y2 <= ymax;
+    const bool inside =
+        x1 >= 0 && x1 <= xmax && y1 >= 0 && y1 <= ymax && x2 >= 0 && x2 <= xmax && y2 >= 0 && y2 <= ymax;
     if (!inside && !ClipSegment(x1, y1, x2, y2, xmax, ymax)) return;
     int ax = std::clamp(RoundPx(x1), 0, t.width - 1), ay = std::clamp(RoundPx(y1), 0, t.height - 1);
     const int bx = std::clamp(RoundPx(x2), 0, t.width - 1), by = std::clamp(RoundPx(y2), 0, t.height - 1);
@@ -306,8 +293,8 @@ constexpr float kMaxFanSpan = 10000.0f;
 // One triangle of the fan: lines from A to points Q spaced 0.1 model units
 // along the edge B–C. The counter, its step and its end are single
 // precision and the counter advances by repeated addition.
-void FanTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, double scale,
-                 uint32_t color, RasterTarget &target)
+void FanTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, double scale, uint32_t color,
+                 RasterTarget &target)
 {
     const double dx = C.x - B.x, dy = C.y - B.y;
     const double ax = centre + A.x * scale, ay = centre - A.y * scale;
@@ -336,8 +323,8 @@ void FanTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, dou
 // Every pixel whose centre lies in the triangle A, B, C (edges included),
 // clipped to the buffer. A degenerate triangle fills nothing; its edges
 // come from the outlines.
-void SolidTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, double scale,
-                   uint32_t color, RasterTarget &target)
+void SolidTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, double scale, uint32_t color,
+                   RasterTarget &target)
 {
     double x[3] = {centre + A.x * scale, centre + B.x * scale, centre + C.x * scale};
     double y[3] = {centre - A.y * scale, centre - B.y * scale, centre - C.y * scale};
@@ -352,8 +339,10 @@ void SolidTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, d
     const double minx = std::min({x[0], x[1], x[2]}), maxx = std::max({x[0], x[1], x[2]});
     const double miny = std::min({y[0], y[1], y[2]}), maxy = std::max({y[0], y[1], y[2]});
     if (maxx < 0 || maxy < 0 || minx > target.width - 1 || miny > target.height - 1) return;
-    const int x0 = std::max(0, static_cast<int>(std::ceil(minx))), x1 = std::min(target.width - 1, static_cast<int>(std::floor(maxx)));
-    const int y0 = std::max(0, static_cast<int>(std::ceil(miny))), y1 = std::min(target.height - 1, static_cast<int>(std::floor(maxy)));
+    const int x0 = std::max(0, static_cast<int>(std::ceil(minx))),
+              x1 = std::min(target.width - 1, static_cast<int>(std::floor(maxx)));
+    const int y0 = std::max(0, static_cast<int>(std::ceil(miny))),
+              y1 = std::min(target.height - 1, static_cast<int>(std::floor(maxy)));
     // A pixel centre on an edge shared by two triangles belongs to both:
     // rounding must not drop it from either.
     constexpr double kSlack = -1e-9;
@@ -371,8 +360,8 @@ void SolidTriangle(const Vec3 &A, const Vec3 &B, const Vec3 &C, double centre, d
 
 }  // namespace
 
-void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, double centre,
-                    double scale, bool shade, const uint32_t palette[16], RasterTarget &target, bool solid)
+void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, double centre, double scale, bool shade,
+                    const uint32_t palette[16], RasterTarget &target, bool solid)
 {
     const int nf = MeshFaceCount(mesh);
     const uint32_t outline = palette[15];
@@ -394,8 +383,8 @@ void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, doubl
         for (int i = 0; i < n; ++i) {
             const Vec3 &p = view[idx[i]];
             const Vec3 &q = view[idx[(i + 1) % n]];
-            RasterLine(target, centre + p.x * scale, centre - p.y * scale, centre + q.x * scale,
-                       centre - q.y * scale, outline);
+            RasterLine(target, centre + p.x * scale, centre - p.y * scale, centre + q.x * scale, centre - q.y * scale,
+                       outline);
         }
     }
 }

@@ -133,6 +133,5 @@ void RasterLine(RasterTarget &target, double x1, double y1, double x2, double y2
 // filled outright instead (every pixel whose centre lies in it): the same
 // area without the pin holes that lines from one corner leave between them,
 // which grow in number with the picture's resolution.
-void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, double centre,
-                    double scale, bool shade, const uint32_t palette[16], RasterTarget &target,
-                    bool solid = false);
+void DrawGlobeFaces(const GlobeMeshT &mesh, const std::vector<Vec3> &view, double centre, double scale, bool shade,
+                    const uint32_t palette[16], RasterTarget &target, bool solid = false);

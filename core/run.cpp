@@ -62,8 +62,7 @@ double PositionAt(const OrbitElements &el, double jd, double helio[3])
         helio[0] = helio[1] = helio[2] = 0;
         return 0;
     }
-    double M = ReduceTrunc360(el.mean_anomaly_deg
-                              + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
+    double M = ReduceTrunc360(el.mean_anomaly_deg + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
     const double E = M2E_set(M, el.e);
     OrbitPosition(OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au), E, helio);
     return E;
@@ -82,13 +81,13 @@ double NextInstant()
 {
     if (SimClock.ticks_per_day != 0) {
         const double jd = SimClock.current_jd + TickStepDays();
-        JD2GD2(jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-               SimClock.time[2], SimClock.time[3]);
+        JD2GD2(jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
+               SimClock.time[3]);
         return jd;
     }
     DT_set();
-    const double now = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-                              SimClock.time[2], SimClock.time[3], 1);
+    const double now = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
+                              SimClock.time[3], 1);
     if (RunPace.realtime_offset_days == 0) return now;
     const double jd = now + RunPace.realtime_offset_days;
     JD2GD2(jd, 1, SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
@@ -108,15 +107,9 @@ double RunRangeLastJd()
     return last;
 }
 
-bool InstantInRunRange(double jd)
-{
-    return jd >= RunRangeFirstJd() && jd <= RunRangeLastJd();
-}
+bool InstantInRunRange(double jd) { return jd >= RunRangeFirstJd() && jd <= RunRangeLastJd(); }
 
-double ClampToRunRange(double jd)
-{
-    return std::clamp(jd, RunRangeFirstJd(), RunRangeLastJd());
-}
+double ClampToRunRange(double jd) { return std::clamp(jd, RunRangeFirstJd(), RunRangeLastJd()); }
 
 RunModel &RunModel::get()
 {
@@ -215,8 +208,8 @@ void RunModel::takeStartNow()
 {
     RunPace.realtime_offset_days = 0;
     DT_set();
-    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-                               SimClock.time[2], SimClock.time[3], 1);
+    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
+                               SimClock.time[3], 1);
 }
 
 void RunModel::takeStartAt(const int16_t date[4], const int16_t time[4])
@@ -225,8 +218,8 @@ void RunModel::takeStartAt(const int16_t date[4], const int16_t time[4])
         SimClock.date[n] = date[n];
         SimClock.time[n] = time[n];
     }
-    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1],
-                               SimClock.time[2], SimClock.time[3], 1);
+    SimClock.start_jd = GD2JD2(SimClock.date[1], SimClock.date[2], SimClock.date[3], SimClock.time[1], SimClock.time[2],
+                               SimClock.time[3], 1);
     RunPace.realtime_offset_days = SimClock.start_jd - ClockJD();
 }
 
@@ -259,8 +252,8 @@ RunModel::StepEnd RunModel::step()
     end.moved = true;
     // The pause date, after this instant has been shown; running backward it
     // is reached from the other side.
-    const bool reached = TickStepDays() < 0 ? SimClock.current_jd <= SimClock.pause_jd
-                                            : SimClock.current_jd >= SimClock.pause_jd;
+    const bool reached =
+        TickStepDays() < 0 ? SimClock.current_jd <= SimClock.pause_jd : SimClock.current_jd >= SimClock.pause_jd;
     if (SimClock.pause_set == 1 && reached) {
         SimClock.pause_set = 0;
         end.pause_date = true;
@@ -338,9 +331,8 @@ void RunModel::recordApproach()
     double a[3], b[3] = {0, 0, 0};  // the second body, or the Sun
     HelioOf(p1, a);
     if (pair_count == 2) HelioOf(pair_body[2], b);
-    const double distance_km = (pair_count == 1 ? std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2])
-                                                : Distance(a, b))
-                               * AU_KM;
+    const double distance_km =
+        (pair_count == 1 ? std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]) : Distance(a, b)) * AU_KM;
     approach_.distance_km = distance_km;
     // Less or equal: when the same minimum recurs the later date is shown.
     if (distance_km <= closest_km) {
@@ -350,9 +342,9 @@ void RunModel::recordApproach()
     }
     // A minimum passed between the last ticks, refined as the forecast does.
     Approach between;
-    if (g_minimum.add(ElementsOf(p1), pair_count == 2 ? ElementsOf(pair_body[2]) : OrbitElements{},
-                      SimClock.current_jd, distance_km / AU_KM, between)
-        && between.distance_au * AU_KM <= closest_km) {
+    if (g_minimum.add(ElementsOf(p1), pair_count == 2 ? ElementsOf(pair_body[2]) : OrbitElements{}, SimClock.current_jd,
+                      distance_km / AU_KM, between) &&
+        between.distance_au * AU_KM <= closest_km) {
         closest_km = between.distance_au * AU_KM;
         approach_.closest_set = true;
         approach_.closest_date = ApproachDateText(between.jd);

@@ -14,14 +14,14 @@
 
 // The orbital elements that place a body on its orbit at any instant.
 struct OrbitElements {
-    double a_au = 0;            // semi-major axis, AU
-    double e = 0;               // eccentricity, 0 <= e < 1
-    double i_deg = 0;           // inclination
-    double node_deg = 0;        // Ω, longitude of the ascending node
-    double peri_arg_deg = 0;    // ω, argument of perihelion
-    double mean_anomaly_deg = 0; // M at epoch_jd
-    double epoch_jd = 0;        // Julian Day of that mean anomaly
-    double period_ratio = 0;    // orbital period / Earth's period
+    double a_au = 0;              // semi-major axis, AU
+    double e = 0;                 // eccentricity, 0 <= e < 1
+    double i_deg = 0;             // inclination
+    double node_deg = 0;          // Ω, longitude of the ascending node
+    double peri_arg_deg = 0;      // ω, argument of perihelion
+    double mean_anomaly_deg = 0;  // M at epoch_jd
+    double epoch_jd = 0;          // Julian Day of that mean anomaly
+    double period_ratio = 0;      // orbital period / Earth's period
 };
 
 // The elements of BodyTable body k (1..11): a planet's epoch is
@@ -40,8 +40,8 @@ double PositionAt(const OrbitElements &el, double jd, double helio[3]);
 // started at a chosen instant runs at the real rate from there). Both are
 // off unless the user asks for them.
 struct RunPaceT {
-    bool reverse = false;            // accelerated modes: each tick goes back
-    double realtime_offset_days = 0; // real time: simulated minus clock instant
+    bool reverse = false;             // accelerated modes: each tick goes back
+    double realtime_offset_days = 0;  // real time: simulated minus clock instant
 };
 extern RunPaceT RunPace;
 
@@ -175,19 +175,19 @@ public:
 
     // What the last recordApproach found.
     struct ApproachNow {
-        bool measured = false;      // a pair (or one body) was measured
-        double distance_km = 0;     // its distance now (to the Sun for one body)
-        bool closest_set = false;   // closest_km was set by it
-        QString closest_date;       // the date of closest_km, Y/M/D
+        bool measured = false;     // a pair (or one body) was measured
+        double distance_km = 0;    // its distance now (to the Sun for one body)
+        bool closest_set = false;  // closest_km was set by it
+        QString closest_date;      // the date of closest_km, Y/M/D
     };
     const ApproachNow &approach() const { return approach_; }
 
     // The view from one body of a pair of two to the other: the observer
     // looks along its motion over the coming tick.
     struct PairView {
-        int viewer = 0, target = 0;     // BodyIds
-        double lookahead_jd = 0;        // the instant one tick on (one second in real time)
-        double distance_au = 0;         // between the two bodies now
+        int viewer = 0, target = 0;  // BodyIds
+        double lookahead_jd = 0;     // the instant one tick on (one second in real time)
+        double distance_au = 0;      // between the two bodies now
         double viewer_xyz[3] = {0, 0, 0};
         double target_xyz[3] = {0, 0, 0};
         double viewer_next_xyz[3] = {0, 0, 0};  // the viewer at lookahead_jd

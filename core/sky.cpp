@@ -17,8 +17,7 @@ void ZenithTurns(const Vec3 &n, double &yaw_deg, double &pitch_deg)
     pitch_deg = -std::atan2(n.y, std::sqrt(n.x * n.x + n.z * n.z)) * 180 / PI;
 }
 
-SkyPosition SkyChartPosition(const Vec3 &n, const Vec3 &place_au, const Vec3 &target_au,
-                             double width, double height)
+SkyPosition SkyChartPosition(const Vec3 &n, const Vec3 &place_au, const Vec3 &target_au, double width, double height)
 {
     SkyPosition out;
     const Vec3 d{target_au.x - place_au.x, target_au.y - place_au.y, target_au.z - place_au.z};

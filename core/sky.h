@@ -16,10 +16,10 @@
 void ZenithTurns(const Vec3 &n, double &yaw_deg, double &pitch_deg);
 
 struct SkyPosition {
-    bool visible = false;   // above the horizon: zenith angle within 0..90
-    double zenith_deg = 0;  // angle between the zenith and the target
-    double azimuth_deg = 0; // 0 <= value < 360, counter-clockwise from the right
-    double x = 0, y = 0;    // chart position, pixels (y down)
+    bool visible = false;    // above the horizon: zenith angle within 0..90
+    double zenith_deg = 0;   // angle between the zenith and the target
+    double azimuth_deg = 0;  // 0 <= value < 360, counter-clockwise from the right
+    double x = 0, y = 0;     // chart position, pixels (y down)
 };
 
 // Position on the chart of a target at heliocentric position target_au seen
@@ -27,5 +27,4 @@ struct SkyPosition {
 // a chart of inner size width × height pixels: r = (width/2)·sin z,
 // X = width/2 + r·cos A, Y = height/2 − r·sin A. A target at the place
 // itself (zero distance) has no direction and is not visible.
-SkyPosition SkyChartPosition(const Vec3 &n, const Vec3 &place_au, const Vec3 &target_au,
-                             double width, double height);
+SkyPosition SkyChartPosition(const Vec3 &n, const Vec3 &place_au, const Vec3 &target_au, double width, double height);

@@ -21,8 +21,8 @@ namespace {
 namespace odeint = boost::numeric::odeint;
 using State = std::array<double, 6>;
 
-const double kGauss = 0.01720209895;          // Gaussian gravitational constant, AU^1.5/day
-const double kSunGM = kGauss * kGauss;         // AU³/day²
+const double kGauss = 0.01720209895;    // Gaussian gravitational constant, AU^1.5/day
+const double kSunGM = kGauss * kGauss;  // AU³/day²
 const double kDegPerRad = 180.0 / M_PI;
 
 // The Sun's mass over each planet's (the Earth with the Moon), IAU values.
@@ -37,8 +37,7 @@ inline void Hermite(const double *p0, const double *v0, const double *p1, const 
     for (int r = 0; r < 3; ++r) pos[r] = h00 * p0[r] + h10 * h * v0[r] + h01 * p1[r] + h11 * h * v1[r];
     if (vel) {
         const double d00 = 6 * s2 - 6 * s, d10 = 3 * s2 - 4 * s + 1, d01 = -6 * s2 + 6 * s, d11 = 3 * s2 - 2 * s;
-        for (int r = 0; r < 3; ++r)
-            vel[r] = (d00 * p0[r] + d01 * p1[r]) / h + d10 * v0[r] + d11 * v1[r];
+        for (int r = 0; r < 3; ++r) vel[r] = (d00 * p0[r] + d01 * p1[r]) / h + d10 * v0[r] + d11 * v1[r];
     }
 }
 
@@ -103,9 +102,9 @@ struct Gravity {
 
 bool SameElements(const OrbitElements &a, const OrbitElements &b)
 {
-    return a.a_au == b.a_au && a.e == b.e && a.i_deg == b.i_deg && a.node_deg == b.node_deg
-           && a.peri_arg_deg == b.peri_arg_deg && a.mean_anomaly_deg == b.mean_anomaly_deg
-           && a.epoch_jd == b.epoch_jd && a.period_ratio == b.period_ratio;
+    return a.a_au == b.a_au && a.e == b.e && a.i_deg == b.i_deg && a.node_deg == b.node_deg &&
+        a.peri_arg_deg == b.peri_arg_deg && a.mean_anomaly_deg == b.mean_anomaly_deg && a.epoch_jd == b.epoch_jd &&
+        a.period_ratio == b.period_ratio;
 }
 
 // Integrates from the state x at t0 to t1 (either way), appending every
@@ -133,8 +132,8 @@ struct Entry {
 
 // The stored trajectories and the planet table they share.
 struct Store {
-    std::mutex table;   // guards entries (held only to look up or publish)
-    std::mutex build;   // one integration at a time
+    std::mutex table;  // guards entries (held only to look up or publish)
+    std::mutex build;  // one integration at a time
     std::vector<Entry> entries;
     std::shared_ptr<const PlanetGrid> grid;  // touched only under build
 
@@ -298,8 +297,7 @@ bool OsculatingElements(const double pos[3], const double vel[3], double epoch_j
     return true;
 }
 
-std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt,
-                                                                  double to_tt)
+std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt, double to_tt)
 {
     if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return nullptr;
     if (!(el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT)) return nullptr;

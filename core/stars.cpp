@@ -90,8 +90,8 @@ void HorizonRows(double lst_deg, double lat_deg, double q[3][3])
 
 }  // namespace
 
-void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg, double jd,
-                   double &alt_deg, double &az_deg)
+void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg, double jd, double &alt_deg,
+                   double &az_deg)
 {
     double q[3][3];
     HorizonRows(GreenwichSiderealDeg(jd) + lon_deg, lat_deg, q);
@@ -105,8 +105,8 @@ void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg
     az_deg = az >= 360 ? 0 : az;
 }
 
-StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, double lon_deg,
-                        double jd, double width, double height)
+StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, double lon_deg, double jd, double width,
+                        double height)
 {
     StarChart c;
     c.half_width = width / 2;
@@ -142,8 +142,7 @@ StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, do
         HorizonRows(date.gast_deg + lon_deg, lat_deg, hz);
         for (int r = 0; r < 3; ++r)
             for (int col = 0; col < 3; ++col)
-                q[r][col] =
-                    hz[r][0] * date.rows[0][col] + hz[r][1] * date.rows[1][col] + hz[r][2] * date.rows[2][col];
+                q[r][col] = hz[r][0] * date.rows[0][col] + hz[r][1] * date.rows[1][col] + hz[r][2] * date.rows[2][col];
     }
     const Vec3 axes[3] = {c.north, c.east, c.up};
     double h[3][3];  // heliocentric = h · (n, e, u)
@@ -188,7 +187,4 @@ void StarChart::HorizonPoint(double az_deg, double radius_px, double &x, double 
     y = cy - (len > 0 ? radius_px * v / len : 0);
 }
 
-double StarDotRadius(double mag)
-{
-    return std::clamp(2.6 - 0.45 * mag, 0.5, 3.5);
-}
+double StarDotRadius(double mag) { return std::clamp(2.6 - 0.45 * mag, 0.5, 3.5); }

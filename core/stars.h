@@ -17,12 +17,12 @@
 #include <vector>
 
 struct CatalogueStar {
-    Vec3 dir;          // unit vector, equatorial frame
-    double mag = 0;    // visual magnitude
+    Vec3 dir;        // unit vector, equatorial frame
+    double mag = 0;  // visual magnitude
 };
 
 struct StarSegment {
-    Vec3 a, b;         // end points, unit vectors, equatorial frame
+    Vec3 a, b;  // end points, unit vectors, equatorial frame
 };
 
 struct StarCatalogue {
@@ -50,8 +50,8 @@ double GreenwichSiderealDeg(double jd);
 // 0 <= value < 360) of a direction given by right ascension and declination
 // above a place at latitude lat_deg (north positive) and longitude lon_deg
 // (east positive) at Julian Day jd.
-void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg, double jd,
-                   double &alt_deg, double &az_deg);
+void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg, double jd, double &alt_deg,
+                   double &az_deg);
 
 // The mapping of directions onto the sky chart of one tick.
 //
@@ -63,11 +63,11 @@ void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg
 // latitude, longitude and the sidereal time, are laid out about that zenith
 // and that north, so stars, compass points and bodies share one chart.
 struct StarChart {
-    double m[3][3];        // equatorial unit vector → chart coordinates
-    double half_width = 0; // chart radius in pixels (width / 2)
-    double cx = 0, cy = 0; // chart centre in pixels
-    Vec3 north, east, up;  // local horizon axes, heliocentric ecliptic frame
-    double turn[3][3];     // heliocentric ecliptic frame → chart coordinates
+    double m[3][3];         // equatorial unit vector → chart coordinates
+    double half_width = 0;  // chart radius in pixels (width / 2)
+    double cx = 0, cy = 0;  // chart centre in pixels
+    Vec3 north, east, up;   // local horizon axes, heliocentric ecliptic frame
+    double turn[3][3];      // heliocentric ecliptic frame → chart coordinates
 
     // Pixel position of an equatorial unit vector; false (x, y untouched)
     // when it is below the horizon.
@@ -77,8 +77,8 @@ struct StarChart {
     void HorizonPoint(double az_deg, double radius_px, double &x, double &y) const;
 };
 
-StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, double lon_deg,
-                        double jd, double width, double height);
+StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, double lon_deg, double jd, double width,
+                        double height);
 
 // Dot radius in pixels of a star of the given magnitude: brighter stars are
 // larger; stars from about magnitude 4 on are one pixel.

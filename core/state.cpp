@@ -62,8 +62,8 @@ void ResetState()
 namespace {
 
 struct PlanetRow {
-    double diameter_km, mass_mantissa, mass_exponent, density, a, rotation_days, period_years,
-        speed_ratio, axial_tilt, inclination, eccentricity, node, peri_longitude, mean_anomaly;
+    double diameter_km, mass_mantissa, mass_exponent, density, a, rotation_days, period_years, speed_ratio, axial_tilt,
+        inclination, eccentricity, node, peri_longitude, mean_anomaly;
 };
 
 // BodyId 0..8: the Sun and the eight planets. Physical data and mean orbital
@@ -124,33 +124,29 @@ void FillPlanetConstants()
     }
 }
 
-double ReduceTrunc360(double deg)
-{
-    return deg - 360.0 * std::trunc(deg / 360.0);
-}
+double ReduceTrunc360(double deg) { return deg - 360.0 * std::trunc(deg / 360.0); }
 
 double MeanAnomalyAt(int k, double t)
 {
     const double epoch = k <= 8 ? PLANET_EPOCH_JD : BodyTable.user_epoch_jd[k - 8];
-    const double m = BodyTable.mean_anomaly_epoch_deg[k]
-                     + 360.0 / (YEAR_DAYS * BodyTable.period_ratio[k]) * (t - epoch);
+    const double m =
+        BodyTable.mean_anomaly_epoch_deg[k] + 360.0 / (YEAR_DAYS * BodyTable.period_ratio[k]) * (t - epoch);
     return ReduceTrunc360(m);
 }
 
 void FillCityTable()
 {
-    static const double lat[14] = {0, 40.45, 38.54, 51.3, 41.53, 28.33, -33.53, 45.21, 52.3, -22.53, 48.52, 55.44, 39.55, 35.4};
-    static const double lon[14] = {0, -73.59, -77, -0.1, 12.3, 77.11, 151.1, -75.46, 13.22, -43.17, 2.22, 37.42, 116.26, 139.46};
+    static const double lat[14] = {0,     40.45, 38.54,  51.3,  41.53, 28.33, -33.53,
+                                   45.21, 52.3,  -22.53, 48.52, 55.44, 39.55, 35.4};
+    static const double lon[14] = {0,      -73.59, -77,    -0.1, 12.3,  77.11,  151.1,
+                                   -75.46, 13.22,  -43.17, 2.22, 37.42, 116.26, 139.46};
     for (int n = 1; n <= 13; ++n) {
         CityTable.lat_deg[n] = lat[n];
         CityTable.lon_deg[n] = lon[n];
     }
 }
 
-void SetReferenceConstants()
-{
-    spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1);
-}
+void SetReferenceConstants() { spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1); }
 
 void PrepareModel()
 {

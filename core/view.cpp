@@ -30,8 +30,7 @@ void view_transform(const ViewTurns &v, const double h[3], double out[3])
     out[2] = z4 * v.cp - x4 * v.sp;
 }
 
-void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double plane[3],
-                double stage[6][3])
+void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double plane[3], double stage[6][3])
 {
     OrbitStages(o, E_deg, plane, stage);
     const double x4 = stage[3][0];
@@ -57,8 +56,7 @@ int OutermostPlanet(const bool ticked[12])
 
 double AutoScale(double trace_center_px, int outermost)
 {
-    return (trace_center_px - 50)
-           / (BodyTable.semi_major_au[outermost] + BodyTable.focus_offset_au[outermost]);
+    return (trace_center_px - 50) / (BodyTable.semi_major_au[outermost] + BodyTable.focus_offset_au[outermost]);
 }
 
 int ScaleBarValue(double scale)
@@ -72,8 +70,7 @@ void PlanetStartAnomalies(double start_jd)
 {
     for (int i = 1; i <= 8; ++i) BodyTable.mean_anomaly_start_deg[i] = MeanAnomalyAt(i, start_jd);
     for (int i = 1; i <= 8; ++i)
-        BodyTable.ecc_anomaly_start[i] =
-            M2E_set(BodyTable.mean_anomaly_start_deg[i], BodyTable.eccentricity[i]);
+        BodyTable.ecc_anomaly_start[i] = M2E_set(BodyTable.mean_anomaly_start_deg[i], BodyTable.eccentricity[i]);
 }
 
 void TickAnomalies(double jd, const bool slot_ticked[12])
@@ -85,8 +82,7 @@ void TickAnomalies(double jd, const bool slot_ticked[12])
         BodyTable.ecc_anomaly[i] = M2E_set(BodyTable.mean_anomaly_deg[i], BodyTable.eccentricity[i]);
     for (int i = 9; i <= 11; ++i)
         if (slot_ticked[i])
-            BodyTable.ecc_anomaly[i] =
-                M2E_set(BodyTable.mean_anomaly_deg[i], BodyTable.eccentricity[i]);
+            BodyTable.ecc_anomaly[i] = M2E_set(BodyTable.mean_anomaly_deg[i], BodyTable.eccentricity[i]);
 }
 
 double TicksPerDay(int mode, int interval_ms)
@@ -115,13 +111,13 @@ void AddOneSecond(int16_t date[4], int16_t time[4])
     }
 }
 
-int HoverBody(double x, double y, double c, double s, const bool ticked[12], const double w[12],
-              const double h[12], double sun_radius_px)
+int HoverBody(double x, double y, double c, double s, const bool ticked[12], const double w[12], const double h[12],
+              double sun_radius_px)
 {
     for (int b = 1; b <= 11; ++b) {
         if (!ticked[b]) continue;
-        if (std::fabs(c + BodyTable.screen_xyz[1][b] * s - x) <= w[b]
-            && std::fabs(c - BodyTable.screen_xyz[2][b] * s - y) <= h[b])
+        if (std::fabs(c + BodyTable.screen_xyz[1][b] * s - x) <= w[b] &&
+            std::fabs(c - BodyTable.screen_xyz[2][b] * s - y) <= h[b])
             return b;
     }
     if (std::fabs(c - x) <= sun_radius_px && std::fabs(c - y) <= sun_radius_px) return 0;

@@ -34,8 +34,7 @@ ViewTurns ViewTurnsOf(double tilt_deg, double y_rotate_deg);
 // stages 0..3 and plane as OrbitStages gives them (heliocentric, AU);
 // stage[4] after the tilt about x; stage[5] after the y-rotation (view
 // frame, AU). Each stage is {x, y, z}.
-void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double plane[3],
-                double stage[6][3]);
+void BodyStages(const OrbitTurns &o, const ViewTurns &v, double E_deg, double plane[3], double stage[6][3]);
 
 // Stages 4..5: heliocentric {x, y, z} (AU) to the view frame {x, y, z} (AU).
 void view_transform(const ViewTurns &v, const double helio[3], double view[3]);
@@ -111,5 +110,5 @@ void AddOneSecond(int16_t date[4], int16_t time[4]);
 // its centre) holds the point, from BodyTable.screen_xyz, with picture
 // centre c and scale s; else 0 when the point lies within ±sun_radius_px of
 // the Sun; else −1.
-int HoverBody(double x, double y, double c, double s, const bool ticked[12], const double w[12],
-              const double h[12], double sun_radius_px);
+int HoverBody(double x, double y, double c, double s, const bool ticked[12], const double w[12], const double h[12],
+              double sun_radius_px);

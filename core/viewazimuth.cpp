@@ -11,8 +11,8 @@ double Deg(double rad) { return rad * 180 / PI; }
 
 }  // namespace
 
-void viewazimuthset(const double viewer[3], const double target[3], const double motion[3],
-                    double &view_angle_deg, double &view_azimuth_deg)
+void viewazimuthset(const double viewer[3], const double target[3], const double motion[3], double &view_angle_deg,
+                    double &view_azimuth_deg)
 {
     // Line of sight, unit vector (zero when the two bodies coincide).
     double e[3] = {target[0] - viewer[0], target[1] - viewer[1], target[2] - viewer[2]};

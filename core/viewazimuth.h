@@ -7,5 +7,5 @@
 // 0..180, always written. view_azimuth_deg: azimuth of the target around the
 // direction of motion, 0 <= value < 360, written only when the viewing angle
 // is at most 90.
-void viewazimuthset(const double viewer[3], const double target[3], const double motion[3],
-                    double &view_angle_deg, double &view_azimuth_deg);
+void viewazimuthset(const double viewer[3], const double target[3], const double motion[3], double &view_angle_deg,
+                    double &view_azimuth_deg);

@@ -27,10 +27,8 @@ void frmOrbitE::Form_Load()
     page_index = 0;
     ElementCatalogue.cursor = 1;
     search_from = 1;
-    lblCB[0]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) +
-                         QStringLiteral("件、後に戻す"));
-    lblCB[1]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) +
-                         QStringLiteral("件、前に進める"));
+    lblCB[0]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) + QStringLiteral("件、後に戻す"));
+    lblCB[1]->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀを") + integer_text(page_size) + QStringLiteral("件、前に進める"));
     txtSearch->installEventFilter(this);
     // A value typed over an unreadable record is the user's own.
     for (int row = 1; row <= 8; ++row)

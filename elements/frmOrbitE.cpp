@@ -49,8 +49,15 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     lblSearch->setGeometry(8, 350, 246, 20);
     SetForeColor(lblSearch, QColor(0, 0, 160));
 
-    const char *const labels[9] = {"", "元期（日）：JD=", "長半径（AU）：a=", "軌道離心率：e=", "軌道傾斜角（度）：ι=",
-                                   "軌道周期（年）：P=", "昇交点黄経（度）：Ω=", "近日点離角（度）：ω=", "平均近点離角（度）：M="};
+    const char *const labels[9] = {"",
+                                   "元期（日）：JD=",
+                                   "長半径（AU）：a=",
+                                   "軌道離心率：e=",
+                                   "軌道傾斜角（度）：ι=",
+                                   "軌道周期（年）：P=",
+                                   "昇交点黄経（度）：Ω=",
+                                   "近日点離角（度）：ω=",
+                                   "平均近点離角（度）：M="};
     const char *const tips[9] = {"", "0＜JD", "0＜a", "0≦e＜1", "0～180度", "0＜P", "0～360度", "0～360度", "0～360度"};
     const char *const comments[9] = {"", "", "a=l/(1-e^2)： l=q(1+e)", "", "", "P=(a^3)^1/2", "", "", ""};
     lblItem[0] = nullptr;
@@ -91,8 +98,7 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     UseDialogKeys(this, cmdCancel);
 
     connect(cmbOrbitE, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cmbOrbitE_Click(i); });
-    for (int i = 0; i < 3; ++i)
-        connect(lblCB[i], &ClickLabel::clicked, this, [this, i] { lblCB_Click(i); });
+    for (int i = 0; i < 3; ++i) connect(lblCB[i], &ClickLabel::clicked, this, [this, i] { lblCB_Click(i); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });

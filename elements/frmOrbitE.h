@@ -17,13 +17,13 @@ public:
     frmOrbitE();
 
     QComboBox *cmbOrbitE;
-    std::array<ClickLabel *, 3> lblCB;          // ↑, ↓, position
+    std::array<ClickLabel *, 3> lblCB;  // ↑, ↓, position
     QLineEdit *txtSearch;
     QPushButton *cmdSearch;
-    QLabel *lblSearch;      // which match the search shows, and of how many
-    std::array<QLabel *, 9> lblItem;            // [1..8]
-    std::array<QLineEdit *, 9> txtItem;         // [1..8]
-    std::array<QLabel *, 9> lblComment;         // [0..8]
+    QLabel *lblSearch;                   // which match the search shows, and of how many
+    std::array<QLabel *, 9> lblItem;     // [1..8]
+    std::array<QLineEdit *, 9> txtItem;  // [1..8]
+    std::array<QLabel *, 9> lblComment;  // [0..8]
     QPushButton *cmdClear;
     QPushButton *cmdCancel;
     QPushButton *cmdOK;

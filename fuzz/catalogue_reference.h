@@ -13,9 +13,9 @@
 
 struct ReferenceCatalogue {
     enum Outcome { Loaded, ShortHeader, ShortRecord } outcome = Loaded;
-    int records = 0;                               // records read (the short one included)
-    QString scratch;                               // the last text read into slot 0
-    std::vector<QString> names{QString()};         // [1..records]
+    int records = 0;                                 // records read (the short one included)
+    QString scratch;                                 // the last text read into slot 0
+    std::vector<QString> names{QString()};           // [1..records]
     std::vector<std::array<double, 12>> values{{}};  // [0..records], row 0 the second header
 };
 

@@ -18,13 +18,12 @@ inline void EnsureApplication()
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
 }
 
-#define FUZZ_CHECK(cond)                                                        \
-    do {                                                                        \
-        if (!(cond)) {                                                          \
-            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, \
-                         __LINE__);                                             \
-            std::abort();                                                       \
-        }                                                                       \
+#define FUZZ_CHECK(cond)                                                                   \
+    do {                                                                                   \
+        if (!(cond)) {                                                                     \
+            std::fprintf(stderr, "check failed: %s (%s:%d)\n", #cond, __FILE__, __LINE__); \
+            std::abort();                                                                  \
+        }                                                                                  \
     } while (0)
 
 inline QByteArray Bytes(const uint8_t *data, size_t size)

@@ -15,9 +15,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const qsizetype len = qsizetype(size - 1);
     QString text;
     switch (data[0] % 3) {
-    case 0: text = QString::fromUtf8(chars, len); break;
-    case 1: text = QString::fromLatin1(chars, len); break;
-    default: text = QString(reinterpret_cast<const QChar *>(chars), len / 2); break;
+    case 0:
+        text = QString::fromUtf8(chars, len);
+        break;
+    case 1:
+        text = QString::fromLatin1(chars, len);
+        break;
+    default:
+        text = QString(reinterpret_cast<const QChar *>(chars), len / 2);
+        break;
     }
     const bool number = is_number(text);
     const double value = to_number(text);

@@ -13,10 +13,8 @@ void frmTrace::cmdAbout_Click()
 {
     // Major "." minor with the revision run on: version 1.0.0 reads "1.00".
     const QString first = VersionLine(AppTitle(), AppMajor(), AppMinor(), AppRevision());
-    const QString text = first + QStringLiteral("\r\n") +
-                         QStringLiteral("惑星の位置はｹﾌﾟﾗｰ運動による概算値です。") +
-                         QStringLiteral("\r\n") +
-                         QStringLiteral("      観測や航法の目的には使用できません。");
+    const QString text = first + QStringLiteral("\r\n") + QStringLiteral("惑星の位置はｹﾌﾟﾗｰ運動による概算値です。") +
+        QStringLiteral("\r\n") + QStringLiteral("      観測や航法の目的には使用できません。");
     MsgBox(text, MB_INFORMATION, QStringLiteral("version"));
 }
 

@@ -43,8 +43,8 @@ struct NamePlaces {
 // right of it (when names are on), or hides both. A name whose body lies on
 // the picture is only noted in names: it is moved once, when every name of
 // the picture is known (PlaceNames).
-void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, double px, double py,
-                 bool onPicture, NamePlaces &places)
+void PlaceMarker(ShapeCtl *marker, ClickLabel *label, bool visible, bool names, double px, double py, bool onPicture,
+                 NamePlaces &places)
 {
     if (!visible) {
         marker->hide();
@@ -103,8 +103,8 @@ PictureScale InnerPicture() { return {ViewSettings.inner_center_px, ViewSettings
 // The closest-approach text of a distance in km: AU and km.
 QString DistanceText(double distance_km)
 {
-    return format_number(distance_km / AU_KM, QStringLiteral("##0.000 AU ( "))
-           + format_number(distance_km, QStringLiteral("###,###,###,###,##0 km)"));
+    return format_number(distance_km / AU_KM, QStringLiteral("##0.000 AU ( ")) +
+        format_number(distance_km, QStringLiteral("###,###,###,###,##0 km)"));
 }
 
 }  // namespace
@@ -134,8 +134,8 @@ namespace {
 // trace dots, markers and name labels. The pair's line joins the two bodies
 // of a pair of two.
 void DrawBodies(PictureBox *picture, const std::array<ShapeCtl *, 11> &markers,
-                const std::array<ClickLabel *, 11> &labels, LineCtl *pairLine, const PictureScale &scale,
-                bool trace, bool names)
+                const std::array<ClickLabel *, 11> &labels, LineCtl *pairLine, const PictureScale &scale, bool trace,
+                bool names)
 {
     const RunModel &model = RunModel::get();
     // The picture repaints only what this call changes: the new dots (when
@@ -146,8 +146,7 @@ void DrawBodies(PictureBox *picture, const std::array<ShapeCtl *, 11> &markers,
     NamePlaces places;
     for (int i = 1; i <= 11; ++i) {
         if (!model.shown(i)) continue;
-        const double x5 = BodyTable.screen_xyz[1][i], y5 = BodyTable.screen_xyz[2][i],
-                     z5 = BodyTable.screen_xyz[3][i];
+        const double x5 = BodyTable.screen_xyz[1][i], y5 = BodyTable.screen_xyz[2][i], z5 = BodyTable.screen_xyz[3][i];
         const bool hidden = scale.hides(x5, y5, z5);
         const double px = scale.px(x5), py = scale.py(y5);
         if (trace && !hidden) (*dots)(px, py, PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb());

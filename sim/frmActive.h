@@ -12,9 +12,9 @@ public:
     frmActive();
 
     PictureBox *picActive;
-    QLabel *lblActive1;   // distance in AU (red)
-    QLabel *lblActive3;   // distance in km (red)
-    QLabel *lblActive2;   // speed (blue)
+    QLabel *lblActive1;  // distance in AU (red)
+    QLabel *lblActive3;  // distance in km (red)
+    QLabel *lblActive2;  // speed (blue)
 
 private:
     void BuildControls();

@@ -42,10 +42,7 @@ frmDate::frmDate() : FormWindow("frmDate", QStringLiteral("日付"))
     UseDialogKeys(this, cmdCancel);
 }
 
-void frmDate::unloadSelf()
-{
-    cmdCancel_Click();
-}
+void frmDate::unloadSelf() { cmdCancel_Click(); }
 
 void frmDate::OpenOnDate()
 {

@@ -13,12 +13,12 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     move(TwipsToPx(10125), TwipsToPx(930));
     picMVEM = new PictureBox(281, 281, this);
     picMVEM->setDeviceResolution(true);  // sharp on a high-density screen
-    picMVEM->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
+    picMVEM->setSaveMenuEnabled(true);   // "画像を保存…" on the right button
     picMVEM->setObjectName(QStringLiteral("picMVEM"));
     picMVEM->move(8, 8);
     picMVEM->Cls();
-    static const char *const captions[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
-                                             "天王星", "海王星", "？", "？", "？"};
+    static const char *const captions[11] = {"水星",   "金星",   "地球", "火星", "木星", "土星",
+                                             "天王星", "海王星", "？",   "？",   "？"};
     for (int i = 0; i < 11; ++i) {
         shaPlanets[i] = new ShapeCtl(picMVEM);
         shaPlanets[i]->setObjectName(ArrayName("shaPlanets", i));
@@ -76,7 +76,8 @@ void frmMVEM::NameSlot(int k)
 void frmMVEM::PlaceActiveLine()
 {
     const double c = ViewSettings.inner_center_px, s = ViewSettings.inner_scale_px_per_au;
-    linActive->setLine(c, c, c + BodyTable.screen_xyz[1][active_body] * s, c - BodyTable.screen_xyz[2][active_body] * s);
+    linActive->setLine(c, c, c + BodyTable.screen_xyz[1][active_body] * s,
+                       c - BodyTable.screen_xyz[2][active_body] * s);
 }
 
 void frmMVEM::unloadSelf()

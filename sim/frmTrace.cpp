@@ -17,10 +17,7 @@ namespace {
 // A body's caption on the main window: the planet's name (as the run names
 // it), or for a user slot the placeholder the control shows until a body
 // is chosen.
-QString Caption(int i, const char *slotText)
-{
-    return i < 8 ? RunModel::bodyName(i + 1) : QString::fromUtf8(slotText);
-}
+QString Caption(int i, const char *slotText) { return i < 8 ? RunModel::bodyName(i + 1) : QString::fromUtf8(slotText); }
 
 template <class W, class... Args>
 W *make(const QString &name, Args &&...args)
@@ -43,7 +40,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     // ---- Orbit picture --------------------------------------------------
     picTrace = make<PictureBox>(QStringLiteral("picTrace"), kDesignedPicture, kDesignedPicture, this);
     picTrace->setDeviceResolution(true);  // sharp on a high-density screen
-    picTrace->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
+    picTrace->setSaveMenuEnabled(true);   // "画像を保存…" on the right button
     picTrace->move(8, 8);
     picTrace->setBackColor(Qt::black);
     picTrace->Cls();
@@ -86,8 +83,8 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
                                QDateTime(QDate(START_YEAR_MAX, 12, 31), QTime(23, 59, 59), Qt::UTC));
     {
         const QDateTime now = ClockNow();
-        dtpStart->setDateTime(QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                                          now.time().second()), Qt::UTC));
+        dtpStart->setDateTime(
+            QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()), Qt::UTC));
     }
     dtpStart->setToolTip(QStringLiteral("公転運動の開始日時(1～5000年、日本時間)"));
     dtpStart->setGeometry(160, 542, 180, 22);
@@ -98,20 +95,18 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkReverse->setEnabled(false);
     // The model that places the bodies, taken at each run start.
     chkEphemeris = make<QCheckBox>(QStringLiteral("chkEphemeris"), QStringLiteral("精密計算"), this);
-    chkEphemeris->setToolTip(QStringLiteral(
-        "精密な位置計算(ﾁｪｯｸ→惑星は1000～3000年の精密な理論式、小天体は惑星の引力を含めた数値積分、"
-        "未ﾁｪｯｸ→軌道要素の楕円軌道)。次の開始から有効"));
+    chkEphemeris->setToolTip(
+        QStringLiteral("精密な位置計算(ﾁｪｯｸ→惑星は1000～3000年の精密な理論式、小天体は惑星の引力を含めた数値積分、"
+                       "未ﾁｪｯｸ→軌道要素の楕円軌道)。次の開始から有効"));
     chkEphemeris->setChecked(EphemerisInUse() == Ephemeris::Precise);
 
     // ---- Bodies ---------------------------------------------------------
     fraPlanets = make<ClickFrame>(QStringLiteral("fraPlanets"), QStringLiteral("惑星"), this);
     fraPlanets->setGeometry(x0, 4, 140, 252);
-    fraPlanets->setToolTip(QStringLiteral(
-        "□公転運動と軌道の表示、○自転運動と諸元の表示：マウスクリックで初期化"));
+    fraPlanets->setToolTip(QStringLiteral("□公転運動と軌道の表示、○自転運動と諸元の表示：マウスクリックで初期化"));
     fraDistance = make<QGroupBox>(QStringLiteral("fraDistance"), QStringLiteral("最接近(日付・距離)"), this);
     fraDistance->setGeometry(x0 + 144, 4, 216, 252);
-    fraDistance->setToolTip(QStringLiteral(
-        "チェックされた2天体の最接近日付と距離を表示(1天体の場合は太陽との最接近)"));
+    fraDistance->setToolTip(QStringLiteral("チェックされた2天体の最接近日付と距離を表示(1天体の場合は太陽との最接近)"));
     for (int i = 0; i < 11; ++i) {
         const int y = 20 + i * 21;
         chkPlanets[i] = make<QCheckBox>(ArrayName("chkPlanets", i), Caption(i, "天体？"), fraPlanets);
@@ -145,9 +140,13 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     fraMode->setGeometry(x0, 260, 360, 46);
     fraMode->setStyleSheet(QStringLiteral("QGroupBox#fraMode { color: red; }"));
     const char *const modeCaptions[7] = {"real", "1秒", "5秒", "1分", "5分", "10日", "100日"};
-    const char *const modeTips[7] = {"実時間", "1日を1秒に短縮(1秒=24時間)", "1日を5秒に短縮(1秒=4.8時間)",
-                                     "1日を1分に短縮(1秒=24分)", "1日を5分に短縮(1秒=4.8分)",
-                                     "10日を1秒に短縮(1秒=10日)", "100日を1秒に短縮(1秒=100日)"};
+    const char *const modeTips[7] = {"実時間",
+                                     "1日を1秒に短縮(1秒=24時間)",
+                                     "1日を5秒に短縮(1秒=4.8時間)",
+                                     "1日を1分に短縮(1秒=24分)",
+                                     "1日を5分に短縮(1秒=4.8分)",
+                                     "10日を1秒に短縮(1秒=10日)",
+                                     "100日を1秒に短縮(1秒=100日)"};
     for (int i = 0; i < 7; ++i) {
         optMode[i] = make<QRadioButton>(ArrayName("optMode", i), QString::fromUtf8(modeCaptions[i]), fraMode);
         optMode[i]->setToolTip(QString::fromUtf8(modeTips[i]));
@@ -289,8 +288,8 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     // A start instant asked for on the command line.
     if (start_request.given) {
         const StartRequestT &r = start_request;
-        dtpStart->setDateTime(QDateTime(QDate(r.date[1], r.date[2], r.date[3]),
-                                        QTime(r.time[1], r.time[2], r.time[3]), Qt::UTC));
+        dtpStart->setDateTime(
+            QDateTime(QDate(r.date[1], r.date[2], r.date[3]), QTime(r.time[1], r.time[2], r.time[3]), Qt::UTC));
         chkStartNow->setChecked(false);
         dtpStart->setEnabled(true);
     }
@@ -335,8 +334,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     model.setTimer(tmrTrace);
     for (int i = 0; i < 11; ++i) {
         model.setShown(i + 1, chkPlanets[i]->isChecked());
-        connect(chkPlanets[i], &QCheckBox::toggled, this,
-                [i](bool on) { RunModel::get().setShown(i + 1, on); });
+        connect(chkPlanets[i], &QCheckBox::toggled, this, [i](bool on) { RunModel::get().setShown(i + 1, on); });
     }
     model.setShading(chkShade->isChecked());
     connect(chkShade, &QCheckBox::toggled, this, [](bool on) { RunModel::get().setShading(on); });

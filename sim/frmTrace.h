@@ -35,7 +35,7 @@ public:
 
     // Orbit picture and what lies on it.
     PictureBox *picTrace;
-    std::array<ShapeCtl *, 11> shaPlanets;   // index BodyId − 1
+    std::array<ShapeCtl *, 11> shaPlanets;  // index BodyId − 1
     std::array<ClickLabel *, 11> lblP;
     LineCtl *linDistance;
     LineCtl *linActive;
@@ -185,7 +185,7 @@ private:
     // scale follows during a run, and the picture starts afresh.
     void PictureResized();
     std::vector<std::pair<QWidget *, QRect>> designed_;  // each control's designed place
-    bool stepping_ = false;  // a tick taken by hand while paused
+    bool stepping_ = false;                              // a tick taken by hand while paused
     // Run start: the closest-approach forecast is searched for in the
     // background; lblForecast says so until the answer comes.
     void StartForecast();

@@ -29,8 +29,14 @@ bool OwnKey(const QWidget *control, int key)
 {
     if (qobject_cast<const QScrollBar *>(control)) {
         switch (key) {
-        case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-        case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
             return true;
         default:
             return false;
@@ -38,7 +44,11 @@ bool OwnKey(const QWidget *control, int key)
     }
     if (qobject_cast<const QRadioButton *>(control)) {
         switch (key) {
-        case Qt::Key_Space: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+        case Qt::Key_Space:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
             return true;
         default:
             return false;

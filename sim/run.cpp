@@ -83,8 +83,8 @@ void frmTrace::cmdStart_Click()
     }
     lblDate0->setText(DateText(SimClock.date));
     SetEphemerisInUse(chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements);
-    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time)
-                   + EphemerisNote(SimClock.start_jd));
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time) +
+                   EphemerisNote(SimClock.start_jd));
     if (EphemerisInUse() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
 
     // 8. The planets' start anomalies; 9., 10. every body at its start
@@ -106,7 +106,8 @@ void frmTrace::cmdStart_Click()
     // stop button, so that Space or Enter pauses (and not the next button,
     // "end", which the focus chain would reach first).
     const QWidget *hadFocus = focusWidget();
-    const bool startHadFocus = hadFocus && (hadFocus == cmdStart || hadFocus == dtpStart || dtpStart->isAncestorOf(hadFocus));
+    const bool startHadFocus =
+        hadFocus && (hadFocus == cmdStart || hadFocus == dtpStart || dtpStart->isAncestorOf(hadFocus));
     fraActive->show();
     fraSS->show();
     fraPlanets->setEnabled(false);
@@ -209,8 +210,8 @@ void frmTrace::ShowInstant()
     JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1], shown_time[2],
            shown_time[3]);
     lblDate1->setText(DateText(shown_date));
-    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time)
-                   + EphemerisNote(SimClock.current_jd));
+    lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time) +
+                   EphemerisNote(SimClock.current_jd));
     OrbitDrawMain();
 }
 

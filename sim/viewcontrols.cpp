@@ -49,8 +49,8 @@ void ResetBothPictures()
 // The hover hint over a picture: the fixed text when no run is going,
 // otherwise the body (lower BodyId first) or the Sun under (x, y), else
 // nothing. markers are the picture's own marker controls.
-QString HoverHint(frmTrace *t, const std::array<ShapeCtl *, 11> &markers, double c, double s, int x,
-                  int y, const QString &idleText)
+QString HoverHint(frmTrace *t, const std::array<ShapeCtl *, 11> &markers, double c, double s, int x, int y,
+                  const QString &idleText)
 {
     if (!t->running()) return idleText;
     const RunModel &model = RunModel::get();
@@ -212,8 +212,7 @@ void frmTrace::SlotEditEnded(int k, bool accepted)
 
 void frmTrace::picTrace_MouseMove(int x, int y)
 {
-    const QString tip = HoverHint(this, shaPlanets, ViewSettings.trace_center_px,
-                                  ViewSettings.scale_px_per_au, x, y,
+    const QString tip = HoverHint(this, shaPlanets, ViewSettings.trace_center_px, ViewSettings.scale_px_per_au, x, y,
                                   QStringLiteral("公転運動と軌道：マウスクリックで黄道が15度づつ回転(y軸)"));
     ShowHint(picTrace, x, y, tip);
 }
@@ -277,8 +276,7 @@ void frmTrace::chkMVEM_Click()
 void frmMVEM::picMVEM_MouseMove(int x, int y)
 {
     const QString tip = HoverHint(frmTrace::get(), shaPlanets, ViewSettings.inner_center_px,
-                                  ViewSettings.inner_scale_px_per_au, x, y,
-                                  QStringLiteral("公転運動と軌道"));
+                                  ViewSettings.inner_scale_px_per_au, x, y, QStringLiteral("公転運動と軌道"));
     ShowHint(picMVEM, x, y, tip);
 }
 

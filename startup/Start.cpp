@@ -133,7 +133,8 @@ bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &),
     }
     if (!WriteFileAtomically(WorkPath(name), bytes, reason)) {
         error += QStringLiteral("\r\n%1 を元に戻せません。(%2)").arg(name, reason);
-        if (!aside.isEmpty()) error += QStringLiteral("\r\n読み込めなかったファイルは %1 として残してあります。").arg(aside);
+        if (!aside.isEmpty())
+            error += QStringLiteral("\r\n読み込めなかったファイルは %1 として残してあります。").arg(aside);
         return false;
     }
     QString again;
@@ -158,8 +159,7 @@ bool Start()
     // 1. The update-information tool writes dim.csv while the splash counts
     // (a name of this instance's own when another one works in this folder).
     ClaimUpdateInfoFile();
-    if (!LaunchCommand(QStringLiteral("VERFETCH"), {UpdateInfoFileName()},
-                       WindowStyle::Minimized))
+    if (!LaunchCommand(QStringLiteral("VERFETCH"), {UpdateInfoFileName()}, WindowStyle::Minimized))
         return StartFailed(QStringLiteral("更新情報取得ﾂｰﾙ VERFETCH を起動できません。"));
 
     // 4. Markers on the main and the inner-planets pictures.
@@ -265,8 +265,7 @@ OpenFailure ProbeOpen(const QString &path, int &errorNumber)
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         errorNumber = errno;
-        if (errorNumber == ENOENT || errorNumber == EACCES || errorNumber == EPERM)
-            return OpenFailure::MissingOrDenied;
+        if (errorNumber == ENOENT || errorNumber == EACCES || errorNumber == EPERM) return OpenFailure::MissingOrDenied;
         return OpenFailure::Other;
     }
     ::close(fd);
@@ -314,18 +313,16 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
         result = 9;
         return;
     }
-    if (failure == OpenFailure::Other ||
-        (failure == OpenFailure::None && !in.open(dimPath))) {
+    if (failure == OpenFailure::Other || (failure == OpenFailure::None && !in.open(dimPath))) {
         if (errorNumber == 0) errorNumber = EIO;
-        MsgBox(QStringLiteral("ｴﾗｰが発生しました。(ｺｰﾄﾞ ") + integer_text(errorNumber) +
-                   QLatin1Char(')'),
-               MB_ERROR, QStringLiteral("error"));
+        MsgBox(QStringLiteral("ｴﾗｰが発生しました。(ｺｰﾄﾞ ") + integer_text(errorNumber) + QLatin1Char(')'), MB_ERROR,
+               QStringLiteral("error"));
         result = 9;
         return;
     }
     if (failure == OpenFailure::MissingOrDenied) {
-        MsgBox(QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。"),
-               MB_INFORMATION, kInformation);
+        MsgBox(QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。"), MB_INFORMATION,
+               kInformation);
         result = 8;
     } else {
         // Key, value records; the last record of a key wins. A last record
@@ -349,9 +346,9 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
     // The text comes from outside; a long one is cut so that the box stays
     // readable.
     if (!latest_version.isEmpty() && latest_version != running)
-        MsgBox(QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + latest_version.left(kVersionTextMax) +
-                   QStringLiteral(")があります。"),
-               MB_INFORMATION, kInformation);
+        MsgBox(
+            QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + latest_version.left(kVersionTextMax) + QStringLiteral(")があります。"),
+            MB_INFORMATION, kInformation);
 
     if (kind != 1 && kind != 2) return;
 
@@ -361,8 +358,7 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
         DT_split(3, element_date_text, update_date_parts, 6, error);
         // A date that no calendar has (2099/2/30) is no date: it must not
         // offer a download.
-        if (error == 0 && !QDate(update_date_parts[1], update_date_parts[2], update_date_parts[3]).isValid())
-            error = 1;
+        if (error == 0 && !QDate(update_date_parts[1], update_date_parts[2], update_date_parts[3]).isValid()) error = 1;
         if (error == 0)
             haveDate = true;
         else
@@ -375,8 +371,7 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
     }
 
     // Only the dates take part; the time of day does not.
-    const int32_t file_stamp =
-        int32_t(file_date_parts[1]) * 10000 + file_date_parts[2] * 100 + file_date_parts[3];
+    const int32_t file_stamp = int32_t(file_date_parts[1]) * 10000 + file_date_parts[2] * 100 + file_date_parts[3];
     const int32_t update_stamp =
         int32_t(update_date_parts[1]) * 10000 + update_date_parts[2] * 100 + update_date_parts[3];
     if (file_stamp < update_stamp) result = 1;

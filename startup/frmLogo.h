@@ -12,8 +12,8 @@ class frmLogo : public FormWindow, public Form<frmLogo> {
 public:
     frmLogo();
 
-    PictureBox *picLogo;    // 489 × 185 splash picture
-    ShapeCtl *shaCDWN;      // the countdown block
+    PictureBox *picLogo;  // 489 × 185 splash picture
+    ShapeCtl *shaCDWN;    // the countdown block
     QLabel *lblLogo;
     QTimer *tmrLogo;
 

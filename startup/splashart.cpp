@@ -18,11 +18,11 @@ namespace {
 constexpr double kPi = M_PI;
 
 struct Orbit {
-    double rx, ry;      // half axes of the drawn ellipse, pixels
-    double angle_deg;   // where the planet stands on it (0 = right, counter-clockwise)
-    double radius;      // planet radius, pixels
-    QColor light, dark; // lit and shadowed side of the planet
-    bool ring;          // a ring like Saturn's
+    double rx, ry;       // half axes of the drawn ellipse, pixels
+    double angle_deg;    // where the planet stands on it (0 = right, counter-clockwise)
+    double radius;       // planet radius, pixels
+    QColor light, dark;  // lit and shadowed side of the planet
+    bool ring;           // a ring like Saturn's
 };
 
 // Point of an ellipse centred at c at angle a (degrees, screen y down).
@@ -89,12 +89,8 @@ void DrawPlanet(QPainter &p, const QPointF &sun, const QPointF &at, const Orbit 
     p.drawEllipse(at, o.radius, o.radius);
     if (o.ring) {  // the near half of the ring in front of the globe
         QPainterPath front;
-        front.arcMoveTo(QRectF(at.x() - o.radius * 2.1, at.y() - o.radius * 0.7, o.radius * 4.2,
-                               o.radius * 1.4),
-                        180);
-        front.arcTo(QRectF(at.x() - o.radius * 2.1, at.y() - o.radius * 0.7, o.radius * 4.2,
-                           o.radius * 1.4),
-                    180, 180);
+        front.arcMoveTo(QRectF(at.x() - o.radius * 2.1, at.y() - o.radius * 0.7, o.radius * 4.2, o.radius * 1.4), 180);
+        front.arcTo(QRectF(at.x() - o.radius * 2.1, at.y() - o.radius * 0.7, o.radius * 4.2, o.radius * 1.4), 180, 180);
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(QColor(240, 220, 170, 230), 1.2));
         p.drawPath(front);

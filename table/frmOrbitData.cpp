@@ -11,7 +11,7 @@ frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavor
 {
     setOpening(Opening::BesideMain);
     setFixedSize(560, 360);
-    static const char *const rows[11] = {"水星", "金星", "地球", "火星", "木星", "土星",
+    static const char *const rows[11] = {"水星",   "金星",   "地球",   "火星",   "木星",  "土星",
                                          "天王星", "海王星", "天体？", "天体？", "天体？"};
     static const char *const heads[5] = {"位置(x)", "位置(y)", "位置(z)", "動径", "速度"};
     static const char *const units[5] = {"AU", "AU", "AU", "AU", "km/s"};

@@ -16,9 +16,9 @@ class frmOrbitData : public FormWindow, public Form<frmOrbitData> {
 public:
     frmOrbitData();
 
-    std::array<QLabel *, 11> lblRitem;     // row labels, index BodyId − 1
-    std::array<QLabel *, 5> lblCitem;      // column heads
-    std::array<QLineEdit *, 55> txtItem;   // cell of column c, body k: c·11 + k − 1
+    std::array<QLabel *, 11> lblRitem;    // row labels, index BodyId − 1
+    std::array<QLabel *, 5> lblCitem;     // column heads
+    std::array<QLineEdit *, 55> txtItem;  // cell of column c, body k: c·11 + k − 1
 
     // What the cells of body k's row show, as numbers: x, y, z and the
     // distance from the Sun in AU, the speed in km/s, as the last tick of a
@@ -34,8 +34,8 @@ public:
     std::array<QLabel *, 2> lblDT;
     QPushButton *cmdSave;
     QPushButton *cmdClose;
-    QLabel *lblSaved;      // where the last save went; clears itself
-    QTimer *tmrSaved;      // clears lblSaved
+    QLabel *lblSaved;  // where the last save went; clears itself
+    QTimer *tmrSaved;  // clears lblSaved
 
     // How long the saved line stays, in milliseconds.
     static constexpr int kSavedShownMs = 10000;

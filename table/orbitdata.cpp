@@ -59,10 +59,7 @@ QString frmOrbitData::FigureText(double v)
     return format_number(v, pattern);
 }
 
-void frmOrbitData::ShowSlotName(int k)
-{
-    lblRitem[k - 1]->setText(UserRowLabel(BodyTable.user_name[k - 8]));
-}
+void frmOrbitData::ShowSlotName(int k) { lblRitem[k - 1]->setText(UserRowLabel(BodyTable.user_name[k - 8])); }
 
 void frmOrbitData::cmdSave_Click()
 {

@@ -26,15 +26,9 @@
 #include "core/datafiles.h"
 #include "core/fieldio.h"
 
-TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath())
-{
-    QDir::setCurrent(m_dir.path());
-}
+TempWorkDir::TempWorkDir() : m_previous(QDir::currentPath()) { QDir::setCurrent(m_dir.path()); }
 
-TempWorkDir::~TempWorkDir()
-{
-    QDir::setCurrent(m_previous);
-}
+TempWorkDir::~TempWorkDir() { QDir::setCurrent(m_previous); }
 
 void TempWorkDir::write(const QString &name, const QByteArray &bytes) const
 {
@@ -165,8 +159,7 @@ FifoWithGuard::FifoWithGuard(const QString &path)
         while (!m_stop) {
             if (reader < 0) reader = ::open(native.constData(), O_RDONLY | O_NONBLOCK);
             char sink[4096];
-            while (reader >= 0 && ::read(reader, sink, sizeof sink) > 0) {
-            }
+            while (reader >= 0 && ::read(reader, sink, sizeof sink) > 0) {}
             const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK);
             if (fd >= 0) {
                 ::close(fd);
@@ -222,8 +215,9 @@ qint64 EndedProcessId()
 
 bool LoadCatalogue(const std::vector<CatalogueRow> &rows)
 {
-    QString text = QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-                                  "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n");
+    QString text = QStringLiteral(
+        "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+        "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n");
     for (const CatalogueRow &row : rows) {
         text += QStringLiteral("\"x\",\"") + row.name + u'"';
         for (int c = 1; c <= 11; ++c) text += u',' + QString::number(row.values[c], 'g', 17);

@@ -32,10 +32,7 @@ BackgroundText::BackgroundText(QObject *parent) : QObject(parent)
     });
 }
 
-BackgroundText::~BackgroundText()
-{
-    cancel();
-}
+BackgroundText::~BackgroundText() { cancel(); }
 
 void BackgroundText::start(std::function<QString()> work)
 {
@@ -58,7 +55,4 @@ void BackgroundText::cancel()
     m_watcher.setFuture(QFuture<QString>());
 }
 
-bool BackgroundText::waitForDone(int msecs)
-{
-    return Pool()->waitForDone(msecs);
-}
+bool BackgroundText::waitForDone(int msecs) { return Pool()->waitForDone(msecs); }

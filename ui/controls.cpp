@@ -26,10 +26,7 @@ int pixelInt(double v, bool roundNearest)
 
 // ---------------------------------------------------------------- PictureBox
 
-void PutPicturePixel(QImage &image, double x, double y, QRgb c)
-{
-    PicturePixelWriter{image}(x, y, c);
-}
+void PutPicturePixel(QImage &image, double x, double y, QRgb c) { PicturePixelWriter{image}(x, y, c); }
 
 PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)
     : QWidget(parent),
@@ -44,10 +41,7 @@ PictureBox::PictureBox(int outerWidth, int outerHeight, QWidget *parent)
     m_image.fill(m_back);
 }
 
-PictureBox::~PictureBox()
-{
-    endPainter();
-}
+PictureBox::~PictureBox() { endPainter(); }
 
 void PictureBox::endPainter()
 {
@@ -83,10 +77,7 @@ QImage &PictureBox::imageForDots()
     return m_image;
 }
 
-void PictureBox::updatePicture(const QRegion &pictureRegion)
-{
-    update(pictureRegion.translated(kBorder, kBorder));
-}
+void PictureBox::updatePicture(const QRegion &pictureRegion) { update(pictureRegion.translated(kBorder, kBorder)); }
 
 PictureDots::PictureDots(PictureBox *picture) : m_picture(picture), m_write(picture->imageForDots()) {}
 
@@ -103,10 +94,7 @@ void PictureDots::operator()(double x, double y, QRgb c)
     m_written += m_write.picturePixels(dx, dy);
 }
 
-void PictureBox::setBackColor(const QColor &c)
-{
-    m_back = c;
-}
+void PictureBox::setBackColor(const QColor &c) { m_back = c; }
 
 void PictureBox::resetImage()
 {
@@ -136,10 +124,7 @@ void PictureBox::setDeviceResolution(bool on)
     resetImage();
 }
 
-void PictureBox::Cls()
-{
-    resetImage();
-}
+void PictureBox::Cls() { resetImage(); }
 
 void PictureBox::Circle(double x, double y, double r, const QColor &border)
 {
@@ -179,9 +164,9 @@ bool PictureBox::LoadPicture(const QString &path)
     // (the body pictures are 320 pixels square, the panel's box 105): drawn
     // at its own size it would show only its top-left corner.
     if (picture.width() > m_innerWidth || picture.height() > m_innerHeight)
-        painter().drawImage(QRectF(QPointF(0, 0), QSizeF(picture.size()).scaled(m_innerWidth, m_innerHeight,
-                                                                                Qt::KeepAspectRatio)),
-                            picture);
+        painter().drawImage(
+            QRectF(QPointF(0, 0), QSizeF(picture.size()).scaled(m_innerWidth, m_innerHeight, Qt::KeepAspectRatio)),
+            picture);
     else
         painter().drawImage(0, 0, picture);
     return true;
@@ -235,8 +220,7 @@ void PictureBox::mousePressEvent(QMouseEvent *event)
 
 void PictureBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_pressed && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (event->button() == Qt::LeftButton && m_pressed && rect().contains(event->position().toPoint())) emit clicked();
     m_pressed = false;
 }
 
@@ -395,15 +379,9 @@ void ClickLabel::moveOnPicture(double left, double top)
     move(pictureSpot(left, top) + QPoint(PictureBox::kBorder, PictureBox::kBorder));
 }
 
-QPoint ClickLabel::pictureSpot(double left, double top)
-{
-    return QPoint(pixelInt(left, true), pixelInt(top, true));
-}
+QPoint ClickLabel::pictureSpot(double left, double top) { return QPoint(pixelInt(left, true), pixelInt(top, true)); }
 
-void ClickLabel::setForeColor(const QColor &c)
-{
-    SetForeColor(this, c);
-}
+void ClickLabel::setForeColor(const QColor &c) { SetForeColor(this, c); }
 
 void ClickLabel::setBackColor(const QColor &c)
 {
@@ -416,8 +394,7 @@ void ClickLabel::setBackColor(const QColor &c)
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 void ClickLabel::mouseDoubleClickEvent(QMouseEvent *event)
@@ -490,7 +467,4 @@ void ClearOption(QRadioButton *option)
     option->setAutoExclusive(exclusive);
 }
 
-QString ArrayName(const char *name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
+QString ArrayName(const char *name, int index) { return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index); }

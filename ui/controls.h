@@ -246,8 +246,7 @@ public:
           m_height(image.height()),
           m_ratio(image.devicePixelRatio()),
           m_offset((m_ratio - 1) / 2)
-    {
-    }
+    {}
     void operator()(double x, double y, QRgb c) const
     {
         long dx, dy;

@@ -68,8 +68,9 @@ private:
         QPushButton *def = DefaultButton();
         if (!def || !def->isEnabled()) return;
         QWidget *first = m_window->nextInFocusChain();
-        while (first != m_window && !((first->focusPolicy() & Qt::TabFocus) && first->isEnabled() &&
-                                      first->isVisibleTo(m_window) && first->window() == m_window))
+        while (first != m_window &&
+               !((first->focusPolicy() & Qt::TabFocus) && first->isEnabled() && first->isVisibleTo(m_window) &&
+                 first->window() == m_window))
             first = first->nextInFocusChain();
         if (first != def && qobject_cast<QPushButton *>(first)) def->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -80,7 +81,4 @@ private:
 
 }  // namespace
 
-void UseDialogKeys(QWidget *window, QPushButton *cancel)
-{
-    window->installEventFilter(new DialogKeys(window, cancel));
-}
+void UseDialogKeys(QWidget *window, QPushButton *cancel) { window->installEventFilter(new DialogKeys(window, cancel)); }

@@ -31,15 +31,9 @@ int ElidedRadioButton::captionRoom() const
     return style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, this).width();
 }
 
-bool ElidedRadioButton::elided() const
-{
-    return fontMetrics().horizontalAdvance(text()) > captionRoom();
-}
+bool ElidedRadioButton::elided() const { return fontMetrics().horizontalAdvance(text()) > captionRoom(); }
 
-void ElidedRadioButton::updateToolTip()
-{
-    setToolTip(elided() ? text() : QString());
-}
+void ElidedRadioButton::updateToolTip() { setToolTip(elided() ? text() : QString()); }
 
 void ElidedRadioButton::paintEvent(QPaintEvent *)
 {

@@ -32,7 +32,7 @@ private:
     void startTyping(const QString &text);
     void endTyping();
     void setRefused(bool on);
-    QLineEdit *typed_;       // the line a whole text is typed into
+    QLineEdit *typed_;  // the line a whole text is typed into
     bool typing_ = false;
     bool refused_ = false;
     bool accepting_ = false;  // the field's instant is being set from the typed text

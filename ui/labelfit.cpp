@@ -2,15 +2,14 @@
 
 #include "ui/controls.h"
 
-void FitPictureLabels(PictureBox *picture, const std::vector<ClickLabel *> &labels,
-                      const std::vector<LabelBox> &fixed)
+void FitPictureLabels(PictureBox *picture, const std::vector<ClickLabel *> &labels, const std::vector<LabelBox> &fixed)
 {
     if (labels.empty()) return;
     std::vector<LabelBox> boxes;
     boxes.reserve(labels.size());
     for (const ClickLabel *l : labels)
-        boxes.push_back({double(l->x() - PictureBox::kBorder), double(l->y() - PictureBox::kBorder),
-                         double(l->width()), double(l->height())});
+        boxes.push_back({double(l->x() - PictureBox::kBorder), double(l->y() - PictureBox::kBorder), double(l->width()),
+                         double(l->height())});
     const std::vector<LabelBox> wanted = boxes;
     FitLabels(boxes, fixed, picture->innerWidth(), picture->innerHeight());
     for (size_t i = 0; i < labels.size(); ++i)

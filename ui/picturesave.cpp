@@ -34,10 +34,7 @@ QString AskWithDialog(QWidget *parent, const QString &suggested)
 
 }  // namespace
 
-void SetSavePathPrompt(SavePathPrompt prompt)
-{
-    Prompt() = std::move(prompt);
-}
+void SetSavePathPrompt(SavePathPrompt prompt) { Prompt() = std::move(prompt); }
 
 QString PictureFileName(double jd)
 {
@@ -47,9 +44,9 @@ QString PictureFileName(double jd)
     int16_t year, month, day, hour, minute, second;
     JD2GD2(whole_second, 1, year, month, day, hour, minute, second);
     const QString two = QStringLiteral("00");
-    return QStringLiteral("plavorix#") + format_number(year, QStringLiteral("0000")) + format_number(month, two)
-           + format_number(day, two) + format_number(hour, two) + format_number(minute, two)
-           + format_number(second, two) + QStringLiteral(".png");
+    return QStringLiteral("plavorix#") + format_number(year, QStringLiteral("0000")) + format_number(month, two) +
+        format_number(day, two) + format_number(hour, two) + format_number(minute, two) + format_number(second, two) +
+        QStringLiteral(".png");
 }
 
 QImage PictureSnapshot(PictureBox *picture)
@@ -72,7 +69,7 @@ bool EncodePng(const QImage &image, QByteArray &bytes)
 QString PictureSaveFailureText(const QString &path, const QString &reason)
 {
     return QStringLiteral("ファイル「") + QDir::toNativeSeparators(path) +
-           QStringLiteral("」を保存できませんでした。\n") + reason;
+        QStringLiteral("」を保存できませんでした。\n") + reason;
 }
 
 bool SavePictureAs(PictureBox *picture)
@@ -87,8 +84,10 @@ bool SavePictureAs(PictureBox *picture)
     // are: beside the target, checked to the last byte, renamed into place.
     QByteArray bytes;
     QString reason;
-    if (!EncodePng(PictureSnapshot(picture), bytes)) reason = QStringLiteral("画像を PNG 形式にできませんでした");
-    else WriteFileAtomically(path, bytes, reason);
+    if (!EncodePng(PictureSnapshot(picture), bytes))
+        reason = QStringLiteral("画像を PNG 形式にできませんでした");
+    else
+        WriteFileAtomically(path, bytes, reason);
     if (!reason.isEmpty()) {
         MsgBox(PictureSaveFailureText(path, reason), MB_ERROR, QStringLiteral("error"));
         return false;

@@ -96,8 +96,8 @@ void OpenBeside(QWidget *window, const QWidget *mainWindow, const std::vector<co
     std::vector<QRect> occupied;
     for (const QWidget *w : others)
         if (w && w != window && w->isVisible()) occupied.push_back(w->frameGeometry());
-    window->move(PlaceBeside(mainWindow->frameGeometry(), AvailableAreaOf(mainWindow),
-                             window->frameGeometry().size(), occupied));
+    window->move(PlaceBeside(mainWindow->frameGeometry(), AvailableAreaOf(mainWindow), window->frameGeometry().size(),
+                             occupied));
 }
 
 void CentreOverParent(QWidget *dialog, const QWidget *parent)

@@ -45,8 +45,7 @@ class CentredMessageBox : public QMessageBox {
 public:
     CentredMessageBox(Icon icon, const QString &title, const QString &text, QWidget *over)
         : QMessageBox(icon, title, text, QMessageBox::Ok), m_over(over)
-    {
-    }
+    {}
 
 protected:
     void showEvent(QShowEvent *event) override
@@ -110,8 +109,7 @@ bool LaunchCommand(const QString &program, const QStringList &arguments, WindowS
     }
     QString path = program;
     if (QFileInfo(program).isRelative() && !program.contains(QLatin1Char('/'))) {
-        const QString beside =
-            QDir(QCoreApplication::applicationDirPath()).filePath(program);
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(program);
         const QString inWork = QDir::current().filePath(program);
         if (QFileInfo(inWork).isExecutable())
             path = inWork;
@@ -165,8 +163,8 @@ QString InstalledDataFolder()
     if (g_dataFolderSet) return g_dataFolder;
 #ifdef PLAVORIA_INSTALLED_DATA_RELDIR
     // Installed, the seed data lie at a fixed place relative to the program.
-    const QString folder = QDir(QCoreApplication::applicationDirPath())
-                               .absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
+    const QString folder =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
     if (QFileInfo(folder).isDir()) return QDir::cleanPath(folder);
 #endif
     return QString();

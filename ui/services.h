@@ -14,7 +14,7 @@ constexpr int MB_INFORMATION = 64;  // information icon
 // Shows a standard message box with one OK button and waits for it.
 void MsgBox(const QString &text, int style, const QString &title);
 
-constexpr int MB_QUESTION = 32;     // question icon, buttons "はい" and "いいえ"
+constexpr int MB_QUESTION = 32;  // question icon, buttons "はい" and "いいえ"
 
 // Asks a question with the buttons "はい" (yes) and "いいえ" (no) and waits;
 // true for yes. While recording, it is stored like a message (style
@@ -60,11 +60,11 @@ void StopRecordingEnd();
 int EndRequests();
 
 // ---- Program identity ----------------------------------------------------
-QString AppTitle();     // "Plavoria"
+QString AppTitle();  // "Plavoria"
 int AppMajor();
 int AppMinor();
 int AppRevision();
-QString AppExeName();   // the executable's file name ("plavorix")
+QString AppExeName();  // the executable's file name ("plavorix")
 
 // ---- Files ---------------------------------------------------------------
 // Path of a file named relative to the working folder.

@@ -21,8 +21,8 @@ void SquarePictureLayout::record(QWidget *window, PictureBox *picture)
 bool SquarePictureLayout::apply()
 {
     if (!m_window) return false;
-    const int grow = std::max(0, std::min(m_window->width() - m_designed.width(),
-                                          m_window->height() - m_designed.height()));
+    const int grow =
+        std::max(0, std::min(m_window->width() - m_designed.width(), m_window->height() - m_designed.height()));
     // The design grown by `grow` both ways, centred in the window.
     const int ox = std::max(0, (m_window->width() - m_designed.width() - grow) / 2);
     const int oy = std::max(0, (m_window->height() - m_designed.height() - grow) / 2);

@@ -50,8 +50,8 @@ QString UpdateInfoLockPath()
     const QFileInfo folder(QFileInfo(WorkPath(kShared)).absolutePath());
     const QString key = folder.canonicalFilePath().isEmpty() ? folder.absoluteFilePath() : folder.canonicalFilePath();
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(key), QCryptographicHash::Sha1).toHex();
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("plavoria-dim-") + QString::fromLatin1(hash.left(16)) +
-                                           QStringLiteral(".lock"));
+    return QDir(QDir::tempPath())
+        .filePath(QStringLiteral("plavoria-dim-") + QString::fromLatin1(hash.left(16)) + QStringLiteral(".lock"));
 }
 
 void ClaimUpdateInfoFile()
@@ -67,12 +67,6 @@ void ClaimUpdateInfoFile()
     RemoveLeftByEndedInstances();
 }
 
-QString UpdateInfoFileName()
-{
-    return TheClaim().name;
-}
+QString UpdateInfoFileName() { return TheClaim().name; }
 
-void ReleaseUpdateInfoFile()
-{
-    TheClaim() = Claim{};
-}
+void ReleaseUpdateInfoFile() { TheClaim() = Claim{}; }

@@ -40,8 +40,10 @@ void frmAView::DisplayRules(double distance_au)
     lblP->fitWidth(picAView->innerWidth());
     for (ElidedRadioButton *option : optViewPoint) option->updateToolTip();
 
-    const QString angle_text = QStringLiteral(" 視野角(度) = ") + format_number(view_angle_deg, QStringLiteral("##0.0"));
-    const QString distance_text = QStringLiteral(" 距　離(AU) = ") + format_number(distance_au, QStringLiteral("#0.000"));
+    const QString angle_text =
+        QStringLiteral(" 視野角(度) = ") + format_number(view_angle_deg, QStringLiteral("##0.0"));
+    const QString distance_text =
+        QStringLiteral(" 距　離(AU) = ") + format_number(distance_au, QStringLiteral("#0.000"));
     lblAngle[0]->setText(angle_text);
     lblDistance->setText(distance_text);
 
@@ -53,7 +55,8 @@ void frmAView::DisplayRules(double distance_au)
         const double Y = c - r * std::sin(view_azimuth_deg * PI / 180);
         const double full = 2 * std::sqrt(2.0) * c;
         const double s = distance_au < 0.05 ? full : full * (0.05 / distance_au);
-        lblAngle[1]->setText(QStringLiteral(" 方位角(度) = ") + format_number(view_azimuth_deg, QStringLiteral("##0.0")));
+        lblAngle[1]->setText(QStringLiteral(" 方位角(度) = ") +
+                             format_number(view_azimuth_deg, QStringLiteral("##0.0")));
         shaAV->setBounds(X - (s - 1) / 2, Y - (s - 1) / 2, s, s);
         shaAV->show();
         lblP->moveOnPicture(X, Y - lblP->height() - 5);
@@ -77,7 +80,4 @@ void frmAView::resizeEvent(QResizeEvent *event)
     if (m_shown) DisplayRules(m_distance_au);
 }
 
-void frmAView::cmdClose_Click()
-{
-    frmAView::unload();
-}
+void frmAView::cmdClose_Click() { frmAView::unload(); }

@@ -13,7 +13,7 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     move(TwipsToPx(5700), TwipsToPx(5295));
     picAView = new PictureBox(209, 209, this);
     picAView->setDeviceResolution(true);  // sharp on a high-density screen
-    picAView->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
+    picAView->setSaveMenuEnabled(true);   // "画像を保存…" on the right button
     picAView->setObjectName(QStringLiteral("picAView"));
     picAView->move(8, 8);
     picAView->Cls();
@@ -49,7 +49,8 @@ frmAView::frmAView() : FormWindow("frmAView", QStringLiteral("天体からの眺
     fraViewPoint->setObjectName(QStringLiteral("fraViewPoint"));
     fraViewPoint->setGeometry(226, 102, 186, 76);
     for (int i = 0; i < 2; ++i) {
-        optViewPoint[i] = new ElidedRadioButton(i == 0 ? QStringLiteral("天体1") : QStringLiteral("天体2"), fraViewPoint);
+        optViewPoint[i] =
+            new ElidedRadioButton(i == 0 ? QStringLiteral("天体1") : QStringLiteral("天体2"), fraViewPoint);
         optViewPoint[i]->setObjectName(ArrayName("optViewPoint", i));
         optViewPoint[i]->setGeometry(8, 20 + i * 26, 172, 22);
     }

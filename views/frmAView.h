@@ -47,6 +47,6 @@ protected:
 
 private:
     SquarePictureLayout m_layout;
-    bool m_shown = false;          // DisplayRules has placed the disc
-    double m_distance_au = 0;      // the distance it was given
+    bool m_shown = false;      // DisplayRules has placed the disc
+    double m_distance_au = 0;  // the distance it was given
 };

@@ -13,7 +13,7 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
 
     picPlanets = new PictureBox(241, 241, this);
     picPlanets->setDeviceResolution(true);  // sharp on a high-density screen
-    picPlanets->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
+    picPlanets->setSaveMenuEnabled(true);   // "画像を保存…" on the right button
     picPlanets->setObjectName(QStringLiteral("picPlanets"));
     picPlanets->move(8, 8);
     picPlanets->setToolTip(QStringLiteral("クリックすると惑星画像を表示"));
@@ -59,14 +59,15 @@ frmPlanets::frmPlanets() : FormWindow("frmPlanets", QStringLiteral("Plavoria"))
     fraPlanets2->setGeometry(628, 4, 86, 370);
 
     static const char *const rows[14] = {
-        "直径（km）：", "質量（kg）：", "密度（kg/m^3）：", "長半径（AU）：a", "短半径（AU）：b",
-        "焦点中心距離（AU）：", "自転周期（日）：", "公転周期（年）：P", "平均軌道速度比：",
-        "赤道傾斜角（度）：", "軌道傾斜角（度）：ι", "軌道離心率：e", "昇交点黄経(度)：Ω", "近日点離角(度)：ω"};
-    static const char *const names[14] = {"RR", "M", "D", "AR", "BR", "EA", "SC", "OC", "OS", "AX", "OG", "E", "BOG", "SOG"};
-    QLineEdit **first[14] = {&txtRR1, &txtM1, &txtD1, &txtAR1, &txtBR1, &txtEA1, &txtSC1,
-                             &txtOC1, &txtOS1, &txtAX1, &txtOG1, &txtE1, &txtBOG1, &txtSOG1};
-    QLineEdit **second[14] = {&txtRR2, &txtM2, &txtD2, &txtAR2, &txtBR2, &txtEA2, &txtSC2,
-                              &txtOC2, &txtOS2, &txtAX2, &txtOG2, &txtE2, &txtBOG2, &txtSOG2};
+        "直径（km）：",         "質量（kg）：",     "密度（kg/m^3）：",  "長半径（AU）：a",  "短半径（AU）：b",
+        "焦点中心距離（AU）：", "自転周期（日）：", "公転周期（年）：P", "平均軌道速度比：", "赤道傾斜角（度）：",
+        "軌道傾斜角（度）：ι",  "軌道離心率：e",    "昇交点黄経(度)：Ω", "近日点離角(度)：ω"};
+    static const char *const names[14] = {"RR", "M",  "D",  "AR", "BR", "EA",  "SC",
+                                          "OC", "OS", "AX", "OG", "E",  "BOG", "SOG"};
+    QLineEdit **first[14] = {&txtRR1, &txtM1,  &txtD1,  &txtAR1, &txtBR1, &txtEA1,  &txtSC1,
+                             &txtOC1, &txtOS1, &txtAX1, &txtOG1, &txtE1,  &txtBOG1, &txtSOG1};
+    QLineEdit **second[14] = {&txtRR2, &txtM2,  &txtD2,  &txtAR2, &txtBR2, &txtEA2,  &txtSC2,
+                              &txtOC2, &txtOS2, &txtAX2, &txtOG2, &txtE2,  &txtBOG2, &txtSOG2};
     for (int r = 0; r < 14; ++r) {
         const int y = 20 + r * 24;
         lblRow[r] = new QLabel(QString::fromUtf8(rows[r]), fraPlanets1);

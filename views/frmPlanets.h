@@ -30,13 +30,13 @@ public:
     PictureBox *picDistance;
     QGroupBox *fraPlanets1;
     QGroupBox *fraPlanets2;
-    std::array<QLabel *, 14> lblRow;   // the fourteen row labels
+    std::array<QLabel *, 14> lblRow;  // the fourteen row labels
     // Data texts: ...1 Earth, ...2 the chosen body.
-    QLineEdit *txtRR1, *txtRR2, *txtM1, *txtM2, *txtD1, *txtD2, *txtAR1, *txtAR2, *txtBR1,
-        *txtBR2, *txtEA1, *txtEA2, *txtSC1, *txtSC2, *txtOC1, *txtOC2, *txtOS1, *txtOS2, *txtAX1,
-        *txtAX2, *txtOG1, *txtOG2, *txtE1, *txtE2, *txtBOG1, *txtBOG2, *txtSOG1, *txtSOG2;
+    QLineEdit *txtRR1, *txtRR2, *txtM1, *txtM2, *txtD1, *txtD2, *txtAR1, *txtAR2, *txtBR1, *txtBR2, *txtEA1, *txtEA2,
+        *txtSC1, *txtSC2, *txtOC1, *txtOC2, *txtOS1, *txtOS2, *txtAX1, *txtAX2, *txtOG1, *txtOG2, *txtE1, *txtE2,
+        *txtBOG1, *txtBOG2, *txtSOG1, *txtSOG2;
     QPushButton *cmdClose;
-    GlobeLegend *fraLegend;            // the shading bands, beside the globe
+    GlobeLegend *fraLegend;  // the shading bands, beside the globe
 
     // A new run turns body k: the data columns of the Earth and of k (the
     // second column only for another body), the captions and the angles.

@@ -12,7 +12,7 @@ frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの
     move(TwipsToPx(9795), TwipsToPx(5940));
     picView = new PictureBox(241, 241, this);
     picView->setDeviceResolution(true);  // sharp on a high-density screen
-    picView->setSaveMenuEnabled(true);  // "画像を保存…" on the right button
+    picView->setSaveMenuEnabled(true);   // "画像を保存…" on the right button
     picView->setObjectName(QStringLiteral("picView"));
     picView->move(8, 8);
     picView->Cls();
@@ -23,8 +23,8 @@ frmView::frmView() : FormWindow("frmView", QStringLiteral("主要都市からの
     shaView->setBorderWidth(2);
     shaView->setBorderColor(Qt::white);
     shaView->show();
-    static const char *const captions[12] = {"水星", "金星", "地球", "火星", "木星", "土星",
-                                             "天王星", "海王星", "？", "？", "？", "太陽"};
+    static const char *const captions[12] = {"水星",   "金星",   "地球", "火星", "木星", "土星",
+                                             "天王星", "海王星", "？",   "？",   "？",   "太陽"};
     for (int i = 0; i < 11; ++i) {
         shaPlanets[i] = new ShapeCtl(picView);
         shaPlanets[i]->setObjectName(ArrayName("shaPlanets", i));

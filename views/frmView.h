@@ -18,15 +18,15 @@ public:
     frmView();
 
     PictureBox *picView;
-    ShapeCtl *shaView;                        // the horizon circle
+    ShapeCtl *shaView;  // the horizon circle
     std::array<ShapeCtl *, 11> shaPlanets;
-    std::array<ClickLabel *, 12> lblP;        // 0..10 bodies, 11 the Sun
+    std::array<ClickLabel *, 12> lblP;  // 0..10 bodies, 11 the Sun
     QTimer *tmrView;
     QLabel *lblLoc1;
     QLabel *lblLoc2;
     QLabel *lblLoc3;
     QPushButton *cmdClose;
-    QCheckBox *chkLines;                      // constellation lines shown
+    QCheckBox *chkLines;  // constellation lines shown
 
     // Opens the sky over the place chosen in the city dialog: each body's
     // marker sized and coloured as its body and named, the window shown, the

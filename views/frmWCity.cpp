@@ -24,9 +24,9 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     fraWCity->setObjectName(QStringLiteral("fraWCity"));
     fraWCity->setToolTip(QStringLiteral("地球上に表示する都市"));
     fraWCity->setGeometry(6, 32, 360, 196);
-    static const char *const captions[14] = {"ニューヨーク", "ワシントン", "ロンドン", "ローマ", "ニューデリー",
-                                             "シドニー", "オタワ", "ベルリン", "ﾘｵﾃﾞｼﾞｬﾈｲﾛ", "パリ",
-                                             "モスクワ", "北京", "東京", "その他"};
+    static const char *const captions[14] = {"ニューヨーク", "ワシントン", "ロンドン", "ローマ",     "ニューデリー",
+                                             "シドニー",     "オタワ",     "ベルリン", "ﾘｵﾃﾞｼﾞｬﾈｲﾛ", "パリ",
+                                             "モスクワ",     "北京",       "東京",     "その他"};
     for (int i = 0; i < 14; ++i) {
         optWCity[i] = new QRadioButton(QString::fromUtf8(captions[i]), fraWCity);
         optWCity[i]->setObjectName(ArrayName("optWCity", i));
@@ -64,8 +64,7 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     cmdOK->setDefault(true);
     UseDialogKeys(this);
 
-    for (int i = 0; i < 14; ++i)
-        connect(optWCity[i], &QRadioButton::clicked, this, [this, i] { optWCity_Click(i); });
+    for (int i = 0; i < 14; ++i) connect(optWCity[i], &QRadioButton::clicked, this, [this, i] { optWCity_Click(i); });
     connect(chkWCity, &QCheckBox::toggled, this, [this] { chkWCity_Click(); });
     // The two boxes are the model's choices for the globe: a dialog built
     // afresh starts them from its design, and every change goes to the model.

@@ -3,10 +3,7 @@
 #include "ui/controls.h"
 #include "ui/palette.h"
 
-bool VisibleFaceIsNight(const Vec3 &sun_dir_view)
-{
-    return sun_dir_view.z < 0;
-}
+bool VisibleFaceIsNight(const Vec3 &sun_dir_view) { return sun_dir_view.z < 0; }
 
 GlobeLegend::GlobeLegend(QWidget *parent) : QGroupBox(QStringLiteral("太陽光の角度"), parent)
 {
@@ -39,7 +36,4 @@ GlobeLegend::GlobeLegend(QWidget *parent) : QGroupBox(QStringLiteral("太陽光�
     lblNight->hide();
 }
 
-void GlobeLegend::setSunDirection(const Vec3 &sun_dir_view)
-{
-    lblNight->setVisible(VisibleFaceIsNight(sun_dir_view));
-}
+void GlobeLegend::setSunDirection(const Vec3 &sun_dir_view) { lblNight->setVisible(VisibleFaceIsNight(sun_dir_view)); }

@@ -26,9 +26,9 @@ std::vector<Vec3> view_vertices;
 namespace {
 
 // Fills one data column of the rotation view with body k.
-void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdit *ar, QLineEdit *br,
-                      QLineEdit *ea, QLineEdit *sc, QLineEdit *oc, QLineEdit *os, QLineEdit *ax,
-                      QLineEdit *og, QLineEdit *e, QLineEdit *bog, QLineEdit *sog)
+void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdit *ar, QLineEdit *br, QLineEdit *ea,
+                      QLineEdit *sc, QLineEdit *oc, QLineEdit *os, QLineEdit *ax, QLineEdit *og, QLineEdit *e,
+                      QLineEdit *bog, QLineEdit *sog)
 {
     rr->setText(number_text(BodyTable.diameter_km[k]));
     m->setText(number_text(BodyTable.mass_kg[k]));
@@ -50,16 +50,16 @@ void FillPlanetColumn(int k, QLineEdit *rr, QLineEdit *m, QLineEdit *d, QLineEdi
 
 void frmPlanets::ShowRunBody(int k)
 {
-    FillPlanetColumn(3, txtRR1, txtM1, txtD1, txtAR1, txtBR1, txtEA1, txtSC1, txtOC1, txtOS1, txtAX1, txtOG1,
-                     txtE1, txtBOG1, txtSOG1);
+    FillPlanetColumn(3, txtRR1, txtM1, txtD1, txtAR1, txtBR1, txtEA1, txtSC1, txtOC1, txtOS1, txtAX1, txtOG1, txtE1,
+                     txtBOG1, txtSOG1);
     if (k == 3) {
         fraPlanets2->hide();
     } else {
         const QString name = RunModel::bodyName(k);
         setWindowTitle(name);
         fraPlanets2->setTitle(k >= FIRST_USER_SLOT ? name.left(10) : name);
-        FillPlanetColumn(k, txtRR2, txtM2, txtD2, txtAR2, txtBR2, txtEA2, txtSC2, txtOC2, txtOS2, txtAX2,
-                         txtOG2, txtE2, txtBOG2, txtSOG2);
+        FillPlanetColumn(k, txtRR2, txtM2, txtD2, txtAR2, txtBR2, txtEA2, txtSC2, txtOC2, txtOS2, txtAX2, txtOG2, txtE2,
+                         txtBOG2, txtSOG2);
     }
     txtOA->setText(QStringLiteral("0.0 °"));
     txtSA->setText(QStringLiteral("0.0 °"));
@@ -125,9 +125,8 @@ void frmPlanets::tmrPlanets_Timer()
     // 14. The faces, straight into the picture's image.
     const bool shade = RunModel::get().shading();
     const double c = ViewSettings.planet_center_px;
-    const double k = BodyTable.marker_radius_px[5] != 0
-                         ? BodyTable.marker_radius_px[b] / BodyTable.marker_radius_px[5]
-                         : 1;
+    const double k =
+        BodyTable.marker_radius_px[5] != 0 ? BodyTable.marker_radius_px[b] / BodyTable.marker_radius_px[5] : 1;
     uint32_t palette[16];
     for (int i = 0; i < 16; ++i) palette[i] = PaletteColor(i).rgb();
     {

@@ -23,15 +23,11 @@ struct ChartPoint {
 
 ChartPoint ToChart(const StarChart &c, const Vec3 &d)
 {
-    return {c.m[0][0] * d.x + c.m[0][1] * d.y + c.m[0][2] * d.z,
-            c.m[1][0] * d.x + c.m[1][1] * d.y + c.m[1][2] * d.z,
+    return {c.m[0][0] * d.x + c.m[0][1] * d.y + c.m[0][2] * d.z, c.m[1][0] * d.x + c.m[1][1] * d.y + c.m[1][2] * d.z,
             c.m[2][0] * d.x + c.m[2][1] * d.y + c.m[2][2] * d.z};
 }
 
-QPointF ToPixel(const StarChart &c, double x, double y)
-{
-    return {c.cx + c.half_width * x, c.cy - c.half_width * y};
-}
+QPointF ToPixel(const StarChart &c, double x, double y) { return {c.cx + c.half_width * x, c.cy - c.half_width * y}; }
 
 // A segment cut at the horizon: the part above it, or false when none is.
 bool SegmentAbove(const StarChart &c, const StarSegment &s, QLineF &out)
@@ -48,7 +44,10 @@ bool SegmentAbove(const StarChart &c, const StarSegment &s, QLineF &out)
             h.x /= len;
             h.y /= len;
         }
-        if (a.z > 0) a = h; else b = h;
+        if (a.z > 0)
+            a = h;
+        else
+            b = h;
     }
     out = QLineF(ToPixel(c, a.x, a.y), ToPixel(c, b.x, b.y));
     return true;
@@ -82,8 +81,8 @@ const QImage &StarSprite(const QColor &c, double r, double ratio)
 
 }  // namespace
 
-std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &chart,
-                                      const StarCatalogue &catalogue, bool day, bool lines)
+std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &chart, const StarCatalogue &catalogue,
+                                      bool day, bool lines)
 {
     // Device pixels per picture pixel: lines stay one device pixel wide and
     // stars are sized in device pixels.

@@ -14,5 +14,5 @@ class PictureBox;
 // constellation lines as faint lines when `lines` is set, and the compass
 // points 北 東 南 西 just inside the rim. Returns the boxes of the four
 // compass letters (picture pixels), for keeping the name labels off them.
-std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &chart,
-                                      const StarCatalogue &catalogue, bool day, bool lines);
+std::vector<LabelBox> DrawSkyBackdrop(PictureBox *picture, const StarChart &chart, const StarCatalogue &catalogue,
+                                      bool day, bool lines);

@@ -81,7 +81,7 @@ TEST_F(ActiveTest, EarthAtOneAu)
     EXPECT_EQ(t->linActive->x2(), 370);
     EXPECT_EQ(t->linActive->y2(), 250);
 
-    t->lblPlanets_Click(3);   // Mars at (0.6, −0.8, 0): 1 AU from the Sun
+    t->lblPlanets_Click(3);  // Mars at (0.6, −0.8, 0): 1 AU from the Sun
     t->tmrActive_Timer();
     EXPECT_EQ(panel->windowTitle(), QStringLiteral("火星"));
     const LineCtl *inner = frmMVEM::get()->linActive;
@@ -98,10 +98,14 @@ TEST(ActivePicture, FileChoice)
         const char *file;
     };
     const Case cases[] = {
-        {3, "", "images/3.jpg"},          {8, "", "images/8.jpg"},
-        {9, "134340 Pluto", "images/9.jpg"}, {10, "134340 Pluto", "images/9.jpg"},
-        {11, "134340 pluto", "images/Q.jpg"}, {9, "Pluto", "images/Q.jpg"},
-        {9, "134340 Pluto ", "images/Q.jpg"}, {9, "", "images/Q.jpg"},
+        {3, "", "images/3.jpg"},
+        {8, "", "images/8.jpg"},
+        {9, "134340 Pluto", "images/9.jpg"},
+        {10, "134340 Pluto", "images/9.jpg"},
+        {11, "134340 pluto", "images/Q.jpg"},
+        {9, "Pluto", "images/Q.jpg"},
+        {9, "134340 Pluto ", "images/Q.jpg"},
+        {9, "", "images/Q.jpg"},
     };
     for (const Case &c : cases) EXPECT_EQ(BodyPictureFile(c.body, QString::fromUtf8(c.name)), c.file) << c.name;
 }
@@ -137,7 +141,7 @@ TEST_F(ActiveTest, CountdownClosesAfter300TicksEvenAfterTheRunEnds)
     frmTrace *t = frmTrace::get();
     t->tmrTrace->start();
     t->lblPlanets_Click(2);
-    t->tmrTrace->stop();   // the run ends; the panel counts on
+    t->tmrTrace->stop();  // the run ends; the panel counts on
     Ticks(299);
     EXPECT_TRUE(frmActive::loaded());
     EXPECT_TRUE(t->tmrActive->isActive());

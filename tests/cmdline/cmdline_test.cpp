@@ -67,7 +67,7 @@ TEST(CommandLine, PreciseTicksThePreciseModelAlongsideAStartInstant)
 QString Refusal(const char *what)
 {
     return QStringLiteral("plavorix: ") + QString::fromUtf8(what) +
-           QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+        QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
 }
 
 TEST(CommandLine, BadValuesExitWithStatusTwo)
@@ -85,11 +85,13 @@ TEST(CommandLine, BadValuesExitWithStatusTwo)
         {{"--at", "tomorrow"},
          "--at の日時 \"tomorrow\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
         {{"--at", "2023-01-01"},
-         "--at の日時 \"2023-01-01\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
+         "--at の日時 \"2023-01-01\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 "
+         "00:00:00\"）。"},
         {{"--at", "2023/01/01 00:00:00"},
          "--at の日時 \"2023/01/01 00:00:00\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 "
          "00:00:00\"）。"},
-        {{"--at", ""}, "--at の日時 \"\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
+        {{"--at", ""},
+         "--at の日時 \"\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です（例: \"2003-08-01 00:00:00\"）。"},
         {{"--at"}, "--at の後に日時 \"YYYY-MM-DD hh:mm:ss\" を指定してください。"},
         {{"--at", "2003-08-01 00:00:00", "--at", "2003-08-02 00:00:00"}, "--at は一度だけ指定してください。"},
         {{"--speed", "10"}, "不明なオプションです: speed"},
@@ -111,7 +113,10 @@ TEST(CommandLine, BadValuesExitWithStatusTwo)
 TEST(CommandLine, EchoOfABadValueIsCut)
 {
     const QString huge(100000, QLatin1Char('9'));
-    struct Case { QStringList args; QString shown; } cases[] = {
+    struct Case {
+        QStringList args;
+        QString shown;
+    } cases[] = {
         {{"--at", huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
         {{"--at", "2023\n01"}, QStringLiteral("\"2023?01\"")},
         {{huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
@@ -134,16 +139,20 @@ TEST(CommandLine, HelpAndVersion)
         EXPECT_TRUE(r.out.startsWith(QStringLiteral("使い方: plavorix [--at \"YYYY-MM-DD hh:mm:ss\"]\n")))
             << r.out.toStdString();
         // The option's lines whole, with the years in their order.
-        EXPECT_TRUE(r.out.contains(QStringLiteral(
-            "  --at <日時>     指定した日時（日本時間）から公転運動を開始します。\n"
-            "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は 1～5000 です。\n")))
+        EXPECT_TRUE(
+            r.out.contains(QStringLiteral("  --at <日時>     指定した日時（日本時間）から公転運動を開始します。\n"
+                                          "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は 1～5000 です。\n")))
             << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty());
     }
     const CommandLineResult v = Parse({QStringLiteral("--version")});
     EXPECT_EQ(v.exit_code, 0);
     // The about box's form of the version: major "." minor and revision.
-    EXPECT_EQ(v.out, QStringLiteral("Plavoria %1.%2%3\n").arg(PLAVORIA_VERSION_MAJOR).arg(PLAVORIA_VERSION_MINOR).arg(PLAVORIA_VERSION_PATCH));
+    EXPECT_EQ(v.out,
+              QStringLiteral("Plavoria %1.%2%3\n")
+                  .arg(PLAVORIA_VERSION_MAJOR)
+                  .arg(PLAVORIA_VERSION_MINOR)
+                  .arg(PLAVORIA_VERSION_PATCH));
     EXPECT_TRUE(v.err.isEmpty());
 }
 
@@ -167,7 +176,7 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
     struct Case {
         QStringList args;
         int status;
-        QString out;    // the whole standard output; null: anything
+        QString out;      // the whole standard output; null: anything
         const char *err;  // part of standard error
     };
     const Case cases[] = {
@@ -193,8 +202,10 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
         EXPECT_EQ(program.exitCode(), c.status) << what;
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
         const QString err = QString::fromLocal8Bit(program.readAllStandardError());
-        if (!c.out.isNull()) EXPECT_EQ(out, c.out) << what;
-        else EXPECT_TRUE(out.contains(QStringLiteral("--at"))) << what;
+        if (!c.out.isNull())
+            EXPECT_EQ(out, c.out) << what;
+        else
+            EXPECT_TRUE(out.contains(QStringLiteral("--at"))) << what;
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << what << ": " << err.toStdString();
         EXPECT_TRUE(QDir(work.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty())
             << what;
@@ -211,8 +222,9 @@ TEST(CommandLine, ProgramRefusesBadValueBeforeDoingAnything)
     ASSERT_TRUE(work.isValid() && runtime.isValid());
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("2023-02-30 00:00:00"), Refusal("--at の日付 2023-02-30 は存在しません。")},
-        {QStringLiteral("abc"), Refusal("--at の日時 \"abc\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
-                                        "（例: \"2003-08-01 00:00:00\"）。")},
+        {QStringLiteral("abc"),
+         Refusal("--at の日時 \"abc\" を読めません。形式は \"YYYY-MM-DD hh:mm:ss\" です"
+                 "（例: \"2003-08-01 00:00:00\"）。")},
     };
     for (const auto &[value, message] : cases) {
         QProcess program;

@@ -22,22 +22,19 @@ struct JdCase {
 TEST(GD2JD2, WorkedValues)
 {
     const JdCase cases[] = {
-        {{2010, 7, 23, 0, 0, 0}, 0, 2455400.5},
-        {{2010, 7, 23, 9, 0, 0}, 1, 2455400.5},     // local time, 9 h ahead
-        {{2000, 1, 1, 12, 0, 0}, 0, 2451545.0},
-        {{2014, 3, 21, 1, 57, 0}, 1, 2456737.20625},
-        {{1582, 10, 15, 0, 0, 0}, 0, 2299160.5},   // Gregorian throughout:
-        {{1582, 10, 4, 0, 0, 0}, 0, 2299149.5},    // no Julian-calendar switch
-        {{2024, 2, 29, 0, 0, 0}, 0, 2460369.5},
-        {{2024, 1, 31, 0, 0, 0}, 0, 2460340.5},    // January as month 13
-        {{2010, 7, 23, 0, 0, 0}, 2, 2455400.5},    // any flag but 1 means UT
+        {{2010, 7, 23, 0, 0, 0}, 0, 2455400.5},  {{2010, 7, 23, 9, 0, 0}, 1, 2455400.5},  // local time, 9 h ahead
+        {{2000, 1, 1, 12, 0, 0}, 0, 2451545.0},  {{2014, 3, 21, 1, 57, 0}, 1, 2456737.20625},
+        {{1582, 10, 15, 0, 0, 0}, 0, 2299160.5},                                          // Gregorian throughout:
+        {{1582, 10, 4, 0, 0, 0}, 0, 2299149.5},                                           // no Julian-calendar switch
+        {{2024, 2, 29, 0, 0, 0}, 0, 2460369.5},  {{2024, 1, 31, 0, 0, 0}, 0, 2460340.5},  // January as month 13
+        {{2010, 7, 23, 0, 0, 0}, 2, 2455400.5},                                           // any flag but 1 means UT
         {{2010, 7, 23, 0, 0, 0}, -1, 2455400.5},
     };
     for (const JdCase &c : cases) {
         const Instant &t = c.at;
         EXPECT_NEAR(GD2JD2(t.year, t.month, t.day, t.hour, t.minute, t.second, c.flag), c.jd, 1e-9)
-            << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute
-            << ":" << t.second << " flag " << c.flag;
+            << t.year << "-" << t.month << "-" << t.day << " " << t.hour << ":" << t.minute << ":" << t.second
+            << " flag " << c.flag;
     }
 }
 
@@ -109,8 +106,8 @@ TEST(JD2GD2, RoundTripKeepsDateAndTime)
     // Over four centuries the instant comes back unchanged.
     for (double jd0 = GD2JD2(1800, 1, 1, 0, 0, 0, 0); jd0 < 2488070; jd0 += 97.3) {
         const Instant d = ToDate(jd0, 0);
-        for (const Instant &hm : {Instant{0, 0, 0, 0, 0, 0}, Instant{0, 0, 0, 8, 27, 0},
-                                  Instant{0, 0, 0, 13, 5, 31}, Instant{0, 0, 0, 23, 59, 59}}) {
+        for (const Instant &hm : {Instant{0, 0, 0, 0, 0, 0}, Instant{0, 0, 0, 8, 27, 0}, Instant{0, 0, 0, 13, 5, 31},
+                                  Instant{0, 0, 0, 23, 59, 59}}) {
             for (int16_t flag : {0, 1}) {
                 const double jd = GD2JD2(d.year, d.month, d.day, hm.hour, hm.minute, hm.second, flag);
                 const Instant back = ToDate(jd, flag);
@@ -174,15 +171,15 @@ TEST(DT_split, Cases)
         {"2021/09/14 11:51:05", 6, 0, {2021, 9, 14, 11, 51, 5}},
         {"2021/09/14 11:51:05", 3, 0, {2021, 9, 14, -99, -99, -99}},
         {"2021/09/14 11:51:05 xyz", 6, 0, {2021, 9, 14, 11, 51, 5}},  // rest not looked at
-        {"2021//9 3", 3, 0, {2021, 9, 3, -99}},                        // doubled separator
+        {"2021//9 3", 3, 0, {2021, 9, 3, -99}},                       // doubled separator
         {"2021-9-3", 3, 0, {2021, 9, 3, -99}},
         {"  2021/9/3  ", 3, 0, {2021, 9, 3, -99}},
-        {"1.5/2.5/3", 3, 0, {2, 2, 3, -99}},                          // halves to even
-        {"2021/9", 3, 1, {2021, 9, -99, -99}},                        // too few numbers
-        {"2021/ab/3", 3, 1, {2021, -99, -99, -99}},                   // not a number
+        {"1.5/2.5/3", 3, 0, {2, 2, 3, -99}},         // halves to even
+        {"2021/9", 3, 1, {2021, 9, -99, -99}},       // too few numbers
+        {"2021/ab/3", 3, 1, {2021, -99, -99, -99}},  // not a number
         {"2021/9a/3", 3, 1, {2021, -99, -99, -99}},
-        {"70000/1/1", 3, 1, {-99, -99, -99, -99}},                    // beyond 16 bits
-        {"2021/9/3", 2, 1, {-99, -99, -99}},                          // count out of range:
+        {"70000/1/1", 3, 1, {-99, -99, -99, -99}},                        // beyond 16 bits
+        {"2021/9/3", 2, 1, {-99, -99, -99}},                              // count out of range:
         {"2021/9/3 1:2:3 4", 7, 1, {-99, -99, -99, -99, -99, -99, -99}},  // text unread
         {"", 3, 1, {-99, -99, -99}},
         {"///", 3, 1, {-99, -99, -99}},
@@ -193,8 +190,7 @@ TEST(DT_split, Cases)
         int16_t error = -1;
         DT_split(c.count, QString::fromUtf8(c.text), parts, 7, error);
         EXPECT_EQ(error, c.error) << c.text << " count " << c.count;
-        for (size_t k = 0; k < c.parts.size(); ++k)
-            EXPECT_EQ(parts[k + 1], c.parts[k]) << c.text << " part " << k + 1;
+        for (size_t k = 0; k < c.parts.size(); ++k) EXPECT_EQ(parts[k + 1], c.parts[k]) << c.text << " part " << k + 1;
     }
 }
 

@@ -164,9 +164,9 @@ struct PairCase {
 TEST_F(Forecast, EveryApproachMatchesAFineScanAndMinuteBruteForce)
 {
     const PairCase cases[] = {
-        {3, 4, 2003, 20, 0.5},   {1, 2, 2026, 10, 0.25},  {3, 0, 2026, 10, 0.5},   {1, 0, 2026, 5, 0.1},
-        {5, 6, 1990, 60, 5},     {7, 8, 1900, 400, 10},   {3, 9, 1980, 12, 0.1},  {3, 10, 2026, 20, 0.25},
-        {9, 0, 1900, 90, 0.5},
+        {3, 4, 2003, 20, 0.5}, {1, 2, 2026, 10, 0.25},  {3, 0, 2026, 10, 0.5},
+        {1, 0, 2026, 5, 0.1},  {5, 6, 1990, 60, 5},     {7, 8, 1900, 400, 10},
+        {3, 9, 1980, 12, 0.1}, {3, 10, 2026, 20, 0.25}, {9, 0, 1900, 90, 0.5},
     };
     for (const PairCase &c : cases) {
         SCOPED_TRACE(testing::Message() << "pair " << c.a << "-" << c.b << " from " << c.year);
@@ -234,7 +234,7 @@ TEST_F(Forecast, OneBodyToTheSunMatchesAScanOfItsDistance)
                            // at perihelion that it ties to the last bit over minutes
     };
     const Case cases[] = {
-        {1, 2026, 0.25, true, 1.5}, {6, 2026, 5, true, 1.5},   {8, 2026, 10, true, 10}, {8, 2050, 10, false, 10},
+        {1, 2026, 0.25, true, 1.5}, {6, 2026, 5, true, 1.5},   {8, 2026, 10, true, 10},  {8, 2050, 10, false, 10},
         {9, 1900, 0.5, true, 1.5},  {9, 1990, 0.5, true, 1.5}, {10, 2026, 1, true, 1.5}, {11, 2026, 0.5, false, 1.5},
     };
     const OrbitElements sun = ElementsOf(0);
@@ -321,7 +321,10 @@ TEST_F(Forecast, ABodyCirclingInAnInstantIsNotSearchedForever)
 // next approach is looked for beyond the span.
 TEST_F(Forecast, NeverNamesAnInstantPastTheRunsRange)
 {
-    struct Case { int a, b; double start; } cases[] = {
+    struct Case {
+        int a, b;
+        double start;
+    } cases[] = {
         {3, 4, GD2JD2(4990, 1, 1, 0, 0, 0, 1)},
         {3, 4, GD2JD2(5000, 12, 1, 0, 0, 0, 1)},
         {5, 8, GD2JD2(4950, 1, 1, 0, 0, 0, 1)},
@@ -346,7 +349,8 @@ TEST_F(Forecast, NeverNamesAnInstantPastTheRunsRange)
     last.has_next = last.has_closest = true;
     last.next.jd = last.closest.jd = RunRangeLastJd() - 10.0 / 86400;
     last.next.distance_au = last.closest.distance_au = 0.5;
-    EXPECT_TRUE(ForecastText(last).startsWith(QStringLiteral("次の最接近：5000/12/31\n"))) << ForecastText(last).toStdString();
+    EXPECT_TRUE(ForecastText(last).startsWith(QStringLiteral("次の最接近：5000/12/31\n")))
+        << ForecastText(last).toStdString();
     const ApproachForecast atEnd = ForecastApproaches(ElementsOf(3), ElementsOf(4), RunRangeLastJd());
     EXPECT_EQ(ForecastText(atEnd), QStringLiteral("次の最接近：なし\n100年以内の最接近：なし"));
 }
@@ -362,7 +366,11 @@ TEST_F(Forecast, WhenItCannotForecastTheTextSaysWhy)
     instant.period_ratio = 1e-300;
     OrbitElements beyond = ElementsOf(3);
     beyond.period_ratio = 1e-320;  // the mean motion is no longer a number
-    struct Case { const char *what; OrbitElements el; QString text; } cases[] = {
+    struct Case {
+        const char *what;
+        OrbitElements el;
+        QString text;
+    } cases[] = {
         {"e = 0.999999", grazing, QStringLiteral("予測できません（天体の動きが速すぎます）")},
         {"period 1e-300", instant, QStringLiteral("予測できません（天体の動きが速すぎます）")},
         {"period 1e-320", beyond, QStringLiteral("予測できません（軌道要素が計算できる範囲を超えています）")},
@@ -393,8 +401,9 @@ TEST(ForecastText, DateAndDistanceStyle)
     f.next = {GD2JD2(2003, 8, 27, 0, 0, 0, 1), 1.0};
     f.has_closest = true;
     f.closest = {GD2JD2(2287, 8, 29, 23, 59, 40, 1), 0.3727};
-    EXPECT_EQ(ForecastText(f), QStringLiteral("次の最接近：2003/8/27\n1.000 AU ( 149,597,871 km)\n"
-                                              "100年以内の最接近：2287/8/30\n0.373 AU ( 55,755,127 km)"));
+    EXPECT_EQ(ForecastText(f),
+              QStringLiteral("次の最接近：2003/8/27\n1.000 AU ( 149,597,871 km)\n"
+                             "100年以内の最接近：2287/8/30\n0.373 AU ( 55,755,127 km)"));
     f.has_next = f.has_closest = false;
     EXPECT_EQ(ForecastText(f), QStringLiteral("次の最接近：なし\n100年以内の最接近：なし"));
 }

@@ -7,10 +7,7 @@ namespace {
 
 constexpr double W = 237, H = 237;
 
-bool Inside(const LabelBox &b)
-{
-    return b.left >= 0 && b.top >= 0 && b.right() <= W && b.bottom() <= H;
-}
+bool Inside(const LabelBox &b) { return b.left >= 0 && b.top >= 0 && b.right() <= W && b.bottom() <= H; }
 
 void ExpectApart(const std::vector<LabelBox> &v, const std::vector<LabelBox> &fixed = {})
 {
@@ -38,10 +35,10 @@ TEST(Labels, LabelLeavingThePictureIsMovedInside)
         LabelBox in;
         double left, top;
     } cases[] = {
-        {{230, 50, 30, 12}, W - 30, 50},   // past the right edge
-        {{-8, 50, 30, 12}, 0, 50},         // past the left edge
-        {{50, -5, 30, 12}, 50, 0},         // above the top
-        {{50, 232, 30, 12}, 50, H - 12},   // below the bottom
+        {{230, 50, 30, 12}, W - 30, 50},  // past the right edge
+        {{-8, 50, 30, 12}, 0, 50},        // past the left edge
+        {{50, -5, 30, 12}, 50, 0},        // above the top
+        {{50, 232, 30, 12}, 50, H - 12},  // below the bottom
         {{300, 300, 30, 12}, W - 30, H - 12},
     };
     for (const Case &c : cases) {

@@ -78,8 +78,7 @@ TEST(format_number, NonFiniteValuesDoNotCrash)
 {
     EXPECT_EQ(format_number(std::nan(""), QStringLiteral("##0.0")), QStringLiteral("NaN"));
     EXPECT_EQ(format_number(-INFINITY, QStringLiteral("##0.0")), QStringLiteral("-Infinity"));
-    EXPECT_EQ(format_number(std::numeric_limits<double>::max(), QStringLiteral("#,##0.000")).size(),
-              309 + 102 + 4);
+    EXPECT_EQ(format_number(std::numeric_limits<double>::max(), QStringLiteral("#,##0.000")).size(), 309 + 102 + 4);
 }
 
 TEST(number_text, Cases)
@@ -124,30 +123,14 @@ TEST(is_number, AcceptsAndRejects)
         bool ok;
         double value;
     } cases[] = {
-        {" 12.5 ", true, 12.5},
-        {"-3", true, -3},
-        {"+2E-2", true, 0.02},
-        {"1e3", true, 1000},
-        {"1,234.5", true, 1234.5},
-        {"1,234,567", true, 1234567},
-        {".5", true, 0.5},
-        {"5.", true, 5},
-        {"\t7\t", true, 7},
-        {"", false, 0},
-        {"   ", false, 0},
-        {"abc", false, 0},
-        {"12a", false, 0},
-        {"1 2", false, 0},
-        {".", false, 0},
-        {"-", false, 0},
-        {"1e", false, 0},
-        {"1e+", false, 0},
-        {"--1", false, 0},
-        {"1.2.3", false, 0},
-        {",123", false, 0},
-        {"1,,2", false, 0},
-        {"12,", false, 0},
-        {"1.5,0", false, 0},
+        {" 12.5 ", true, 12.5}, {"-3", true, -3},          {"+2E-2", true, 0.02},
+        {"1e3", true, 1000},    {"1,234.5", true, 1234.5}, {"1,234,567", true, 1234567},
+        {".5", true, 0.5},      {"5.", true, 5},           {"\t7\t", true, 7},
+        {"", false, 0},         {"   ", false, 0},         {"abc", false, 0},
+        {"12a", false, 0},      {"1 2", false, 0},         {".", false, 0},
+        {"-", false, 0},        {"1e", false, 0},          {"1e+", false, 0},
+        {"--1", false, 0},      {"1.2.3", false, 0},       {",123", false, 0},
+        {"1,,2", false, 0},     {"12,", false, 0},         {"1.5,0", false, 0},
         {"１２", false, 0},   // full-width digits
         {"1e999", false, 0},  // beyond a double: refused rather than infinite
     };
@@ -164,10 +147,9 @@ TEST(leading_number, Cases)
         const char *text;
         double value;
     } cases[] = {
-        {" 2021", 2021}, {"09", 9},       {".5", 0.5},      {"-.5", -0.5},  {"+7", 7},
-        {"12a", 12},     {"-3.25x", -3.25}, {"1.2.3", 1.2}, {"1e3", 1},     {"1,000", 1},
-        {"5.", 5},       {"", 0},          {"abc", 0},      {"-", 0},       {".", 0},
-        {"  -", 0},      {"a1", 0},
+        {" 2021", 2021},   {"09", 9},      {".5", 0.5}, {"-.5", -0.5}, {"+7", 7}, {"12a", 12},
+        {"-3.25x", -3.25}, {"1.2.3", 1.2}, {"1e3", 1},  {"1,000", 1},  {"5.", 5}, {"", 0},
+        {"abc", 0},        {"-", 0},       {".", 0},    {"  -", 0},    {"a1", 0},
     };
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(leading_number(QString::fromUtf8(c.text)), c.value) << '"' << c.text << '"';
@@ -186,10 +168,9 @@ TEST(round_to_int16, HalvesToEvenAndRange)
         bool ok;
         int16_t out;
     } cases[] = {
-        {2.5, true, 2},          {3.5, true, 4},         {-2.5, true, -2},   {-3.5, true, -4},
-        {2.4999, true, 2},       {2.5001, true, 3},      {32767.4, true, 32767},
-        {-32768.5, true, -32768}, {32767.5, false, 0},   {-32769, false, 0}, {40000, false, 0},
-        {std::nan(""), false, 0}, {INFINITY, false, 0},
+        {2.5, true, 2},    {3.5, true, 4},           {-2.5, true, -2},         {-3.5, true, -4},    {2.4999, true, 2},
+        {2.5001, true, 3}, {32767.4, true, 32767},   {-32768.5, true, -32768}, {32767.5, false, 0}, {-32769, false, 0},
+        {40000, false, 0}, {std::nan(""), false, 0}, {INFINITY, false, 0},
     };
     for (const auto &c : cases) {
         int16_t out = 123;

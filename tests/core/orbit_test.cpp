@@ -15,10 +15,7 @@ const double kPi = 4 * std::atan(1.0);
 const double kDeg = kPi / 180;
 
 // Kepler residual E − e·sin E − M in radians (E, M in degrees).
-double KeplerResidual(double E, double e, double M)
-{
-    return E * kDeg - e * std::sin(E * kDeg) - M * kDeg;
-}
+double KeplerResidual(double E, double e, double M) { return E * kDeg - e * std::sin(E * kDeg) - M * kDeg; }
 
 TEST(M2E_set, SolvesKeplersEquation)
 {
@@ -113,8 +110,7 @@ TEST(OrbitSet, EarthAtPerihelion)
     FillPlanetConstants();
     const BodyTableT &b = BodyTable;
     double x, y, z;
-    OrbitSet(b.inclination_deg[3], b.node_deg[3], b.peri_arg_deg[3], b.eccentricity[3],
-             b.semi_major_au[3], 0, x, y, z);
+    OrbitSet(b.inclination_deg[3], b.node_deg[3], b.peri_arg_deg[3], b.eccentricity[3], b.semi_major_au[3], 0, x, y, z);
     EXPECT_NEAR(std::sqrt(x * x + y * y + z * z), 0.9833, 1e-12);
 }
 
@@ -125,19 +121,10 @@ struct LatLonCase {
 TEST(LAT_LON_3D, Cases)
 {
     const LatLonCase cases[] = {
-        {0, 0, -1, 0, 180},   // −z axis is 180, not −180
-        {-1, 0, 0, 0, -90},
-        {1, 0, 0, 0, 90},
-        {0, 0, 1, 0, 0},
-        {0, 5, 0, 90, 0},
-        {0, -2, 0, -90, 0},
-        {0, 0, 0, 0, 0},
-        {1, 0, 1, 0, 45},
-        {1, 0, -1, 0, 135},
-        {-1, 0, 1, 0, -45},
-        {-1, 0, -1, 0, -135},
-        {0, 1, 1, 45, 0},
-        {3, -4, 0, -53.13010235415598, 90},
+        {0, 0, -1, 0, 180},  // −z axis is 180, not −180
+        {-1, 0, 0, 0, -90}, {1, 0, 0, 0, 90},     {0, 0, 1, 0, 0},  {0, 5, 0, 90, 0},
+        {0, -2, 0, -90, 0}, {0, 0, 0, 0, 0},      {1, 0, 1, 0, 45}, {1, 0, -1, 0, 135},
+        {-1, 0, 1, 0, -45}, {-1, 0, -1, 0, -135}, {0, 1, 1, 45, 0}, {3, -4, 0, -53.13010235415598, 90},
     };
     for (const LatLonCase &c : cases) {
         double lat = -999, lon = -999;
@@ -165,8 +152,7 @@ TEST(Acos, Cases)
     const struct {
         double x, want;
     } cases[] = {
-        {1.0000000001, 0}, {1, 0}, {7, 0}, {-1, kPi}, {-1.5, kPi},
-        {0, kPi / 2},      {0.5, kPi / 3}, {-0.5, 2 * kPi / 3},
+        {1.0000000001, 0}, {1, 0}, {7, 0}, {-1, kPi}, {-1.5, kPi}, {0, kPi / 2}, {0.5, kPi / 3}, {-0.5, 2 * kPi / 3},
     };
     for (const auto &c : cases) EXPECT_NEAR(Acos(c.x), c.want, 1e-15) << c.x;
     for (double x = -0.999; x < 1; x += 0.0371) EXPECT_NEAR(Acos(x), std::acos(x), 1e-12) << x;

@@ -74,12 +74,12 @@ struct Body {
     const char *name;
     double epoch, e, i, peri, node, a, period_years, M;
 };
-const Body kHalley{"1P/Halley", 2449400.5, 0.967142908462304, 162.262690579161, 111.3324851045177,
-                   58.42008097656843, 17.8341442925535, 75.3158906863411, 38.3842644764366};
-const Body kEncke{"2P/Encke", 2457296.5, 0.8483394575302023, 11.78141839678284, 186.5472789415125,
-                  334.5677847501931, 2.215141139947877, 3.29693440558782, 202.74009803038277};
-const Body kEros{"433 Eros", 2459800.5, 0.2227328427416296, 10.82795835269297, 178.9325148860407,
-                 304.2910556026917, 1.4581505451557, 1.76080697174514, 358.8212586092838};
+const Body kHalley{"1P/Halley",       2449400.5,        0.967142908462304, 162.262690579161, 111.3324851045177,
+                   58.42008097656843, 17.8341442925535, 75.3158906863411,  38.3842644764366};
+const Body kEncke{"2P/Encke",        2457296.5,         0.8483394575302023, 11.78141839678284, 186.5472789415125,
+                  334.5677847501931, 2.215141139947877, 3.29693440558782,   202.74009803038277};
+const Body kEros{"433 Eros",        2459800.5,       0.2227328427416296, 10.82795835269297, 178.9325148860407,
+                 304.2910556026917, 1.4581505451557, 1.76080697174514,   358.8212586092838};
 
 void PutInSlot(int k, const Body &b)
 {
@@ -160,8 +160,8 @@ TEST_F(Precise, SmallBodiesFollowTheReferenceIntegration)
     for (const auto &[name, spec] : bodies) {
         PutInSlot(9, spec.first);
         const OrbitElements el = ElementsOf(9);
-        const auto traj = SmallBodyTrajectoryFor(el, TerrestrialJd(rows.front().jd_ut) - 1,
-                                                 TerrestrialJd(rows.back().jd_ut) + 1);
+        const auto traj =
+            SmallBodyTrajectoryFor(el, TerrestrialJd(rows.front().jd_ut) - 1, TerrestrialJd(rows.back().jd_ut) + 1);
         ASSERT_TRUE(traj);
         double worst = 0;
         for (const Row &r : rows) {
@@ -271,8 +271,10 @@ TEST_F(Precise, OutlinePassesThroughTheBodyAtTheInstant)
     struct Case {
         int k;
         double jd, tol;
-    } cases[] = {{4, GD2JD2(2500, 3, 1, 0, 0, 0, 1), 1e-9}, {3, GD2JD2(2026, 1, 1, 0, 0, 0, 1), 5e-5},
-                 {1, GD2JD2(1200, 1, 1, 0, 0, 0, 1), 1e-9}, {9, now, 1e-9}};
+    } cases[] = {{4, GD2JD2(2500, 3, 1, 0, 0, 0, 1), 1e-9},
+                 {3, GD2JD2(2026, 1, 1, 0, 0, 0, 1), 5e-5},
+                 {1, GD2JD2(1200, 1, 1, 0, 0, 0, 1), 1e-9},
+                 {9, now, 1e-9}};
     for (const Case &c : cases) {
         OrbitTurns turns;
         double e, M;
@@ -307,8 +309,8 @@ TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
     const double r = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     const Vec3 star = ProgramToEquatorial(Vec3{d.x / r, d.y / r, d.z / r});
     const double tilt = 23.44 * M_PI / 180;
-    const StarChart chart = MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68,
-                                          139.77, jd, 400, 400);
+    const StarChart chart =
+        MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68, 139.77, jd, 400, 400);
     double sx = 0, sy = 0;
     ASSERT_TRUE(chart.Place(star, sx, sy));
     const SkyPosition p = ChartPositionOfBody(chart, E, J);
@@ -318,8 +320,8 @@ TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
     // The sky of date: precession has turned the stars by about 0.36° since
     // 2000, so the chart of the elements model, on J2000, puts the star elsewhere.
     SetEphemerisInUse(Ephemeris::Elements);
-    const StarChart j2000 = MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68,
-                                          139.77, jd, 400, 400);
+    const StarChart j2000 =
+        MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68, 139.77, jd, 400, 400);
     double jx = 0, jy = 0;
     ASSERT_TRUE(j2000.Place(star, jx, jy));
     const double moved_deg = std::hypot(jx - sx, jy - sy) / 200 * 180 / M_PI;  // near the zenith: px → rad

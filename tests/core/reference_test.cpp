@@ -56,8 +56,7 @@ TEST(ReferencePositions, EveryPlanetWithinItsBoundFrom1950To2050)
         const double ref[3] = {f[4].toDouble(), f[5].toDouble(), f[3].toDouble()};
         double pos[3];
         PositionAt(ElementsOf(k), jd, pos);
-        const double cosine =
-            (pos[0] * ref[0] + pos[1] * ref[1] + pos[2] * ref[2]) / (Norm(pos) * Norm(ref));
+        const double cosine = (pos[0] * ref[0] + pos[1] * ref[1] + pos[2] * ref[2]) / (Norm(pos) * Norm(ref));
         const double deg = std::acos(std::min(1.0, cosine)) * 180 / PI;
         worst_deg[k] = std::max(worst_deg[k], deg);
         worst_au[k] = std::max(worst_au[k], std::fabs(Norm(pos) - Norm(ref)));

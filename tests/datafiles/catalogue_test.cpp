@@ -83,8 +83,9 @@ TEST_F(Catalogue, ShortOrMissingRecordsAreErrorsAndKeepTheOldCatalogue)
     const QString full = QStringLiteral("\"a\",\"b\",1,2,3,4,5,6,7,8,9,10,11\r\n");
     const QString noHeaders = QStringLiteral("ast_com.csv の見出し行が足りません。");
     auto cut = [](int n) {
-        return QStringLiteral("ast_com.csv の %1 件目の軌道要素が途中で終わっています。"
-                              "（ファイルの終わりに達しました）")
+        return QStringLiteral(
+                   "ast_com.csv の %1 件目の軌道要素が途中で終わっています。"
+                   "（ファイルの終わりに達しました）")
             .arg(n);
     };
     const struct {
@@ -164,20 +165,23 @@ TEST_F(Catalogue, UnusualLayoutsReadAsTheFieldReaderReadsThem)
 {
     const QByteArray h = kHeaders;
     const QByteArray cases[] = {
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,11",                          // no line end at the end
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\n\r\n  \n\x1a",          // blank lines and an end mark
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11",                                       // no line end at the end
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\n\r\n  \n\x1a",                       // blank lines and an end mark
         h + "a,b\r\n1,2,3,4,5\n6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",  // spread over lines
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,11,\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\r\n",  // 14 fields: one moves on
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,  \r\nc,d,1,2,3,4,5,6,7,8,9,10,11\r\n",   // blank last field
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11,\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\r\n",   // 14 fields: one moves on
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,  \r\nc,d,1,2,3,4,5,6,7,8,9,10,11\r\n",    // blank last field
         h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r3,c,1,2,3,4,5,6,7,8,9,10,11\r",        // CR alone ends lines
-        h + "a,b,\"1\",2,\"3,5\"x,4,5,6,7,8,9,10,11\r\n",                      // quoted numbers
+        h + "a,b,\"1\",2,\"3,5\"x,4,5,6,7,8,9,10,11\r\n",                        // quoted numbers
         h + "a,\"b\r\nc\",1,2,3,4,5,6,7,8,9,10,\"11\r\n\"\r\n",                  // line ends inside quotes
-        h + "a, \x1a b ,\x1a" "1, 2 ,+3,-4,.5,6e1,1e999,nan,0x1F,--1,\x1a" "7\r\n",  // odd numbers
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",    // CR CR LF
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                           // quote never closed
-        h + "\"a,b,1,2,3,4,5,6,7,8,9,10,11\r\n",                        // short after all
-        h + "a,b,1,2,3,4,5,6,7,8,9,10\r\n",                             // one field short
-        QByteArray("a,b,1,2,3,4,5,6,7,8,9,10,11\r\n"),                   // one header line only
+        h +
+            "a, \x1a b ,\x1a"
+            "1, 2 ,+3,-4,.5,6e1,1e999,nan,0x1F,--1,\x1a"
+            "7\r\n",                                                           // odd numbers
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",  // CR CR LF
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                                   // quote never closed
+        h + "\"a,b,1,2,3,4,5,6,7,8,9,10,11\r\n",                               // short after all
+        h + "a,b,1,2,3,4,5,6,7,8,9,10\r\n",                                    // one field short
+        QByteArray("a,b,1,2,3,4,5,6,7,8,9,10,11\r\n"),                         // one header line only
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());
@@ -210,7 +214,7 @@ TEST_F(Catalogue, LineEndsAtEveryOffsetReadAlike)
     QByteArray s = kHeaders;
     for (int pad = 0; pad < 40; ++pad)
         s += "a," + QByteArray(pad + 1, 'n') + ",1,2,3,4,5,6,7,8,9,10," + QByteArray::number(pad) +
-             (pad % 3 ? "\r\n" : "\n");
+            (pad % 3 ? "\r\n" : "\n");
     const ReferenceCatalogue ref = ReadReferenceCatalogue(s);
     ASSERT_TRUE(ReadElementCatalogueBytes(s, error)) << error.toStdString();
     ASSERT_EQ(ElementCatalogue.count, 40);
@@ -225,7 +229,7 @@ TEST_F(Catalogue, LongNamesAndNulBytesAreRefusedWithTheirLine)
     const QByteArray ok = "a,b,1,2,3,4,5,6,7,8,9,10,11\r\n";
     struct Case {
         QByteArray body;
-        QString error;   // empty: loads
+        QString error;  // empty: loads
     };
     const Case cases[] = {
         {ok + "a,\"" + QByteArray(1000, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n", QString()},
@@ -259,18 +263,18 @@ TEST_F(Catalogue, AnyBlockSizeReadsAsTheWholeFile)
     const QByteArray h = kHeaders;
     const QByteArray ok = "\"k\",\"body\",1,2,3,4,5,6,7,8,9,10,11\r\n";
     const QByteArray files[] = {
-        h + ok + ok + "a,b,1,2,3,4,5,6,7,8,9,10,11",                                  // no line end
-        h + "a,b\r\n1,2,3,4,5\n6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",         // spread over lines
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r3,c,1,2,3,4,5,6,7,8,9,10,11\r",              // CR alone
+        h + ok + ok + "a,b,1,2,3,4,5,6,7,8,9,10,11",                                      // no line end
+        h + "a,b\r\n1,2,3,4,5\n6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",           // spread over lines
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r3,c,1,2,3,4,5,6,7,8,9,10,11\r",                 // CR alone
         h + "a,\"b\r\nc\",1,2,3,4,5,6,7,8,9,10,\"11\r\n\"\r\n\r\n  \n\x1a",               // quoted line ends
-        h + "\"x\",\"b\"junk,1,2,3,4,5,6,7,8,9,10,11\r\n" + ok,                         // text after a quote
-        h + ok + "\"\x83\x5c\",\"\x90\xaf\x83\x5c\",1,2,3,4,5,6,7,8,9,10,11\r\n",              // Shift_JIS names
-        h + ok + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                                     // quote never closed
-        h + ok + ok + "a,short,1,2\r\n",                                              // cut short
-        h + ok + "a,\"" + QByteArray(1000, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n" + ok, // longest name
+        h + "\"x\",\"b\"junk,1,2,3,4,5,6,7,8,9,10,11\r\n" + ok,                           // text after a quote
+        h + ok + "\"\x83\x5c\",\"\x90\xaf\x83\x5c\",1,2,3,4,5,6,7,8,9,10,11\r\n",         // Shift_JIS names
+        h + ok + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                                         // quote never closed
+        h + ok + ok + "a,short,1,2\r\n",                                                  // cut short
+        h + ok + "a,\"" + QByteArray(1000, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n" + ok,  // longest name
         h + ok + "a,\r\"" + QByteArray(1001, 'x') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n",     // too long
-        h + "a,\"x\ry\",1,2,3,4,5,6,7,8,9,10,11\na,\"" + Raw("\0") + "\",1,2,3\r\n",        // NUL
-        h.left(h.indexOf('\n') + 1),                                                    // one header line
+        h + "a,\"x\ry\",1,2,3,4,5,6,7,8,9,10,11\na,\"" + Raw("\0") + "\",1,2,3\r\n",      // NUL
+        h.left(h.indexOf('\n') + 1),                                                      // one header line
         QByteArray(),
     };
     for (const QByteArray &bytes : files) {
@@ -305,8 +309,8 @@ TEST_F(Catalogue, AnyBlockSizeReadsAsTheWholeFile)
 // characters compared exactly, names never run into one another.
 TEST_F(Catalogue, NameSearchComparesCharactersExactly)
 {
-    const QStringList names = {QStringLiteral("134340 Pluto"), QStringLiteral("pluto"),
-                               QStringLiteral("Ｐｌｕｔｏ"),     QStringLiteral("ソ"),  // CP932 83 5C
+    const QStringList names = {QStringLiteral("134340 Pluto"),  QStringLiteral("pluto"),
+                               QStringLiteral("Ｐｌｕｔｏ"),    QStringLiteral("ソ"),  // CP932 83 5C
                                QStringLiteral("ｶﾛﾝ"),           QStringLiteral("A"),
                                QStringLiteral("B back\\slash"), QStringLiteral("Pluto")};
     QString text = DecodeCp932(kHeaders);
@@ -320,15 +324,23 @@ TEST_F(Catalogue, NameSearchComparesCharactersExactly)
         int from, found;
     };
     const Case cases[] = {
-        {QStringLiteral("Pluto"), 1, 1},       {QStringLiteral("Pluto"), 2, 8},
-        {QStringLiteral("pluto"), 1, 2},       {QStringLiteral("Ｐｌｕ"), 1, 3},
-        {QStringLiteral("PLUTO"), 1, 0},       {QStringLiteral("\\"), 1, 7},  // not inside ソ
-        {QStringLiteral("ﾛ"), 1, 5},           {QStringLiteral("ロ"), 1, 0},
-        {QStringLiteral("AB"), 1, 0},          // across two names
-        {QStringLiteral("ﾝA"), 1, 0},          {QString(QChar(0)), 1, 0},
-        {QStringLiteral("A") + QChar(0), 1, 0}, {QString::fromUcs4(U"\U0001F600"), 1, 0},
-        {QString(QChar(0xD83D)), 1, 0},        {QStringLiteral("Pluto"), 9, 0},
-        {QStringLiteral("o"), 8, 8},           {QStringLiteral("134340 Pluto!"), 1, 0},
+        {QStringLiteral("Pluto"), 1, 1},
+        {QStringLiteral("Pluto"), 2, 8},
+        {QStringLiteral("pluto"), 1, 2},
+        {QStringLiteral("Ｐｌｕ"), 1, 3},
+        {QStringLiteral("PLUTO"), 1, 0},
+        {QStringLiteral("\\"), 1, 7},  // not inside ソ
+        {QStringLiteral("ﾛ"), 1, 5},
+        {QStringLiteral("ロ"), 1, 0},
+        {QStringLiteral("AB"), 1, 0},  // across two names
+        {QStringLiteral("ﾝA"), 1, 0},
+        {QString(QChar(0)), 1, 0},
+        {QStringLiteral("A") + QChar(0), 1, 0},
+        {QString::fromUcs4(U"\U0001F600"), 1, 0},
+        {QString(QChar(0xD83D)), 1, 0},
+        {QStringLiteral("Pluto"), 9, 0},
+        {QStringLiteral("o"), 8, 8},
+        {QStringLiteral("134340 Pluto!"), 1, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FindCatalogueName(c.text, c.from), c.found) << c.text.toStdString() << " from " << c.from;

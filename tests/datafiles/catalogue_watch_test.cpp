@@ -26,8 +26,7 @@ TEST(CatalogueWatch, SizeTimeAndIdentityOfTheFileReadAreWatched)
         bool changed;
     } cases[] = {
         {"left alone", [](TempWorkDir &) {}, false},
-        {"rewritten in place, longer", [](TempWorkDir &d) { d.write("ast_com.csv", kCatalogue + kCatalogue); },
-         true},
+        {"rewritten in place, longer", [](TempWorkDir &d) { d.write("ast_com.csv", kCatalogue + kCatalogue); }, true},
         {"rewritten in place, same size and a new time",
          [](TempWorkDir &d) {
              QFile f(d.file("ast_com.csv"));

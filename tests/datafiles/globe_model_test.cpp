@@ -12,8 +12,7 @@
 namespace {
 
 // A model of n vertices on the unit axes and one triangle, as rows.
-QByteArray SmallModel(const QByteArray &vertexHeader, int vertices, const QByteArray &faceHeader,
-                      int faces)
+QByteArray SmallModel(const QByteArray &vertexHeader, int vertices, const QByteArray &faceHeader, int faces)
 {
     QByteArray s = vertexHeader + ",0,0\r\n";
     for (int i = 0; i < vertices; ++i) s += QByteArray::number(i) + ",1,2\r\n";
@@ -31,8 +30,10 @@ protected:
 
 TEST_F(GlobeModel, HeaderCountsRoundHalfToEven)
 {
-    struct Case { QByteArray header; int16_t count; } cases[] = {
-        {"2.5", 2}, {"3.5", 4}, {"2.4999", 2}, {"2", 2}};
+    struct Case {
+        QByteArray header;
+        int16_t count;
+    } cases[] = {{"2.5", 2}, {"3.5", 4}, {"2.4999", 2}, {"2", 2}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.header.constData());
         dir.write("planets.csv", SmallModel(c.header, c.count, c.header, c.count));
@@ -74,11 +75,11 @@ TEST_F(GlobeModel, EmptyFileGivesEmptyModel)
 TEST_F(GlobeModel, FileEndingBeforeTheCountsIsAnError)
 {
     const QByteArray cases[] = {
-        "3,0,0\r\n0,0,1\r\n1,0,0\r\n",                    // a vertex row missing
-        "1,0,0\r\n0,0,1\r\n",                             // no face header
-        "1,0,0\r\n0,0,1\r\n1,0,0\r\n",                    // face header cut short
-        "1,0,0\r\n0,0,1\r\n2,0,0,0,0\r\n3,0,0,0,0\r\n",   // a face row missing
-        "1,0,0\r\n0,0,1\r\n1,0,0,0,0\r\n3,0,0\r\n",       // last face row cut short
+        "3,0,0\r\n0,0,1\r\n1,0,0\r\n",                   // a vertex row missing
+        "1,0,0\r\n0,0,1\r\n",                            // no face header
+        "1,0,0\r\n0,0,1\r\n1,0,0\r\n",                   // face header cut short
+        "1,0,0\r\n0,0,1\r\n2,0,0,0,0\r\n3,0,0,0,0\r\n",  // a face row missing
+        "1,0,0\r\n0,0,1\r\n1,0,0,0,0\r\n3,0,0\r\n",      // last face row cut short
     };
     for (const auto &text : cases) {
         SCOPED_TRACE(text.constData());
@@ -100,14 +101,10 @@ TEST_F(GlobeModel, CountsOutsideTheTableAreErrors)
         QByteArray text;
         QString message;
     } cases[] = {
-        {"20001,0,0\r\n", vertices.arg("20001")},
-        {"20000.6,0,0\r\n", vertices.arg("20000.6")},
-        {"20001.5,0,0\r\n", vertices.arg("20001.5")},
-        {"40000,0,0\r\n", vertices.arg("40000")},
-        {"70000,0,0\r\n", vertices.arg("70000")},
-        {"-1,0,0\r\n", vertices.arg("-1")},
-        {"-0.6,0,0\r\n", vertices.arg("-0.6")},
-        {"0,0,0\r\n20001,0,0,0,0\r\n", faces.arg("20001")},
+        {"20001,0,0\r\n", vertices.arg("20001")},     {"20000.6,0,0\r\n", vertices.arg("20000.6")},
+        {"20001.5,0,0\r\n", vertices.arg("20001.5")}, {"40000,0,0\r\n", vertices.arg("40000")},
+        {"70000,0,0\r\n", vertices.arg("70000")},     {"-1,0,0\r\n", vertices.arg("-1")},
+        {"-0.6,0,0\r\n", vertices.arg("-0.6")},       {"0,0,0\r\n20001,0,0,0,0\r\n", faces.arg("20001")},
         {"0,0,0\r\n-1,0,0,0,0\r\n", faces.arg("-1")},
     };
     for (const auto &c : cases) {
@@ -136,7 +133,11 @@ TEST_F(GlobeModel, CorruptValuesAreRefusedWithTheirLine)
     const QByteArray good = SmallModel("2", 2, "1", 1);
     dir.write("planets.csv", good);
     ASSERT_TRUE(ReadGlobeModel("planets.csv", error)) << error.toStdString();
-    struct Case { const char *what; QByteArray text; const char *says; } cases[] = {
+    struct Case {
+        const char *what;
+        QByteArray text;
+        const char *says;
+    } cases[] = {
         {"UTF-8 byte-order mark", "\xEF\xBB\xBF" + good, "1 行目: 先頭にバイト順マーク"},
         {"UTF-16 byte-order mark", "\xFF\xFE" + good, "1 行目: 先頭にバイト順マーク"},
         {"vertex count not a number", "abc,0,0\r\n", "1 行目: 頂点数が数値ではありません"},
@@ -211,14 +212,12 @@ TEST(ShippedGlobeModel, IsAnOutwardFacingSphereOfRadius100)
 {
     ResetState();
     QString error;
-    ASSERT_TRUE(ReadGlobeModel(PLAVORIA_SOURCE_DIR "/data/planets.csv", error))
-        << error.toStdString();
+    ASSERT_TRUE(ReadGlobeModel(PLAVORIA_SOURCE_DIR "/data/planets.csv", error)) << error.toStdString();
     ASSERT_GE(GlobeMesh.vertex_count, 100);
     ASSERT_GE(GlobeMesh.face_count, 200);
     for (int i = 1; i <= GlobeMesh.vertex_count; ++i) {
         const double *v = GlobeMesh.vertices[i];
-        EXPECT_NEAR(std::sqrt(v[1] * v[1] + v[2] * v[2] + v[3] * v[3]), GLOBE_RADIUS, 1e-6)
-            << "vertex " << i;
+        EXPECT_NEAR(std::sqrt(v[1] * v[1] + v[2] * v[2] + v[3] * v[3]), GLOBE_RADIUS, 1e-6) << "vertex " << i;
     }
     for (int f = 1; f <= GlobeMesh.face_count; ++f) {
         const double *row = GlobeMesh.faces[f];
@@ -227,8 +226,7 @@ TEST(ShippedGlobeModel, IsAnOutwardFacingSphereOfRadius100)
         const double *c = GlobeMesh.vertices[int(row[4]) + 1];
         const double u[3] = {b[1] - a[1], b[2] - a[2], b[3] - a[3]};
         const double w[3] = {c[1] - a[1], c[2] - a[2], c[3] - a[3]};
-        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2],
-                             u[0] * w[1] - u[1] * w[0]};
+        const double n[3] = {u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0]};
         const double outward = n[0] * a[1] + n[1] * a[2] + n[2] * a[3];
         const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
         ASSERT_GT(length, 1e-6) << "degenerate face " << f;

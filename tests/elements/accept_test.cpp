@@ -18,22 +18,40 @@ TEST(ElementChecks, EachFieldsBounds)
     struct Case {
         int field;
         const char *text;
-        const char *message;   // empty: accepted
+        const char *message;  // empty: accepted
     };
     const Case cases[] = {
-        {1, "0", "元期が不正です。"},     {1, "", "元期が不正です。"},       {1, "-1", "元期が不正です。"},
-        {1, "abc", "元期が不正です。"},   {1, "2.4e6", ""},                  {1, " 2459000.5 ", ""},
-        {1, "   ", "元期が不正です。"},   {1, "2459000.5x", "元期が不正です。"},
-        {2, "0", "長半径が不正です。"},   {2, "1E-3", ""},                   {2, "e3", "長半径が不正です。"},
-        {3, "0", ""},                     {3, "1", "軌道離心率が不正です。"}, {3, "0.99999", ""},
+        {1, "0", "元期が不正です。"},
+        {1, "", "元期が不正です。"},
+        {1, "-1", "元期が不正です。"},
+        {1, "abc", "元期が不正です。"},
+        {1, "2.4e6", ""},
+        {1, " 2459000.5 ", ""},
+        {1, "   ", "元期が不正です。"},
+        {1, "2459000.5x", "元期が不正です。"},
+        {2, "0", "長半径が不正です。"},
+        {2, "1E-3", ""},
+        {2, "e3", "長半径が不正です。"},
+        {3, "0", ""},
+        {3, "1", "軌道離心率が不正です。"},
+        {3, "0.99999", ""},
         {3, "-0.1", "軌道離心率が不正です。"},
-        {4, "0", ""},                     {4, "180", ""},                    {4, "180.5", "軌道傾斜角が不正です。"},
+        {4, "0", ""},
+        {4, "180", ""},
+        {4, "180.5", "軌道傾斜角が不正です。"},
         {4, "-0.1", "軌道傾斜角が不正です。"},
-        {5, "0", "軌道周期が不正です。"}, {5, "1", ""},
-        {6, "0", ""},                     {6, "360", ""},                    {6, "360.0001", "昇交点黄経が不正です。"},
+        {5, "0", "軌道周期が不正です。"},
+        {5, "1", ""},
+        {6, "0", ""},
+        {6, "360", ""},
+        {6, "360.0001", "昇交点黄経が不正です。"},
         {6, "-0.1", "昇交点黄経が不正です。"},
-        {7, "360", ""},                   {7, "-0.1", "近日点離角が不正です。"}, {7, "", "近日点離角が不正です。"},
-        {8, "0", ""},                     {8, "3.6e2", ""},                  {8, "-0.1", "平均近点離角が不正です。"},
+        {7, "360", ""},
+        {7, "-0.1", "近日点離角が不正です。"},
+        {7, "", "近日点離角が不正です。"},
+        {8, "0", ""},
+        {8, "3.6e2", ""},
+        {8, "-0.1", "平均近点離角が不正です。"},
         {8, "1e3", "平均近点離角が不正です。"},
     };
     for (const Case &c : cases) {
@@ -92,7 +110,7 @@ TEST_F(EditorTest, AcceptedSetIsStored)
     frmOrbitE *e = OpenEditor();
     e->cmdClear_Click();
     for (int row = 1; row <= 8; ++row) EXPECT_TRUE(e->txtItem[row]->text().isEmpty());
-    EXPECT_EQ(e->cmbOrbitE->currentText(), "Rec 1");   // clear keeps the name
+    EXPECT_EQ(e->cmbOrbitE->currentText(), "Rec 1");  // clear keeps the name
     const std::array<QString, 9> texts = {QString(), "2459000.5", "2.7675", "0.0758", "10.59",
                                           "4.61",    "80.3",      "73.6",   "350"};
     for (int row = 1; row <= 8; ++row) e->txtItem[row]->setText(texts[row]);
@@ -162,7 +180,7 @@ TEST_F(EditorTest, EmptyNameIsAccepted)
     EXPECT_TRUE(RecordedMessages().empty());
     EXPECT_TRUE(BodyTable.user_name[1].isEmpty());
     EXPECT_TRUE(frmTrace::get()->lblP[8]->text().isEmpty());
-    EXPECT_EQ(frmTrace::get()->chkPlanets[8]->text(), QStringLiteral("天体？"));   // never a blank box
+    EXPECT_EQ(frmTrace::get()->chkPlanets[8]->text(), QStringLiteral("天体？"));  // never a blank box
     EXPECT_EQ(BodyTable.semi_major_au[9], 2.5);
 }
 
@@ -185,7 +203,7 @@ TEST_F(EditorTest, CancelAndFrameCloseRestoreTheMainWindow)
         EXPECT_TRUE(t->cmdStart->isEnabled());
         EXPECT_TRUE(t->cmdStop->isEnabled());
         EXPECT_FALSE(frmOrbitE::loaded());
-        EXPECT_EQ(BodyTable.semi_major_au[9], 7);   // the slot keeps its elements
+        EXPECT_EQ(BodyTable.semi_major_au[9], 7);  // the slot keeps its elements
     }
 }
 

@@ -12,10 +12,9 @@ TEST(PageArithmetic, Edges)
         bool back, forward;
     };
     const Case cases[] = {
-        {0, 0, 0, false, false},     {0, 1, 1, false, false},       {0, 5000, 5000, false, false},
-        {0, 5001, 5000, false, true}, {1, 5001, 1, true, false},    {0, 12345, 5000, false, true},
-        {2, 12345, 2345, true, false}, {3, 12345, 0, true, false},
-        {199, 1000000, 5000, true, false},
+        {0, 0, 0, false, false},       {0, 1, 1, false, false},    {0, 5000, 5000, false, false},
+        {0, 5001, 5000, false, true},  {1, 5001, 1, true, false},  {0, 12345, 5000, false, true},
+        {2, 12345, 2345, true, false}, {3, 12345, 0, true, false}, {199, 1000000, 5000, true, false},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(PageLength(c.page, c.count), c.length) << c.page << " " << c.count;
@@ -27,7 +26,7 @@ TEST(PageArithmetic, Edges)
 TEST_F(EditorTest, OpeningShowsRecordOne)
 {
     MakeCatalogue(12345);
-    ElementCatalogue.cursor = 77;   // left over from an earlier opening
+    ElementCatalogue.cursor = 77;  // left over from an earlier opening
     frmOrbitE *e = OpenEditor();
     EXPECT_EQ(e->cmbOrbitE->count(), 5000);
     EXPECT_EQ(e->cmbOrbitE->currentIndex(), 0);
@@ -41,7 +40,7 @@ TEST_F(EditorTest, OpeningShowsRecordOne)
     const char *const expected[9] = {"", "2459001.5", "2.5", "0.1", "5", "3.95", "80", "70", "1"};
     for (int row = 1; row <= 8; ++row) EXPECT_EQ(e->txtItem[row]->text(), expected[row]) << row;
     EXPECT_EQ(e->lblComment[0]->text(), QStringLiteral("準惑星・小惑星 Rec 1"));
-    EXPECT_EQ(e->lblComment[1]->text(), "2020/6/1");   // JD 2459001.5 = 2020-06-01 0:00 UT
+    EXPECT_EQ(e->lblComment[1]->text(), "2020/6/1");  // JD 2459001.5 = 2020-06-01 0:00 UT
 }
 
 TEST_F(EditorTest, EmptyCatalogueLeavesEverythingEmpty)
@@ -60,7 +59,7 @@ TEST_F(EditorTest, PagingAtTheEdges)
     MakeCatalogue(12345);
     frmOrbitE *e = OpenEditor();
 
-    e->lblCB_Click(0);   // ↑ on page 0: nothing moves, the label is rewritten
+    e->lblCB_Click(0);  // ↑ on page 0: nothing moves, the label is rewritten
     EXPECT_EQ(e->page_index, 0);
     EXPECT_EQ(e->cmbOrbitE->count(), 5000);
     EXPECT_EQ(e->lblCB[2]->text(), "1");
@@ -79,7 +78,7 @@ TEST_F(EditorTest, PagingAtTheEdges)
     EXPECT_EQ(e->lblCB[2]->text(), "10001");
 
     e->lblCB[2]->setText("x");
-    e->lblCB_Click(1);   // ↓ on the last page
+    e->lblCB_Click(1);  // ↓ on the last page
     EXPECT_EQ(e->page_index, 2);
     EXPECT_EQ(e->cmbOrbitE->count(), 2345);
     EXPECT_EQ(e->lblCB[2]->text(), "10001");
@@ -91,20 +90,20 @@ TEST_F(EditorTest, CursorBeyondTheLastPageSelectsNothing)
     frmOrbitE *e = OpenEditor();
     e->lblCB_Click(1);
     e->cmbOrbitE->setCurrentIndex(2999);
-    e->cmbOrbitE_Click(2999);   // record 8000
+    e->cmbOrbitE_Click(2999);  // record 8000
     EXPECT_EQ(ElementCatalogue.cursor, 3000);
     EXPECT_EQ(e->lblCB[2]->text(), "8000");
     EXPECT_EQ(e->txtItem[8]->text(), QString::number(8000 % 360));
 
-    e->lblCB_Click(1);   // page 2 has only 2345 names
+    e->lblCB_Click(1);  // page 2 has only 2345 names
     EXPECT_EQ(e->page_index, 2);
     EXPECT_EQ(e->cmbOrbitE->count(), 2345);
     EXPECT_EQ(e->cmbOrbitE->currentIndex(), -1);
     EXPECT_EQ(e->cmbOrbitE->currentText(), "Rec 8000");
     EXPECT_EQ(e->txtItem[1]->text(), "2467000.5");
-    EXPECT_EQ(e->lblCB[2]->text(), "13000");   // beyond the catalogue's end
+    EXPECT_EQ(e->lblCB[2]->text(), "13000");  // beyond the catalogue's end
 
-    e->lblCB_Click(0);   // back: position 3000 of page 1 again
+    e->lblCB_Click(0);  // back: position 3000 of page 1 again
     EXPECT_EQ(e->cmbOrbitE->currentIndex(), 2999);
     EXPECT_EQ(e->lblCB[2]->text(), "8000");
 }
@@ -121,8 +120,8 @@ TEST_F(EditorTest, CometPerihelionDate)
         double packed;
         int y, m, d;
     };
-    const Case cases[] = {{20210914.75, 2021, 9, 15}, {20210914.625, 2021, 9, 15}, {20210914.6249, 2021, 9, 14},
-                          {20210914.5, 2021, 9, 14},  {20211231.9, 2022, 1, 1},    {20210914, 2021, 9, 14},
+    const Case cases[] = {{20210914.75, 2021, 9, 15},      {20210914.625, 2021, 9, 15}, {20210914.6249, 2021, 9, 14},
+                          {20210914.5, 2021, 9, 14},       {20211231.9, 2022, 1, 1},    {20210914, 2021, 9, 14},
                           {20210101.123456789, 2021, 1, 1}};
     for (const Case &c : cases) {
         int16_t y, m, d;

@@ -17,7 +17,7 @@ QByteArray CatalogueText(int n, double base)
     QByteArray text = "\"h\",\"h\",0,0,0,0,0,0,0,0,0,0,0\r\n\"h\",\"h\",0,0,0,0,0,0,0,0,0,0,0\r\n";
     for (int r = 1; r <= n; ++r)
         text += "\"x\",\"Rec " + QByteArray::number(r) + "\"," + QByteArray::number(base + r, 'f', 1) +
-                ",0,0.1,5,70,80,0,0,2.5,3.95," + QByteArray::number(r % 360) + "\r\n";
+            ",0,0.1,5,70,80,0,0,2.5,3.95," + QByteArray::number(r % 360) + "\r\n";
     return text;
 }
 
@@ -50,14 +50,16 @@ TEST_F(EditorTest, CatalogueRewrittenUnderTheEditorIsOfferedToBeReadAgain)
     ChooseFromList(e, 1099);
     ASSERT_EQ(e->lblCB[2]->text(), QStringLiteral("1100"));
     EXPECT_EQ(e->txtItem[1]->text(), QString()) << "no zeros for numbers that cannot be read";
-    EXPECT_EQ(e->lblComment[0]->text(), QStringLiteral("ast_com.csv が変更されたため、この天体の軌道要素を読めません。"));
+    EXPECT_EQ(e->lblComment[0]->text(),
+              QStringLiteral("ast_com.csv が変更されたため、この天体の軌道要素を読めません。"));
 
     // OK asks; declined, the refusal gives the true reason.
     SetRecordedAnswer(false);
     QTest::mouseClick(e->cmdOK, Qt::LeftButton);
     ASSERT_EQ(RecordedMessages().size(), 2u);
     EXPECT_EQ(RecordedMessages()[0].style, MB_QUESTION);
-    EXPECT_EQ(RecordedMessages()[0].text, QStringLiteral("ast_com.csv が読み込んだ後で変更されました。\r\n読み直しますか？"));
+    EXPECT_EQ(RecordedMessages()[0].text,
+              QStringLiteral("ast_com.csv が読み込んだ後で変更されました。\r\n読み直しますか？"));
     EXPECT_TRUE(RecordedMessages()[1].text.startsWith(
         QStringLiteral("ast_com.csv が読み込んだ後で変更されたため、この天体の軌道要素を読めません。")));
     EXPECT_FALSE(RecordedMessages()[1].text.contains(QStringLiteral("元期")));

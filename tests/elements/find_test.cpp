@@ -12,9 +12,12 @@
 namespace {
 
 const std::map<int32_t, QString> kNames = {
-    {1, QStringLiteral("1 Ceres")},        {4, QStringLiteral("4 Vesta")},
-    {9, QStringLiteral("2688 Halley")},    {15, QStringLiteral("1P/Halley")},
-    {16, QStringLiteral("ﾊﾚｰ彗星")},        {17, QStringLiteral("Ｓｅｄｎａ")},
+    {1, QStringLiteral("1 Ceres")},
+    {4, QStringLiteral("4 Vesta")},
+    {9, QStringLiteral("2688 Halley")},
+    {15, QStringLiteral("1P/Halley")},
+    {16, QStringLiteral("ﾊﾚｰ彗星")},
+    {17, QStringLiteral("Ｓｅｄｎａ")},
     {18, QStringLiteral("C/2020 F3 (NEOWISE) with a name far too long for a box")},
 };
 
@@ -56,7 +59,7 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
         const auto it = kNames.find(r);
         rows[size_t(r - 1)].name = it != kNames.end() ? it->second : QStringLiteral("Rec %1").arg(r);
     }
-    rows[18].name = QStringLiteral("HALLEY彗星");   // Latin letters beside others in one name
+    rows[18].name = QStringLiteral("HALLEY彗星");  // Latin letters beside others in one name
     ASSERT_TRUE(LoadCatalogue(rows));
     struct Case {
         const char16_t *text;
@@ -68,12 +71,12 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
         {u"vesta", true, {4}},
         {u"ＶＥＳＴＡ", true, {4}},
         {u"ｖｅｓｔａ", true, {4}},
-        {u"Halley", false, {9, 15}},           // exact: both, the asteroid first
+        {u"Halley", false, {9, 15}},  // exact: both, the asteroid first
         {u"HALLEY", false, {19}},
         {u"halley", true, {9, 15, 19}},
         {u"ｈａｌｌｅｙ彗", true, {19}},
-        {u"ハレー", true, {16}},                 // half-width katakana in the name
-        {u"sedna", true, {17}},                 // full-width letters in the name
+        {u"ハレー", true, {16}},  // half-width katakana in the name
+        {u"sedna", true, {17}},   // full-width letters in the name
         {u"neowise", true, {18}},
         {u"Rec", false, {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 20}},
         {u"Eris", false, {}},
@@ -125,8 +128,8 @@ TEST_F(EditorTest, VestaTypedAndEnteredIsFoundNotCeresAccepted)
     EXPECT_EQ(e->cmbOrbitE->currentText(), QStringLiteral("4 Vesta"));
     EXPECT_EQ(e->lblCB[2]->text(), "4");
     EXPECT_EQ(e->lblSearch->text(), QStringLiteral("4 Vesta — 1件中1件目"));
-    EXPECT_EQ(BodyTable.semi_major_au[9], 0);   // nothing accepted yet
-    EXPECT_TRUE(e->cmdOK->isDefault());          // the design's default stays
+    EXPECT_EQ(BodyTable.semi_major_au[9], 0);  // nothing accepted yet
+    EXPECT_TRUE(e->cmdOK->isDefault());        // the design's default stays
 
     // Enter on an element field still accepts (the default button).
     ClickOn(e->txtItem[2]);
@@ -145,11 +148,11 @@ TEST_F(EditorTest, WalkingThroughMatchesSaysWhichAndHowMany)
     MakeCatalogue(20, kNames);
     frmOrbitE *e = OpenEditor();
     ClickOn(e->txtSearch);
-    Type(QStringLiteral("ｈａｌｌｅｙ"));   // full-width, from an input method
+    Type(QStringLiteral("ｈａｌｌｅｙ"));  // full-width, from an input method
     ASSERT_EQ(e->txtSearch->text(), QStringLiteral("ｈａｌｌｅｙ"));
 
     struct Step {
-        const char *shown;   // empty: "not found"
+        const char *shown;  // empty: "not found"
         const char *status;
     };
     const Step steps[] = {

@@ -57,7 +57,7 @@ TEST_F(EditorTest, WalkThroughMatchesAndWrap)
     EXPECT_EQ(e->lblCB[2]->text(), "7777");
     EXPECT_EQ(e->cmbOrbitE->currentText(), "Ceres B");
 
-    e->cmdSearch_Click();   // starts again from record 1
+    e->cmdSearch_Click();  // starts again from record 1
     EXPECT_EQ(e->lblCB[2]->text(), "3");
     EXPECT_EQ(e->page_index, 0);
     EXPECT_EQ(RecordedMessages().size(), 1u);
@@ -87,7 +87,10 @@ TEST_F(EditorTest, LastMatchAtLastRecordWrapsWithoutMessage)
 
 TEST_F(EditorTest, SearchTextRules)
 {
-    MakeCatalogue(20, {{5, QStringLiteral("pluto")}, {6, QStringLiteral("Ｐｌｕｔｏ")}, {7, QStringLiteral("ABCDEFGHIJKLMNOPQRST (x)")}});
+    MakeCatalogue(20,
+                  {{5, QStringLiteral("pluto")},
+                   {6, QStringLiteral("Ｐｌｕｔｏ")},
+                   {7, QStringLiteral("ABCDEFGHIJKLMNOPQRST (x)")}});
     frmOrbitE *e = OpenEditor();
 
     // The design's own text is a valid 11-character search text.
@@ -96,17 +99,17 @@ TEST_F(EditorTest, SearchTextRules)
 
     struct Case {
         QString text;
-        QString message;   // empty: found
+        QString message;  // empty: found
         int record;
     };
     const Case cases[] = {
         {QString(), kBad, 0},
-        {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QString(), 7},     // 20 characters
-        {QStringLiteral("ABCDEFGHIJKLMNOPQRST "), kBad, 0},         // 21
-        {QStringLiteral("Pluto"), QString(), 5},                    // no exact match: case ignored
+        {QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QString(), 7},  // 20 characters
+        {QStringLiteral("ABCDEFGHIJKLMNOPQRST "), kBad, 0},      // 21
+        {QStringLiteral("Pluto"), QString(), 5},                 // no exact match: case ignored
         {QStringLiteral("pluto"), QString(), 5},
         {QStringLiteral("Ｐｌｕ"), QString(), 6},
-        {QStringLiteral(" Rec"), kNone, 0},                         // not trimmed
+        {QStringLiteral(" Rec"), kNone, 0},  // not trimmed
     };
     for (const Case &c : cases) {
         RecordedMessages().clear();

@@ -265,8 +265,8 @@ TEST_F(HighDpiWindows, SkyLinesStayThinWhileStarsAndCompassPointsGrow)
     const double jd = 2460677.0, eps = 23.45 * PI / 180, lst = GreenwichSiderealDeg(jd) + 139;
     const Vec3 q = EquatorialUnit(lst, 35);
     const Vec3 zenith{q.y * std::cos(eps) + q.z * std::sin(eps), -q.y * std::sin(eps) + q.z * std::cos(eps), q.x};
-    const StarChart chart = MakeStarChart(zenith, Vec3{std::sin(eps), std::cos(eps), 0}, 35, 139, jd,
-                                          pic->innerWidth(), pic->innerHeight());
+    const StarChart chart = MakeStarChart(zenith, Vec3{std::sin(eps), std::cos(eps), 0}, 35, 139, jd, pic->innerWidth(),
+                                          pic->innerHeight());
     const QRgb night = PaletteColor(0).rgb();
     pic->setBackColor(PaletteColor(0));
     auto chartWith = [&](bool lines) {

@@ -87,7 +87,7 @@ TEST_F(AnyRatio, EveryPictureIsPaintedToItsLastDeviceColumnAndRow)
         PictureBox *picture;
     };
     const Case cases[] = {
-        {"picTrace", frmTrace::get()->picTrace},      {"picMVEM", frmMVEM::get()->picMVEM},
+        {"picTrace", frmTrace::get()->picTrace},       {"picMVEM", frmMVEM::get()->picMVEM},
         {"picPlanets", frmPlanets::get()->picPlanets}, {"picView", frmView::get()->picView},
         {"picAView", frmAView::get()->picAView},
     };

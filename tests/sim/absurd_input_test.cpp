@@ -46,36 +46,37 @@ TEST_F(SimTest, AbsurdButAcceptedElementsRunThroughEveryWindow)
         {"1e-300", "1e300", "0", "0", "1e300", "0", "360", "0"},
         {"2459800.5", "1.7976931348623157e308", "0.9999999999999999", "90", "4.9e-324", "1", "2", "3"},
     };
-    for (const auto &items : cases) for (bool autoScale : {true, false}) {
-        SCOPED_TRACE(items[1]);
-        SCOPED_TRACE(autoScale);
-        TempWorkDir dir;
-        ASSERT_TRUE(EnterSlot9(t, QStringLiteral("Absurd \"quoted\", name"), items));
-        // Earth as the rotation body and a pair with the odd body.
-        t->chkPlanets[2]->setChecked(true);
-        t->chkDistance[2]->setChecked(true);
-        t->chkDistance[8]->setChecked(true);
-        t->optPlanets[2]->setChecked(true);
-        t->chkVRSS->setChecked(autoScale);  // scale from the outermost body, or as set
-        StartRun(4, true);
-        ASSERT_TRUE(t->running());
-        frmWCity *w = frmWCity::get();
-        w->cmdOK_Click();  // opens the rotation and the sky views
-        t->lblPlanets_Click(8);
-        frmOrbitData::get();
-        for (int n = 0; n < 3; ++n) {
-            t->tmrTrace_Timer();
-            t->tmrActive_Timer();
-            if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets_Timer();
-            if (frmView::loaded()) frmView::get()->tmrView_Timer();
+    for (const auto &items : cases)
+        for (bool autoScale : {true, false}) {
+            SCOPED_TRACE(items[1]);
+            SCOPED_TRACE(autoScale);
+            TempWorkDir dir;
+            ASSERT_TRUE(EnterSlot9(t, QStringLiteral("Absurd \"quoted\", name"), items));
+            // Earth as the rotation body and a pair with the odd body.
+            t->chkPlanets[2]->setChecked(true);
+            t->chkDistance[2]->setChecked(true);
+            t->chkDistance[8]->setChecked(true);
+            t->optPlanets[2]->setChecked(true);
+            t->chkVRSS->setChecked(autoScale);  // scale from the outermost body, or as set
+            StartRun(4, true);
+            ASSERT_TRUE(t->running());
+            frmWCity *w = frmWCity::get();
+            w->cmdOK_Click();  // opens the rotation and the sky views
+            t->lblPlanets_Click(8);
+            frmOrbitData::get();
+            for (int n = 0; n < 3; ++n) {
+                t->tmrTrace_Timer();
+                t->tmrActive_Timer();
+                if (frmPlanets::loaded()) frmPlanets::get()->tmrPlanets_Timer();
+                if (frmView::loaded()) frmView::get()->tmrView_Timer();
+            }
+            t->picTrace_MouseMove(10, 10);
+            frmOrbitData::get()->cmdSave_Click();
+            EXPECT_EQ(QDir(dir.path()).entryList({"plavorix#*.csv"}).size(), 1);
+            t->cmdStop_Click();
+            t->chkPlanets[8]->setChecked(false);
+            FlushEvents();
         }
-        t->picTrace_MouseMove(10, 10);
-        frmOrbitData::get()->cmdSave_Click();
-        EXPECT_EQ(QDir(dir.path()).entryList({"plavorix#*.csv"}).size(), 1);
-        t->cmdStop_Click();
-        t->chkPlanets[8]->setChecked(false);
-        FlushEvents();
-    }
 }
 
 TEST_F(SimTest, EditorShowsAbsurdCatalogueEpochsWithoutOverflow)

@@ -23,8 +23,6 @@
 
 namespace {
 
-
-
 // A click into a text line, its text selected and replaced by typing:
 // Latin text key by key, Japanese text committed as an input method
 // commits it.

@@ -17,10 +17,7 @@
 namespace {
 const QString kIdleHint = QStringLiteral("公転運動と軌道：マウスクリックで黄道が15度づつ回転(y軸)");
 
-int Grey(PictureBox *p)
-{
-    return CountPixels(p->image(), PaletteColor(8));
-}
+int Grey(PictureBox *p) { return CountPixels(p->image(), PaletteColor(8)); }
 }  // namespace
 
 TEST_F(SimTest, PictureClicksTurnInFifteenDegreeSteps)
@@ -116,9 +113,7 @@ TEST_F(SimTest, HoverHints)
         {int(c) + 100, int(c), "地球"},      // both hit: the lower BodyId wins
         {int(c) + 105, int(c) + 5, "地球"},  // the box reaches the full width
         {int(c) + 106, int(c), "火星"},      // outside Earth's, inside Mars's (3 px)
-        {int(c) + 3, int(c) - 5, "太陽"},
-        {int(c) + 6, int(c), ""},
-        {10, 10, ""},
+        {int(c) + 3, int(c) - 5, "太陽"},   {int(c) + 6, int(c), ""}, {10, 10, ""},
     };
     for (const Case &k : cases) {
         t->picTrace_MouseMove(k.x, k.y);
@@ -230,8 +225,7 @@ TEST_F(SimTest, LayoutSwitchPlacesTheWindows)
     EXPECT_EQ(frmMVEM::get()->pos(), QPoint(TwipsToPx(300 + wTrace + 300), TwipsToPx(900)));
     EXPECT_EQ(planets->pos(), planetsBefore);  // minimised: left where it is
     EXPECT_EQ(frmView::get()->pos(), QPoint(TwipsToPx(300 + wTrace + 60), TwipsToPx(600 + hPlanets + 60)));
-    EXPECT_EQ(frmAView::get()->pos(),
-              QPoint(TwipsToPx(300 + wTrace + wView + 120), TwipsToPx(600 + hPlanets + 60)));
+    EXPECT_EQ(frmAView::get()->pos(), QPoint(TwipsToPx(300 + wTrace + wView + 120), TwipsToPx(600 + hPlanets + 60)));
 
     planets->setWindowState(Qt::WindowNoState);
     t->chkMonSize->setChecked(false);

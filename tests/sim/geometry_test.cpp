@@ -34,8 +34,8 @@ TEST_F(SimTest, RunPositionsMatchTheClosedForm)
     }
     // The module's positions are those of the shared orbit routine.
     double x, y, z;
-    OrbitSet(BodyTable.inclination_deg[4], BodyTable.node_deg[4], BodyTable.peri_arg_deg[4],
-             BodyTable.eccentricity[4], BodyTable.semi_major_au[4], BodyTable.ecc_anomaly[4], x, y, z);
+    OrbitSet(BodyTable.inclination_deg[4], BodyTable.node_deg[4], BodyTable.peri_arg_deg[4], BodyTable.eccentricity[4],
+             BodyTable.semi_major_au[4], BodyTable.ecc_anomaly[4], x, y, z);
     EXPECT_NEAR(BodyTable.helio_au[1][4], x, 1e-12);
     EXPECT_NEAR(BodyTable.helio_au[2][4], y, 1e-12);
     EXPECT_NEAR(BodyTable.helio_au[3][4], z, 1e-12);
@@ -56,12 +56,12 @@ TEST_F(SimTest, BodyStagesTurnInOrder)
     double plane[3], st[6][3];
     BodyStages(OrbitTurnsOf(9), ViewTurnsOf(0, 0), 0, plane, st);
     const double want[6][3] = {
-        {0, 0, 1},   // perihelion on +z, a − ae = 1
-        {1, 0, 0},   // ω = 90 about y carries +z to +x
-        {0, 1, 0},   // ι = 90 about z carries +x to +y
-        {0, 1, 0},   // Ω about y leaves +y
-        {0, 1, 0},   // no tilt
-        {0, 1, 0},   // no rotation
+        {0, 0, 1},  // perihelion on +z, a − ae = 1
+        {1, 0, 0},  // ω = 90 about y carries +z to +x
+        {0, 1, 0},  // ι = 90 about z carries +x to +y
+        {0, 1, 0},  // Ω about y leaves +y
+        {0, 1, 0},  // no tilt
+        {0, 1, 0},  // no rotation
     };
     EXPECT_NEAR(plane[0], 1, 1e-12);
     EXPECT_NEAR(plane[1], 0, 1e-12);
@@ -95,7 +95,7 @@ TEST_F(SimTest, BehindSunUsesTheSquareAndEachPicturesScale)
     // square's edge, or outside it, does not.
     EXPECT_TRUE(behind_sun(0.01, 0.01, -1, 100, 5));
     EXPECT_FALSE(behind_sun(0.01, 0.01, 1, 100, 5));
-    EXPECT_FALSE(behind_sun(0.05, 0.0, -1, 100, 5));   // exactly 5 px
+    EXPECT_FALSE(behind_sun(0.05, 0.0, -1, 100, 5));  // exactly 5 px
     EXPECT_FALSE(behind_sun(0.0, 0.06, -1, 100, 5));
     EXPECT_TRUE(behind_sun(0.04, -0.04, -1, 100, 5));
     // The same point is hidden at a small scale and shown at a larger one.

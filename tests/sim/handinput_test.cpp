@@ -30,13 +30,11 @@
 
 namespace {
 
-
 // The widget the pointer finds at the centre of a control.
 QWidget *UnderCentre(QWidget *control)
 {
     return QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
 }
-
 
 // A key pressed on the keyboard: it goes to the widget holding the focus.
 void Key(QWidget *window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -50,15 +48,12 @@ void Key(QWidget *window, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
 void Wheel(QWidget *w, int delta)
 {
     const QPoint at = w->rect().center();
-    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton,
-                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(QPointF(at), QPointF(w->mapToGlobal(at)), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
 }
 
-bool IsOrInside(const QWidget *w, const QWidget *control)
-{
-    return w == control || (w && control->isAncestorOf(w));
-}
+bool IsOrInside(const QWidget *w, const QWidget *control) { return w == control || (w && control->isAncestorOf(w)); }
 
 // Every visible control of a window whose centre the pointer does not
 // reach: something else lies over it.
@@ -71,9 +66,9 @@ QStringList HiddenControls(QWidget *window)
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
         QWidget *under = UnderCentre(w);
         if (!IsOrInside(under, w))
-            hidden << w->objectName() + QStringLiteral(" under ")
-                          + (under ? under->objectName() + u'(' + under->metaObject()->className() + u')'
-                                   : QStringLiteral("nothing"));
+            hidden << w->objectName() + QStringLiteral(" under ") +
+                    (under ? under->objectName() + u'(' + under->metaObject()->className() + u')'
+                           : QStringLiteral("nothing"));
     }
     return hidden;
 }
@@ -296,10 +291,10 @@ TEST_F(SimTest, AnInstantTypedOrPastedIntoTheStartField)
         {"2003-08-01 00:00:00", false, true},
         {"2003-08-01 00:00:00", true, true},
         {"  2003/8/1 0:0:0 ", true, true},
-        {"2003/08/01 00:00", false, false},      // no seconds
-        {"2023-02-30 00:00:00", false, false},   // no such day
-        {"2003/08/01 24:00:00", true, false},    // no such hour
-        {"5001-01-01 00:00:00", false, false},   // past the years a run may show
+        {"2003/08/01 00:00", false, false},     // no seconds
+        {"2023-02-30 00:00:00", false, false},  // no such day
+        {"2003/08/01 24:00:00", true, false},   // no such hour
+        {"5001-01-01 00:00:00", false, false},  // past the years a run may show
         {"yesterday", true, false},
     };
     Choose({3, 4}, {3, 4});
@@ -371,7 +366,8 @@ TEST_F(SimTest, TheRunningClosestApproachAgreesWithTheForecastAtEveryRate)
             ASSERT_FALSE(t->lblDT->text().contains(QStringLiteral(":60"))) << t->lblDT->text().toStdString();
         }
         EXPECT_EQ(t->lblDistance[0]->text(), QStringLiteral("2003/8/27"));
-        EXPECT_TRUE(t->lblDistance[1]->text().startsWith(QStringLiteral("0.373 AU"))) << t->lblDistance[1]->text().toStdString();
+        EXPECT_TRUE(t->lblDistance[1]->text().startsWith(QStringLiteral("0.373 AU")))
+            << t->lblDistance[1]->text().toStdString();
         t->cmdStop_Click();
     }
 }
@@ -382,12 +378,12 @@ TEST_F(SimTest, TheRunningClosestApproachAgreesWithTheForecastAtEveryRate)
 TEST_F(SimTest, AWalkThroughWithKeyboardAndMouse)
 {
     Activate(t);
-    Click(t->chkPlanets[3]);             // Mars
-    Click(t->chkDistance[2]);            // Earth's closest-approach box
-    Click(t->chkDistance[3]);            // Mars's
+    Click(t->chkPlanets[3]);   // Mars
+    Click(t->chkDistance[2]);  // Earth's closest-approach box
+    Click(t->chkDistance[3]);  // Mars's
     Click(t->chkStartNow);
     TypeInstant(t, QStringLiteral("2003-08-01 00:00:00"), false);
-    Click(t->optMode[6]);                // 100日
+    Click(t->optMode[6]);  // 100日
     Key(t, Qt::Key_Return);
     ASSERT_TRUE(t->running());
     EXPECT_EQ(t->tmrTrace->interval(), 40);
@@ -405,7 +401,7 @@ TEST_F(SimTest, AWalkThroughWithKeyboardAndMouse)
     EXPECT_EQ(ViewSettings.y_rotate_deg, 15);
     Key(t, Qt::Key_Right);
     EXPECT_NEAR(SimClock.current_jd, paused + 4, 1e-9);
-    Click(t->optMode[5]);                // 10日, still paused
+    Click(t->optMode[5]);  // 10日, still paused
     EXPECT_FALSE(t->running());
     Key(t, Qt::Key_Right);
     EXPECT_NEAR(SimClock.current_jd, paused + 4.4, 1e-9);

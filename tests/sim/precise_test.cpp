@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // The model in use goes back to the elements whatever the test did.
 struct ElementsAfterwards {
     ~ElementsAfterwards() { SetEphemerisInUse(Ephemeris::Elements); }

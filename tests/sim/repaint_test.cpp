@@ -81,8 +81,8 @@ struct Before {
         for (int y = 0; y < after.height(); ++y)
             for (int x = 0; x < after.width(); ++x)
                 if (after.pixel(x, y) != image.pixel(x, y))
-                    region += QRectF(x / r + PictureBox::kBorder, y / r + PictureBox::kBorder, 1 / r, 1 / r)
-                                  .toAlignedRect();
+                    region +=
+                        QRectF(x / r + PictureBox::kBorder, y / r + PictureBox::kBorder, 1 / r, 1 / r).toAlignedRect();
         return region;
     }
 
@@ -109,7 +109,7 @@ std::string Difference(const QImage &a, const QImage &b)
 {
     if (a.size() != b.size())
         return "sizes " + std::to_string(a.width()) + "x" + std::to_string(a.height()) + " and " +
-               std::to_string(b.width()) + "x" + std::to_string(b.height());
+            std::to_string(b.width()) + "x" + std::to_string(b.height());
     QRect box;
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
@@ -117,7 +117,7 @@ std::string Difference(const QImage &a, const QImage &b)
             if (a.pixel(x, y) != b.pixel(x, y)) ++n, box |= QRect(x, y, 1, 1);
     if (n == 0) return {};
     return std::to_string(n) + " pixels differ within " + std::to_string(box.width()) + "x" +
-           std::to_string(box.height()) + " at " + std::to_string(box.x()) + "," + std::to_string(box.y());
+        std::to_string(box.height()) + " at " + std::to_string(box.x()) + "," + std::to_string(box.y());
 }
 
 // Processes events until the pictures have painted all that was asked of
@@ -194,9 +194,9 @@ TEST_F(SimTest, ATickRepaintsOnlyWhatItChangedAndShowsWhatAFullRedrawShows)
             const QRegion beyond = recorder->painted - before->changed();
             if (!c.wholeAllowed) {
                 EXPECT_TRUE(beyond.isEmpty())
-                    << "painted " << beyond.boundingRect().width() << "x" << beyond.boundingRect().height()
-                    << " at " << beyond.boundingRect().x() << "," << beyond.boundingRect().y() << " in "
-                    << beyond.rectCount() << " rectangles beyond what changed";
+                    << "painted " << beyond.boundingRect().width() << "x" << beyond.boundingRect().height() << " at "
+                    << beyond.boundingRect().x() << "," << beyond.boundingRect().y() << " in " << beyond.rectCount()
+                    << " rectangles beyond what changed";
             }
             EXPECT_EQ(Difference(Shown(picture), Fresh(picture)), "");
         }

@@ -226,9 +226,9 @@ TEST_F(SimTest, PairOfTwoOpensTheViewFromABodyAndTheTickFeedsIt)
         EXPECT_EQ(view.viewer_xyz[r], BodyTable.helio_au[r + 1][3]);
         EXPECT_EQ(view.target_xyz[r], BodyTable.helio_au[r + 1][4]);
     }
-    const double speed = std::sqrt(view.viewer_motion[0] * view.viewer_motion[0]
-                                   + view.viewer_motion[1] * view.viewer_motion[1]
-                                   + view.viewer_motion[2] * view.viewer_motion[2]);
+    const double speed =
+        std::sqrt(view.viewer_motion[0] * view.viewer_motion[0] + view.viewer_motion[1] * view.viewer_motion[1] +
+                  view.viewer_motion[2] * view.viewer_motion[2]);
     EXPECT_NEAR(speed, 2 * std::acos(-1.0) / 365.25, 2e-4);  // about one degree a day
     // The other observer.
     av->optViewPoint[1]->setChecked(true);

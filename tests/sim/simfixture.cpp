@@ -29,8 +29,8 @@ namespace {
 // The main window and its screen layouts are larger than the offscreen
 // platform's 800×600 screen: these tests run on a 1920×1200 one. Set
 // before the application starts (static initialisation runs before main).
-const bool kWideScreen = qputenv(
-    "QT_QPA_PLATFORM", "offscreen:configfile=" PLAVORIA_SOURCE_DIR "/tests/fixtures/screen-1920x1200.json");
+const bool kWideScreen =
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" PLAVORIA_SOURCE_DIR "/tests/fixtures/screen-1920x1200.json");
 
 }  // namespace
 

@@ -28,7 +28,6 @@ void StartAt(frmTrace *t, int y, int mo, int d, int h = 0, int mi = 0, int s = 0
     t->dtpStart->setDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC));
 }
 
-
 TEST_F(SimTest, ChosenStartInstantAndForecastForEarthAndMars)
 {
     // The editor follows the box.
@@ -88,8 +87,9 @@ TEST_F(SimTest, AUserSlotStartsWhereItStandsAtTheChosenInstant)
     // The first closest approach is the pair's distance at that instant.
     double earth[3];
     BodyPositionAt(3, SimClock.start_jd, earth);
-    const double d = std::sqrt((want[0] - earth[0]) * (want[0] - earth[0]) + (want[1] - earth[1]) * (want[1] - earth[1])
-                               + (want[2] - earth[2]) * (want[2] - earth[2]));
+    const double d =
+        std::sqrt((want[0] - earth[0]) * (want[0] - earth[0]) + (want[1] - earth[1]) * (want[1] - earth[1]) +
+                  (want[2] - earth[2]) * (want[2] - earth[2]));
     EXPECT_DOUBLE_EQ(closest_km, d * AU_KM);
 }
 
@@ -159,8 +159,8 @@ TEST_F(SimTest, EachModeKeepsItsIntervalAndStep)
     };
     // The five original modes keep the one-second timer; the two fastest
     // draw 25 frames a second.
-    const Case cases[] = {{1, 1000, 1}, {2, 1000, 0.2}, {3, 1000, 1.0 / 60}, {4, 1000, 1.0 / 300},
-                          {5, 40, 0.4}, {6, 40, 4}};
+    const Case cases[] = {{1, 1000, 1},         {2, 1000, 0.2}, {3, 1000, 1.0 / 60},
+                          {4, 1000, 1.0 / 300}, {5, 40, 0.4},   {6, 40, 4}};
     Choose({3});
     for (const Case &c : cases) {
         SCOPED_TRACE(c.mode);
@@ -331,11 +331,12 @@ TEST_F(SimTest, ViewFromABodyLooksAlongTheMotionShownAlsoInReverse)
         int observer;  // 0: Earth observes Mars, 1: Mars observes Earth
     };
     const Case cases[] = {{1, false, 0}, {1, true, 0}, {1, true, 1}, {4, true, 0}, {4, false, 1}};
-    auto helio = [](int k) { return std::array<double, 3>{BodyTable.helio_au[1][k], BodyTable.helio_au[2][k],
-                                                          BodyTable.helio_au[3][k]}; };
+    auto helio = [](int k) {
+        return std::array<double, 3>{BodyTable.helio_au[1][k], BodyTable.helio_au[2][k], BodyTable.helio_au[3][k]};
+    };
     for (const Case &c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.reverse ? " reverse" : " forward")
-                                        << " observer " << c.observer);
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << (c.reverse ? " reverse" : " forward") << " observer "
+                                        << c.observer);
         Choose({3, 4}, {3, 4});
         StartAt(t, 2003, 8, 1);
         t->optMode[c.mode]->setChecked(true);

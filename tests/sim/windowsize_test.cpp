@@ -29,10 +29,7 @@ QMap<QString, QRect> ChildPlaces(const QWidget *w)
     return places;
 }
 
-TEST_F(SimTest, TestsRunOnAScreenAsLargeAsTheLayouts)
-{
-    EXPECT_EQ(AvailableAreaOf(t).size(), QSize(1920, 1200));
-}
+TEST_F(SimTest, TestsRunOnAScreenAsLargeAsTheLayouts) { EXPECT_EQ(AvailableAreaOf(t).size(), QSize(1920, 1200)); }
 
 TEST_F(SimTest, SecondaryWindowsOpenBesideTheMainWindowAndApart)
 {
@@ -78,8 +75,8 @@ TEST_F(SimTest, WideLayoutIsMovedWhollyOntoTheScreen)
     window_home[2][0] = static_cast<int16_t>(PxToTwips(700));
     t->chkMonSize->setChecked(true);
     const QRect area = AvailableAreaOf(t);
-    for (const QWidget *w : std::initializer_list<const QWidget *>{t, frmMVEM::get(), frmPlanets::get(),
-                                                                    frmView::get(), frmAView::get()}) {
+    for (const QWidget *w : std::initializer_list<const QWidget *>{t, frmMVEM::get(), frmPlanets::get(), frmView::get(),
+                                                                   frmAView::get()}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_TRUE(area.contains(w->frameGeometry()));
     }

@@ -96,8 +96,8 @@ TEST_F(DocumentsTest, MissingDocumentOrViewerIsReportedWithTheFileName)
     frmTrace::get()->cmdExplan_Click();
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
-    EXPECT_TRUE(RecordedMessages()[0].text.contains(QDir(QStringLiteral(PLAVORIA_WORKDIR)).absoluteFilePath(
-        QStringLiteral("zurazeze.pdf"))));
+    EXPECT_TRUE(RecordedMessages()[0].text.contains(
+        QDir(QStringLiteral(PLAVORIA_WORKDIR)).absoluteFilePath(QStringLiteral("zurazeze.pdf"))));
 }
 
 TEST_F(DocumentsTest, StubViewerGetsOneEncodedAddressWithoutAShell)

@@ -122,7 +122,7 @@ TEST_F(WindowsTest, ClickEnterOrEscapeEndsTheCountdownAtOnce)
         logo->activateWindow();
         (void)QTest::qWaitForWindowActive(logo);
         logo->tmrLogo->start();
-        logo->tmrLogo_Timer();   // a second has gone by
+        logo->tmrLogo_Timer();  // a second has gone by
         c.act(logo);
         // The update check ran (it reads and deletes dim.csv) and the main
         // window follows, without waiting for the other eight seconds.

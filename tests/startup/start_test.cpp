@@ -127,8 +127,11 @@ TEST_F(StartTest, MarkersTakeSizeAndColourOfTheirBodies)
     frmTrace *trace = frmTrace::get();
     frmMVEM *mvem = frmMVEM::get();
     // Mercury 3, Earth 5, Mars 4, Jupiter 7, Uranus 6, a user slot 3 pixels.
-    const struct { int index; double size; int colour; } cases[] = {
-        {0, 3, 10}, {2, 5, 9}, {3, 4, 12}, {4, 7, 10}, {6, 6, 11}, {10, 3, 12}};
+    const struct {
+        int index;
+        double size;
+        int colour;
+    } cases[] = {{0, 3, 10}, {2, 5, 9}, {3, 4, 12}, {4, 7, 10}, {6, 6, 11}, {10, 3, 12}};
     for (const auto &c : cases) {
         for (ShapeCtl *s : {trace->shaPlanets[size_t(c.index)], mvem->shaPlanets[size_t(c.index)]}) {
             EXPECT_EQ(s->shapeWidth(), c.size) << c.index;
@@ -137,8 +140,7 @@ TEST_F(StartTest, MarkersTakeSizeAndColourOfTheirBodies)
             EXPECT_EQ(s->fillColor(), PaletteColor(c.colour)) << c.index;
             EXPECT_FALSE(s->isVisibleTo(s->parentWidget())) << c.index;
         }
-        EXPECT_EQ(trace->chkPlanets[size_t(c.index)]->palette().color(QPalette::WindowText),
-                  PaletteColor(c.colour));
+        EXPECT_EQ(trace->chkPlanets[size_t(c.index)]->palette().color(QPalette::WindowText), PaletteColor(c.colour));
     }
     EXPECT_EQ(trace->chkDistance[3]->toolTip(), QStringLiteral("火星"));
     EXPECT_EQ(trace->chkDistance[9]->toolTip(), trace->chkPlanets[9]->text());
@@ -171,19 +173,16 @@ TEST_F(StartTest, FailuresStopTheStartWithAMessage)
         {"tool missing", [](TempWorkDir &) { StartRecordingLaunches(false); }, "VERFETCH"},
         {"no globe model", [](TempWorkDir &d) { QFile::remove(d.file("planets.csv")); }, "planets.csv"},
         {"no catalogue", [](TempWorkDir &d) { QFile::remove(d.file("ast_com.csv")); }, "ast_com.csv"},
-        {"globe rows missing",
-         [](TempWorkDir &d) { d.write("planets.csv", "3,0,0\r\n0,100,0\r\n100,0,0\r\n"); }, "planets.csv"},
+        {"globe rows missing", [](TempWorkDir &d) { d.write("planets.csv", "3,0,0\r\n0,100,0\r\n100,0,0\r\n"); },
+         "planets.csv"},
         {"globe faces missing",
          [](TempWorkDir &d) { d.write("planets.csv", "1,0,0\r\n0,100,0\r\n2,0,0,0,0\r\n3,0,0,0,0\r\n"); },
          "planets.csv"},
-        {"globe count out of range", [](TempWorkDir &d) { d.write("planets.csv", "20001,0,0\r\n"); },
-         "planets.csv"},
+        {"globe count out of range", [](TempWorkDir &d) { d.write("planets.csv", "20001,0,0\r\n"); }, "planets.csv"},
         {"one catalogue header",
-         [](TempWorkDir &d) { d.write("ast_com.csv", "\"h1\",\"h2\",0,0,0,0,0,0,0,0,0,0,0\r\n"); },
-         "ast_com.csv"},
+         [](TempWorkDir &d) { d.write("ast_com.csv", "\"h1\",\"h2\",0,0,0,0,0,0,0,0,0,0,0\r\n"); }, "ast_com.csv"},
         {"last record short",
-         [](TempWorkDir &d) { d.write("ast_com.csv", kCatalogue + "\"C\",\"3 Juno\",2.67,0.25\r\n"); },
-         "ast_com.csv"},
+         [](TempWorkDir &d) { d.write("ast_com.csv", kCatalogue + "\"C\",\"3 Juno\",2.67,0.25\r\n"); }, "ast_com.csv"},
         {"name too long",
          [](TempWorkDir &d) {
              d.write("ast_com.csv", kCatalogue + "\"C\",\"" + QByteArray(1001, 'J') + "\",1,2,3,4,5,6,7,8,9,10,11\r\n");
@@ -330,8 +329,9 @@ TEST_F(StartTest, DamagedFileThatCannotBeKeptIsNotReplaced)
     dir.write("ast_com.csv", "damaged");
     // Every name the damaged copy could take is taken.
     for (int n = 1; n <= 99; ++n)
-        dir.write(QStringLiteral("ast_com.csv.damaged-20210914115105") + (n == 1 ? QString() : "-" + QString::number(n)),
-                  "x");
+        dir.write(
+            QStringLiteral("ast_com.csv.damaged-20210914115105") + (n == 1 ? QString() : "-" + QString::number(n)),
+            "x");
     EXPECT_FALSE(Start());
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_TRUE(RecordedMessages()[0].text.contains(
@@ -393,9 +393,10 @@ TEST(WorkFolder, UnusableFolderIsReportedInTheStartUpBox)
     const QString folder = dir.file("plain/plavoria");
     WorkFolderUnusable(folder);
     ASSERT_EQ(RecordedMessages().size(), 1u);
-    EXPECT_EQ(RecordedMessages()[0].text, QStringLiteral("作業フォルダ ") + folder +
-                                              QStringLiteral(" を使えません。(途中の名前がフォルダではありません)"
-                                                             "\r\nﾌﾟﾛｸﾞﾗﾑを終了します。"));
+    EXPECT_EQ(RecordedMessages()[0].text,
+              QStringLiteral("作業フォルダ ") + folder +
+                  QStringLiteral(" を使えません。(途中の名前がフォルダではありません)"
+                                 "\r\nﾌﾟﾛｸﾞﾗﾑを終了します。"));
     EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
     EXPECT_EQ(EndRequests(), endsBefore + 1);
 }

@@ -15,8 +15,7 @@
 namespace {
 
 const char *const kElementKey = "潜在的危険小惑星の軌道要素";
-const QString kSiteMessage =
-    QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。");
+const QString kSiteMessage = QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。");
 const QString kNoDate = QStringLiteral("軌道要素の更新日付が検索できません。");
 const QString kBadDate = QStringLiteral("軌道要素の更新日付が不正です。");
 
@@ -50,9 +49,9 @@ protected:
 
 struct DimCase {
     const char *what;
-    const char *dim;        // contents of dim.csv (UTF-8 here, written as Shift_JIS)
+    const char *dim;  // contents of dim.csv (UTF-8 here, written as Shift_JIS)
     int16_t result;
-    const char *messages;   // expected texts joined by " | "
+    const char *messages;  // expected texts joined by " | "
 };
 
 TEST_F(VerchkTest, DimCsvAgainstVersionAndCatalogueDate)
@@ -61,8 +60,7 @@ TEST_F(VerchkTest, DimCsvAgainstVersionAndCatalogueDate)
     const DimCase cases[] = {
         {"same version, same date", "Plavoria,1.0\r\n@,2021/9/14\r\n", 0, ""},
         {"newer version", "Plavoria,2.6\r\n@,2021/9/14\r\n", 0, "新しいﾊﾞｰｼﾞｮﾝ(2.6)があります。"},
-        {"older version is announced too", "Plavoria,0.9\r\n@,2021/9/14\r\n", 0,
-         "新しいﾊﾞｰｼﾞｮﾝ(0.9)があります。"},
+        {"older version is announced too", "Plavoria,0.9\r\n@,2021/9/14\r\n", 0, "新しいﾊﾞｰｼﾞｮﾝ(0.9)があります。"},
         {"newer elements", "Plavoria,1.0\r\n@,2021/9/15\r\n", 1, ""},
         {"older elements", "@,2021/9/13\r\n", 0, ""},
         {"dashes and a time", "@,2021-09-15 03:00:00\r\n", 1, ""},
@@ -167,8 +165,7 @@ TEST_F(VerchkTest, LockedDimCsvMeansTheSiteIsUnreachable)
     }
     EXPECT_EQ(result, 8);
     EXPECT_EQ(Messages(), kSiteMessage + QStringLiteral(" | ") + kNoDate);
-    QFile::setPermissions(dir.file(QStringLiteral("dim.csv")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(dir.file(QStringLiteral("dim.csv")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST_F(VerchkTest, OtherOpenErrorsReportTheirNumber)

@@ -88,7 +88,7 @@ TEST_F(TableTest, TickFillsTickedRowsAndHidesTheOthers)
         EXPECT_EQ(w->lblRitem[k - 1]->isHidden(), !shown) << k;
         for (int c = 0; c < 5; ++c) EXPECT_EQ(w->txtItem[c * 11 + k - 1]->isHidden(), !shown) << k << " " << c;
     }
-    EXPECT_TRUE(Cell(0, 1).isEmpty());   // hidden rows keep their texts
+    EXPECT_TRUE(Cell(0, 1).isEmpty());  // hidden rows keep their texts
 }
 
 // Vis-viva speeds worked by hand with GM = 6.67384E-11 × 1.9891E+30 m³/s²
@@ -260,7 +260,7 @@ TEST_F(TableTest, SaveSaysWhereInALineThatClearsItself)
 
     const QString path = QDir::toNativeSeparators(dir.file("plavorix#20210914115105.csv"));
     EXPECT_TRUE(QFile::exists(path));
-    EXPECT_TRUE(RecordedMessages().empty());   // no box to close
+    EXPECT_TRUE(RecordedMessages().empty());  // no box to close
     EXPECT_EQ(w->lblSaved->toolTip(), QStringLiteral("保存しました：") + path);
     EXPECT_TRUE(w->lblSaved->text().startsWith(QStringLiteral("保存しました：")));
     EXPECT_TRUE(w->lblSaved->text().endsWith(QStringLiteral(".csv")));
@@ -277,8 +277,8 @@ TEST_F(TableTest, SaveSaysWhereInALineThatClearsItself)
 TEST_F(TableTest, SaveBeforeAnyRun)
 {
     TempWorkDir dir;
-    frmTrace::get();                        // the main window as designed
-    frmOrbitData::get()->cmdSave_Click();   // only the Earth is ticked by design
+    frmTrace::get();                       // the main window as designed
+    frmOrbitData::get()->cmdSave_Click();  // only the Earth is ticked by design
     QFile f(dir.file("plavorix#20210914115105.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(DecodeCp932(f.readAll()),
@@ -307,8 +307,9 @@ TEST_F(TableTest, FailedSaveKeepsTheOldFile)
     {
         const OrdinaryAccount account({dir.path(), dir.file(name)});
         ASSERT_FALSE(account.failed());
-        QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-                                              QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        QFile::setPermissions(dir.path(),
+                              QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                  QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
         ASSERT_FALSE(QFile(dir.file("probe")).open(QIODevice::WriteOnly)) << "the folder is still writable";
         w->cmdSave_Click();
         QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -325,7 +326,7 @@ TEST_F(TableTest, FailedSaveOverAFolderLeavesNoPartialFile)
 {
     TempWorkDir dir;
     const QString name = QStringLiteral("plavorix#20210914115105.csv");
-    ASSERT_TRUE(QDir(dir.path()).mkdir(name));   // the name is taken by a folder
+    ASSERT_TRUE(QDir(dir.path()).mkdir(name));  // the name is taken by a folder
     dir.write("other.csv", "keep");
     Tick()->cmdSave_Click();
     ExpectFailedSave(name);
@@ -340,7 +341,7 @@ TEST_F(TableTest, FullDiskReportsAndLeavesNoFile)
 {
     const QString name = QStringLiteral("plavorix#20210914115105.csv");
     const QString expected = QStringLiteral("ファイル「") + name +
-                             QStringLiteral("」を保存できませんでした。\nディスクの空き容量が足りません");
+        QStringLiteral("」を保存できませんでした。\nディスクの空き容量が足りません");
     for (const qint64 at : {qint64(0), qint64(40), qint64(1) << 20}) {
         SCOPED_TRACE(at);
         RecordedMessages().clear();

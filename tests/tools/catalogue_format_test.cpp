@@ -14,8 +14,9 @@
 
 namespace {
 
-const char *const kHeaders = "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\n"
-                             "\"出典\",\"手入力\",0,0,0,0,0,0,0,0,0,0,0\n";
+const char *const kHeaders =
+    "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\n"
+    "\"出典\",\"手入力\",0,0,0,0,0,0,0,0,0,0,0\n";
 // Two usable bodies with Japanese names, one whose name holds a character
 // that CP932 lacks, and one on an open orbit.
 const char *const kRecords =
@@ -87,11 +88,11 @@ TEST(CatalogueInstall, SbdbJsonIsInstalledAsCp932WithCrLf)
         "\"73.53\",\"334.3\",\"4.602\",\"MBA\"],"
         "[\"  1931 Čapek\",\"2459800.5\",\"0.1\",\"2.4\",\"2.1\",\"5\",\"7\",\"6\",\"8\",\"3.7\",\"MBA\"]]}";
     const QByteArray installed = Install(json, "elements.json");
-    const QByteArray expected = EncodeCp932(QStringLiteral(
-        "\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-        "\"出典\",\"JPL Small-Body Database\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-        "\"MBA\",\"1 ケレス\",2459800.5,2.549,0.0786,10.59,73.53,80.27,0,0,2.767,4.602,334.3\r\n"
-        "\"MBA\",\"1931 ?apek\",2459800.5,2.1,0.1,5,6,7,0,0,2.4,3.7,8\r\n"));
+    const QByteArray expected = EncodeCp932(
+        QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                       "\"出典\",\"JPL Small-Body Database\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                       "\"MBA\",\"1 ケレス\",2459800.5,2.549,0.0786,10.59,73.53,80.27,0,0,2.767,4.602,334.3\r\n"
+                       "\"MBA\",\"1931 ?apek\",2459800.5,2.1,0.1,5,6,7,0,0,2.4,3.7,8\r\n"));
     EXPECT_EQ(installed, expected);
 }
 

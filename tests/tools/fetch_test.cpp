@@ -47,8 +47,7 @@ QStringList Entries(const QString &folder)
 // answer stops after a minute at the latest.
 class TinyHttpServer {
 public:
-    TinyHttpServer(QByteArray status, QByteArray body, bool silent = false, bool endless = false,
-                   bool chunked = false)
+    TinyHttpServer(QByteArray status, QByteArray body, bool silent = false, bool endless = false, bool chunked = false)
     {
         server.listen(QHostAddress::LocalHost);
         QObject::connect(&server, &QTcpServer::newConnection, [=, this] {
@@ -57,22 +56,24 @@ public:
                 socket->readAll();
                 if (silent) return;
                 if (endless) {
-                    const QByteArray piece = chunked ? "10000\r\n" + QByteArray(65536, 'z') + "\r\n"
-                                                     : QByteArray(65536, 'z');
+                    const QByteArray piece =
+                        chunked ? "10000\r\n" + QByteArray(65536, 'z') + "\r\n" : QByteArray(65536, 'z');
                     socket->write(chunked ? "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n"
                                           : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
                     auto *clock = new QElapsedTimer;
                     clock->start();
                     QObject::connect(socket, &QObject::destroyed, [clock] { delete clock; });
                     QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, piece, clock] {
-                        if (clock->elapsed() > 60000) socket->abort();
-                        else if (socket->bytesToWrite() < 4 * 65536) socket->write(piece);
+                        if (clock->elapsed() > 60000)
+                            socket->abort();
+                        else if (socket->bytesToWrite() < 4 * 65536)
+                            socket->write(piece);
                     });
                     socket->write(piece);
                     return;
                 }
-                socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->write("HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body);
                 socket->disconnectFromHost();
             });
         });
@@ -108,8 +109,13 @@ TEST(UpdateInfoFetch, FailuresWriteNothing)
     TinyHttpServer notFound("404 Not Found", "no such file");
     TinyHttpServer silent("200 OK", "", true);
     const QString cases[] = {
-        QString(), "   ", "http://127.0.0.1:1/dim.csv", notFound.url(), silent.url(),
-        dir.file("missing.csv"), "ftp://example.invalid/dim.csv",
+        QString(),
+        "   ",
+        "http://127.0.0.1:1/dim.csv",
+        notFound.url(),
+        silent.url(),
+        dir.file("missing.csv"),
+        "ftp://example.invalid/dim.csv",
     };
     for (const QString &address : cases) {
         SCOPED_TRACE(address.toStdString());
@@ -133,7 +139,10 @@ TEST(UpdateInfoFetch, EndlessEmptyAndSpecialSourcesAreRefused)
     FifoWithGuard pipe(dir.file("pipe"));
     ASSERT_TRUE(pipe.made());
     dir.write("empty.csv", "");
-    struct Case { QString address; const char *says; } cases[] = {
+    struct Case {
+        QString address;
+        const char *says;
+    } cases[] = {
         {"/dev/zero", "大きすぎます"},
         {"file:///dev/zero", "大きすぎます"},
         {endless.url(), "大きすぎます"},
@@ -178,7 +187,10 @@ TEST(UpdateInfoFetch, ReasonsAreJapanese)
     TempWorkDir dir;
     TinyHttpServer notFound("404 Not Found", "no such file");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    struct Case { QString address; const char *says; } cases[] = {
+    struct Case {
+        QString address;
+        const char *says;
+    } cases[] = {
         {notFound.url(), "サーバーの応答 404: 見つかりません"},
         {"http://127.0.0.1:1/dim.csv", "接続を拒否されました"},
         {dir.file("missing.csv"), "ファイルまたはフォルダが見つかりません"},
@@ -214,9 +226,10 @@ protected:
     void SetUp() override
     {
         ResetState();
-        old = EncodeCp932(QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-                                         "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-                                         "\"MBA\",\"old body\",1,2,0.1,4,5,6,0,0,9,10,11\r\n"));
+        old =
+            EncodeCp932(QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                                       "\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+                                       "\"MBA\",\"old body\",1,2,0.1,4,5,6,0,0,9,10,11\r\n"));
         dir.write("ast_com.csv", old);
     }
     QByteArray old;
@@ -228,8 +241,7 @@ TEST_F(ElementFetch, GoodDataReplacesTheCatalogueAndKeepsTheOldOne)
     dir.write("ast_com.csv.bak", "an older backup");
     QString error;
     int records = 0;
-    ASSERT_TRUE(FetchElements(PLAVORIA_SOURCE_DIR "/tests/fixtures/sbdb_comets.json", dir.path(), error,
-                              &records))
+    ASSERT_TRUE(FetchElements(PLAVORIA_SOURCE_DIR "/tests/fixtures/sbdb_comets.json", dir.path(), error, &records))
         << error.toStdString();
     EXPECT_EQ(records, 2);  // the parabola C/-146 P1 is left out
     EXPECT_EQ(ReadAll("ast_com.csv.bak"), old);
@@ -396,7 +408,7 @@ TEST(CompanionTools, EndlessChunkedAnswerStopsWithLittleMemory)
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(PLAVORIA_WORKDIR "/") + QLatin1String(tool),
                 {QLatin1String(tool) == QLatin1String("VERFETCH") ? QStringLiteral("dim.csv")
-                                                                    : QStringLiteral("no-such-program")});
+                                                                  : QStringLiteral("no-such-program")});
         // The server answers from this thread: serve it while waiting.
         QElapsedTimer clock;
         clock.start();
@@ -466,15 +478,19 @@ TEST(ProgramRestart, StartsOnlyABareProgramNameFromTheToolsFolder)
     dir.write("plavorix", "#!/bin/sh\n");
     QFile::setPermissions(dir.file("plavorix"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     dir.write("notes.txt", "not a program");
-    struct Call { QString path; QStringList args; QString work; };
+    struct Call {
+        QString path;
+        QStringList args;
+        QString work;
+    };
     std::vector<Call> calls;
     auto recorder = [&](const QString &p, const QStringList &a, const QString &w) {
         calls.push_back({p, a, w});
         return true;
     };
     QString error;
-    for (const char *refused : {"../plavorix", "/bin/sh", "sub/plavorix", "..", "", "-e",
-                                "..\\plavorix", "notes.txt", "missing"}) {
+    for (const char *refused :
+         {"../plavorix", "/bin/sh", "sub/plavorix", "..", "", "-e", "..\\plavorix", "notes.txt", "missing"}) {
         SCOPED_TRACE(refused);
         EXPECT_FALSE(RestartProgram(QString::fromLatin1(refused), dir.path(), "/work", error, recorder));
         EXPECT_FALSE(error.isEmpty());

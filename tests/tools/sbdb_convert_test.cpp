@@ -45,9 +45,9 @@ TEST(SbdbConvert, AsteroidsKeepEveryElementExactly)
     EXPECT_EQ(ElementCatalogue.name[3], "134340 Pluto");
     EXPECT_EQ(ElementCatalogue.name[4], "2022 OU15");
     // Pluto: epoch MJD 54000 → JD; q, e, i, ω, Ω, no perihelion time, a, P, M.
-    const double pluto[12] = {0, 2454000.5, 29.5739917738007, 0.250248713478499, 17.089000919562,
-                              112.5971416774872, 110.3769579554089, 0, 0, 39.4450697257358,
-                              247.740662360214, 25.24718971218841};
+    const double pluto[12] = {
+        0, 2454000.5, 29.5739917738007, 0.250248713478499, 17.089000919562,  112.5971416774872, 110.3769579554089,
+        0, 0,         39.4450697257358, 247.740662360214,  25.24718971218841};
     for (int c = 1; c <= 11; ++c) EXPECT_EQ(Col(c, 3), pluto[c]) << "column " << c;
 }
 
@@ -116,10 +116,11 @@ TEST(SbdbConvert, BodiesTheEditorWouldRefuseAreLeftOutAndCounted)
     EXPECT_EQ(ElementCatalogue.name[2], "M = 360");
     EXPECT_EQ(ElementCatalogue.name[3], "good too");
     // "e nearly 1" is shown as 1 in the editor's field, which refuses it.
-    EXPECT_EQ(leftOut, "使えない天体 7 件を除きました（「元期が不正です。」1 件、"
-                       "「平均近点離角が不正です。」1 件、「軌道傾斜角が不正です。」1 件、"
-                       "「軌道周期が不正です。」1 件、「軌道離心率が不正です。」2 件、"
-                       "「長半径が不正です。」1 件）。");
+    EXPECT_EQ(leftOut,
+              "使えない天体 7 件を除きました（「元期が不正です。」1 件、"
+              "「平均近点離角が不正です。」1 件、「軌道傾斜角が不正です。」1 件、"
+              "「軌道周期が不正です。」1 件、「軌道離心率が不正です。」2 件、"
+              "「長半径が不正です。」1 件）。");
 
     // Nothing usable at all is refused like an empty catalogue.
     QByteArray onlyOpen = Fixture("sbdb_comets.json");
@@ -142,15 +143,19 @@ TEST(SbdbConvert, NamesTheReaderWouldRefuseAreLeftOut)
     int records = 0;
     ASSERT_TRUE(ConvertToCatalogue(json, out, error, &records, &leftOut)) << error.toStdString();
     EXPECT_EQ(records, 1);
-    EXPECT_EQ(leftOut, "使えない天体 2 件を除きました（「天体名に NUL 文字が含まれています。」1 件、"
-                       "「長半径が不正です。」1 件）。");
+    EXPECT_EQ(leftOut,
+              "使えない天体 2 件を除きました（「天体名に NUL 文字が含まれています。」1 件、"
+              "「長半径が不正です。」1 件）。");
     ASSERT_TRUE(ReadElementCatalogueBytes(out, error)) << error.toStdString();
 
     const QByteArray longest(1000, 'n'), tooLong(1001, 'n');
     const QByteArray ready =
         "\"kind\",\"name\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-        "\"MBA\",\"" + longest + "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n"
-        "\"MBA\",\"" + tooLong + "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n";
+        "\"MBA\",\"" +
+        longest +
+        "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n"
+        "\"MBA\",\"" +
+        tooLong + "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n";
     ASSERT_TRUE(ConvertToCatalogue(ready, out, error, &records, &leftOut)) << error.toStdString();
     EXPECT_EQ(records, 1);
     EXPECT_EQ(leftOut, "使えない天体 1 件を除きました（「天体名が長すぎます（1000 バイトまで）。」1 件）。");
@@ -178,16 +183,15 @@ TEST(SbdbConvert, NamesDropTheProvisionalDesignationOnlyWhenNamed)
 TEST(SbdbConvert, PerihelionDateTextIsTheUtCalendarDate)
 {
     const std::pair<double, const char *> cases[] = {
-        {2451544.5, "20000101.00000"},     // 2000-01-01 0:00
-        {2459472.25, "20210914.75000"},    // 18:00
+        {2451544.5, "20000101.00000"},           // 2000-01-01 0:00
+        {2459472.25, "20210914.75000"},          // 18:00
         {2459472.4999999999, "20210915.00000"},  // rounds up into the next day
-        {2299160.5, "15821015.00000"},     // Gregorian calendar throughout
+        {2299160.5, "15821015.00000"},           // Gregorian calendar throughout
         {2460369.5, "20240229.00000"},
     };
     for (const auto &[jd, want] : cases) EXPECT_EQ(PerihelionDateText(jd), want) << jd;
     // Outside the years -9999..9999 there is no such text (and no overflow).
-    for (double jd : {6.3e11, -1e300, 5373484.5, std::nan("")})
-        EXPECT_EQ(PerihelionDateText(jd), QString()) << jd;
+    for (double jd : {6.3e11, -1e300, 5373484.5, std::nan("")}) EXPECT_EQ(PerihelionDateText(jd), QString()) << jd;
     EXPECT_EQ(PerihelionDateText(5373484.0), "99991231.50000");
 }
 
@@ -221,8 +225,9 @@ TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
         {"no data", "{\"fields\":[\"full_name\"]}"},
         {"html", "<html><body>503 Service Unavailable</body></html>"},
         {"empty", ""},
-        {"no bodies", "{\"fields\":[\"full_name\",\"epoch\",\"e\",\"a\",\"i\",\"om\",\"w\",\"ma\"],"
-                      "\"data\":[]}"},
+        {"no bodies",
+         "{\"fields\":[\"full_name\",\"epoch\",\"e\",\"a\",\"i\",\"om\",\"w\",\"ma\"],"
+         "\"data\":[]}"},
         {"short csv record",
          EncodeCp932("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
                      "\"MBA\",\"1 Ceres\",2459800.5,2.5,0.07\r\n")},
@@ -271,8 +276,7 @@ TEST(ShippedCatalogue, HoldsTheWellKnownBodies)
 {
     ResetState();
     QString error;
-    ASSERT_TRUE(ReadElementCatalogue(PLAVORIA_SOURCE_DIR "/data/ast_com.csv", error))
-        << error.toStdString();
+    ASSERT_TRUE(ReadElementCatalogue(PLAVORIA_SOURCE_DIR "/data/ast_com.csv", error)) << error.toStdString();
     EXPECT_GT(ElementCatalogue.count, 8000);
     QStringList wanted = {"1 Ceres", "4 Vesta", "134340 Pluto", "136199 Eris", "1P/Halley"};
     for (int n = 1; n <= ElementCatalogue.count; ++n) wanted.removeAll(ElementCatalogue.name[size_t(n)]);

@@ -36,8 +36,8 @@ struct KeyWindow : QWidget {
         editableList->setEditable(true);
         editableList->addItems({QStringLiteral("a"), QStringLiteral("b")});
         int y = 0;
-        for (QWidget *w : std::initializer_list<QWidget *>{text, list, editableList, check, option, scroll, ok,
-                                                           other, cancel})
+        for (QWidget *w :
+             std::initializer_list<QWidget *>{text, list, editableList, check, option, scroll, ok, other, cancel})
             w->setGeometry(4, y += 28, 120, 24);
         for (QPushButton *b : {ok, other, cancel}) b->setAutoDefault(false);
         ok->setDefault(true);
@@ -81,7 +81,7 @@ TEST(DialogKeys, EachKeyClicksItsButtonWhateverHoldsTheFocus)
     const Case cases[] = {
         {"window", Qt::Key_Return, "OK1"},
         {"text", Qt::Key_Return, "OK1"},
-        {"text", Qt::Key_Enter, "OK1"},           // the keypad's Enter
+        {"text", Qt::Key_Enter, "OK1"},  // the keypad's Enter
         {"list", Qt::Key_Return, "OK1"},
         {"editable list", Qt::Key_Return, "OK1"},
         {"check", Qt::Key_Return, "OK1"},
@@ -140,8 +140,8 @@ TEST(DialogKeys, KeypadEnterActsAsReturn)
         const char *focus;
         const char *clicked;
     } cases[] = {
-        {"window", "OK1"}, {"text", "OK1"}, {"list", "OK1"},      {"editable list", "OK1"},
-        {"check", "OK1"},  {"option", "OK1"}, {"scroll", "OK1"}, {"other", "other1"}, {"cancel", "cancel1"},
+        {"window", "OK1"}, {"text", "OK1"},   {"list", "OK1"},     {"editable list", "OK1"}, {"check", "OK1"},
+        {"option", "OK1"}, {"scroll", "OK1"}, {"other", "other1"}, {"cancel", "cancel1"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.focus);

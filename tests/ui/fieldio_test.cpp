@@ -44,7 +44,8 @@ TEST(FieldReader, DecodesShiftJis)
 {
     const QByteArray bytes = EncodeCp932(QStringLiteral("\"潜在的危険小惑星の軌道要素\",2021/9/14\r\nｶﾅ,～\r\n"));
     EXPECT_EQ(readAllAsText(bytes),
-              (QStringList{QStringLiteral("潜在的危険小惑星の軌道要素"), "2021/9/14", QStringLiteral("ｶﾅ"), QStringLiteral("～")}));
+              (QStringList{QStringLiteral("潜在的危険小惑星の軌道要素"), "2021/9/14", QStringLiteral("ｶﾅ"),
+                           QStringLiteral("～")}));
 }
 
 TEST(FieldReader, NumbersReadTheirPrefixAndNonNumbersReadZero)
@@ -53,7 +54,7 @@ TEST(FieldReader, NumbersReadTheirPrefixAndNonNumbersReadZero)
         const char *field;
         double value;
     };
-    const Case cases[] = {{"2.5", 2.5}, {" -3", -3}, {"+4", 4}, {"1e3", 1000}, {"abc", 0},
+    const Case cases[] = {{"2.5", 2.5}, {" -3", -3},  {"+4", 4},   {"1e3", 1000}, {"abc", 0},
                           {"", 0},      {"\"7\"", 7}, {"12a", 12}, {"1e999", 0}};
     for (const Case &c : cases) {
         FieldReader r;
@@ -259,7 +260,10 @@ TEST(WriteFileAtomically, ReasonsAreJapanese)
 {
     TempWorkDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    struct Case { QString path; QString reason; } cases[] = {
+    struct Case {
+        QString path;
+        QString reason;
+    } cases[] = {
         {dir.file("folder"), QStringLiteral("フォルダです")},
         {dir.file("missing/out.csv"), QStringLiteral("ファイルまたはフォルダが見つかりません")},
     };
@@ -276,8 +280,8 @@ TEST(RemoveStaleTemporaries, RemovesOnlyThoseOfEndedProcesses)
     const QString ended = QStringLiteral("out.csv.part-%1-abc").arg(EndedProcessId());
     const QString running = QStringLiteral("out.csv.part-%1-abc").arg(qint64(::getppid()));
     const QString own = QStringLiteral("out.csv.part-%1-abc").arg(qint64(::getpid()));
-    for (const QString &name : {ended, running, own, QStringLiteral("other.csv.part-1-x"),
-                                QStringLiteral("out.csv.part-notanumber")})
+    for (const QString &name :
+         {ended, running, own, QStringLiteral("other.csv.part-1-x"), QStringLiteral("out.csv.part-notanumber")})
         dir.write(name, "x");
     RemoveStaleTemporaries(dir.file("out.csv"));
     EXPECT_FALSE(QFileInfo::exists(dir.file(ended)));

@@ -125,8 +125,7 @@ QByteArray Contents(const QString &path)
 
 QStringList Entries(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                  QDir::Name);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 const QString kDiskFull = QStringLiteral("ディスクの空き容量が足りません");
@@ -156,8 +155,9 @@ TEST_F(PictureSave, FullDiskAtAnyPointKeepsTheEarlierPicture)
             EXPECT_EQ(Contents(answer), hadOld ? earlier : QByteArray("<missing>"));
             EXPECT_EQ(Entries(dir.path()), hadOld ? QStringList{"picture.png"} : QStringList());
             ASSERT_EQ(RecordedMessages().size(), 1u);
-            EXPECT_EQ(RecordedMessages()[0].text,
-                      QStringLiteral("ファイル「") + answer + QStringLiteral("」を保存できませんでした。\n") + kDiskFull);
+            EXPECT_EQ(
+                RecordedMessages()[0].text,
+                QStringLiteral("ファイル「") + answer + QStringLiteral("」を保存できませんでした。\n") + kDiskFull);
             EXPECT_EQ(RecordedMessages()[0].style, MB_ERROR);
             EXPECT_EQ(pic.findChild<QLabel *>(kSavedNoteName), nullptr) << "no note of a save that failed";
         }
@@ -204,7 +204,10 @@ TEST_F(PictureSave, SpecialTargetsAreRefusedWithTheirCause)
     // The device through a link: were the link replaced, the device would not be.
     ASSERT_EQ(::symlink("/dev/full", QFile::encodeName(dir.file("device.png")).constData()), 0);
     const QString notRegular = QStringLiteral("通常のファイルではありません");
-    struct Case { QString name; QString reason; } cases[] = {
+    struct Case {
+        QString name;
+        QString reason;
+    } cases[] = {
         {"pipe.png", notRegular},
         {"device.png", notRegular},
         {"folder.png", QStringLiteral("フォルダです")},

@@ -41,7 +41,11 @@ TEST(WindowPlacement, BesideTheMainWindow)
         {"cascade steps with each open window", sxga, main, {500, 400}, {QRect(30, 30, 500, 400)}, {60, 60}},
         {"main window at the right edge: below it", sxga, QRect(460, 0, 820, 700), {300, 200}, {}, {460, 700}},
         {"tall window slides up in the right column", sxga, QRect(0, 400, 820, 500), {300, 700}, {}, {820, 284}},
-        {"second screen to the right", QRect(1280, 0, 1920, 1040), QRect(1300, 100, 820, 700), {300, 300}, {},
+        {"second screen to the right",
+         QRect(1280, 0, 1920, 1040),
+         QRect(1300, 100, 820, 700),
+         {300, 300},
+         {},
          {2120, 100}},
         {"main window partly above the screen", sxga, QRect(-100, -50, 820, 700), {300, 300}, {}, {720, 0}},
         {"larger than the screen: its corner", sxga, main, {2000, 1200}, {}, {0, 0}},
@@ -84,8 +88,8 @@ bool RoomBeside(const QRect &main, const QRect &available, const QSize &frame, c
 TEST(WindowPlacement, EveryWindowWhollyOnItsScreenAndFreeWhereThereIsRoom)
 {
     const QRect screens[] = {
-        QRect(0, 0, 1280, 984),     QRect(0, 0, 1024, 738),   QRect(1280, 0, 1920, 1040),
-        QRect(-1920, 0, 1920, 1050), QRect(0, 32, 800, 568),   QRect(100, -800, 1200, 760),
+        QRect(0, 0, 1280, 984),      QRect(0, 0, 1024, 738), QRect(1280, 0, 1920, 1040),
+        QRect(-1920, 0, 1920, 1050), QRect(0, 32, 800, 568), QRect(100, -800, 1200, 760),
     };
     const QSize windows[] = {{300, 300}, {420, 520}, {640, 180}, {200, 700}, {900, 900}};
     for (const QRect &screen : screens) {
@@ -105,9 +109,9 @@ TEST(WindowPlacement, EveryWindowWhollyOnItsScreenAndFreeWhereThereIsRoom)
                 for (int n = 0; n < 4; ++n) {
                     SCOPED_TRACE(testing::Message()
                                  << "screen " << screen.x() << "," << screen.y() << " " << screen.width() << "x"
-                                 << screen.height() << "; main " << main.x() << "," << main.y() << " "
-                                 << main.width() << "x" << main.height() << "; window " << size.width() << "x"
-                                 << size.height() << " #" << n);
+                                 << screen.height() << "; main " << main.x() << "," << main.y() << " " << main.width()
+                                 << "x" << main.height() << "; window " << size.width() << "x" << size.height() << " #"
+                                 << n);
                     const QRect got(PlaceBeside(main, screen, size, open), size);
                     // On each axis wholly on the screen, or at its start
                     // where the window is the larger.
@@ -124,7 +128,8 @@ TEST(WindowPlacement, EveryWindowWhollyOnItsScreenAndFreeWhereThereIsRoom)
                         EXPECT_EQ(got.y(), screen.y());
                     }
                     if (RoomBeside(main, screen, size, open)) {
-                        EXPECT_TRUE(Free(got, screen, main, open)) << "covers a window at " << got.x() << "," << got.y();
+                        EXPECT_TRUE(Free(got, screen, main, open))
+                            << "covers a window at " << got.x() << "," << got.y();
                     }
                     open.push_back(got);
                 }

@@ -52,7 +52,7 @@ QStringList ContextMenuTexts(QWidget *w)
 TEST(ToolkitTexts, MenusAndFileDialogSpeakJapanese)
 {
     ASSERT_TRUE(LoadToolkitTranslations()) << "qt6-translations-l10n is not installed";
-    EXPECT_TRUE(LoadToolkitTranslations());   // a second call changes nothing
+    EXPECT_TRUE(LoadToolkitTranslations());  // a second call changes nothing
 
     QWidget window;
     auto *layout = new QVBoxLayout(&window);

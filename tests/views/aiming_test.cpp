@@ -58,12 +58,11 @@ Vec3 TargetDirection(const Vec3 &direction, double theta_deg, double phi_deg)
 // Directions of motion or zeniths: each x/z quadrant flat, rising and
 // falling, the four horizontal axes, and straight up and down.
 const Vec3 kDirections[] = {
-    {3, 0, 4},     {3, 2, 4},     {3, -2, 4},     // x ≥ 0, z ≥ 0
-    {2, 0, -5},    {2, 1.5, -5},  {2, -1.5, -5},  // x ≥ 0, z < 0
-    {-4, 0, 1},    {-4, 3, 1},    {-4, -3, 1},    // x < 0, z ≥ 0
-    {-1, 0, -1},   {-1, 0.7, -1}, {-1, -0.7, -1}, // x < 0, z < 0
-    {1, 0, 0},     {-1, 0, 0},    {0, 0, 1},      {0, 0, -1},
-    {0.2, 5, 0.1}, {0.2, -5, 0.1}, {0, 1, 0},     {0, -1, 0},
+    {3, 0, 4},   {3, 2, 4},     {3, -2, 4},      // x ≥ 0, z ≥ 0
+    {2, 0, -5},  {2, 1.5, -5},  {2, -1.5, -5},   // x ≥ 0, z < 0
+    {-4, 0, 1},  {-4, 3, 1},    {-4, -3, 1},     // x < 0, z ≥ 0
+    {-1, 0, -1}, {-1, 0.7, -1}, {-1, -0.7, -1},  // x < 0, z < 0
+    {1, 0, 0},   {-1, 0, 0},    {0, 0, 1},      {0, 0, -1}, {0.2, 5, 0.1}, {0.2, -5, 0.1}, {0, 1, 0}, {0, -1, 0},
 };
 
 TEST_F(Aiming, ViewAzimuthForEveryDirectionOfMotion)
@@ -79,8 +78,8 @@ TEST_F(Aiming, ViewAzimuthForEveryDirectionOfMotion)
                 const double target[3] = {viewer[0] + 2.5 * e.x, viewer[1] + 2.5 * e.y, viewer[2] + 2.5 * e.z};
                 double angle = -1, azimuth = -1;
                 viewazimuthset(viewer, target, motion, angle, azimuth);
-                SCOPED_TRACE(testing::Message() << "motion (" << m.x << ", " << m.y << ", " << m.z
-                                                << ") angle " << theta << " azimuth " << phi);
+                SCOPED_TRACE(testing::Message() << "motion (" << m.x << ", " << m.y << ", " << m.z << ") angle "
+                                                << theta << " azimuth " << phi);
                 EXPECT_NEAR(angle, theta, 1e-6);
                 EXPECT_NEAR(azimuth, phi, 1e-6);
             }
@@ -98,8 +97,8 @@ TEST_F(Aiming, SkyAzimuthAboutEveryZenith)
             for (double phi : {15.0, 100.0, 190.0, 275.0}) {
                 const Vec3 target = Sum(place, Scaled(TargetDirection(n, theta, phi), 3));
                 const SkyPosition p = SkyChartPosition(n, place, target, W, W);
-                SCOPED_TRACE(testing::Message() << "zenith (" << d.x << ", " << d.y << ", " << d.z
-                                                << ") zenith angle " << theta << " azimuth " << phi);
+                SCOPED_TRACE(testing::Message() << "zenith (" << d.x << ", " << d.y << ", " << d.z << ") zenith angle "
+                                                << theta << " azimuth " << phi);
                 ASSERT_TRUE(p.visible);
                 EXPECT_NEAR(p.zenith_deg, theta, 1e-6);
                 EXPECT_NEAR(p.azimuth_deg, phi, 1e-6);
@@ -123,17 +122,20 @@ TEST_F(Aiming, YawAndPitchInEveryQuadrant)
         double yaw, pitch;
     };
     const Case cases[] = {
-        {{1, 0, s3}, 150, 0},       // projection at 30°
-        {{s3, 0, -1}, 60, 0},       // at 120°
-        {{-1, 0, s3}, -150, 0},     // at −30°
-        {{-s3, 0, -1}, -60, 0},     // at −120°
-        {{0, 0, 1}, 180, 0},        {{1, 0, 0}, 90, 0},
-        {{0, 0, -1}, 0, 0},         {{-1, 0, 0}, -90, 0},
-        {{1, 2, s3}, 150, -45},     // elevation 45°: horizontal length 2
+        {{1, 0, s3}, 150, 0},    // projection at 30°
+        {{s3, 0, -1}, 60, 0},    // at 120°
+        {{-1, 0, s3}, -150, 0},  // at −30°
+        {{-s3, 0, -1}, -60, 0},  // at −120°
+        {{0, 0, 1}, 180, 0},
+        {{1, 0, 0}, 90, 0},
+        {{0, 0, -1}, 0, 0},
+        {{-1, 0, 0}, -90, 0},
+        {{1, 2, s3}, 150, -45},  // elevation 45°: horizontal length 2
         {{s3, -2, -1}, 60, 45},
         {{-1, 2 * s3, s3}, -150, -60},
         {{-s3, -2 / s3, -1}, -60, 30},
-        {{0, 1, 0}, 0, -90},        {{0, -1, 0}, 0, 90},
+        {{0, 1, 0}, 0, -90},
+        {{0, -1, 0}, 0, 90},
     };
     for (const Case &c : cases) {
         double yaw = 999, pitch = 999;

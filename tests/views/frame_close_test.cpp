@@ -28,10 +28,10 @@ protected:
 
 struct CloseCase {
     const char *what;
-    std::function<QTimer *()> open;           // opens the window(s); the timer that must stop
+    std::function<QTimer *()> open;  // opens the window(s); the timer that must stop
     std::function<void()> close;
-    std::function<bool()> anyLeft;           // whether a window that must go is still loaded
-    std::function<void()> afterwards = [] {}; // further checks once closed
+    std::function<bool()> anyLeft;             // whether a window that must go is still loaded
+    std::function<void()> afterwards = [] {};  // further checks once closed
 };
 
 // The rotation view running, with the city dialog and the sky view open;
@@ -50,7 +50,11 @@ bool RotationFamilyLoaded() { return frmPlanets::loaded() || frmView::loaded() |
 TEST_F(Closing, EachWayOfClosingUnloads)
 {
     const CloseCase cases[] = {
-        {"view from a body, close button", [] { frmAView::get(); return nullptr; },
+        {"view from a body, close button",
+         [] {
+             frmAView::get();
+             return nullptr;
+         },
          [] { frmAView::get()->cmdClose_Click(); }, [] { return frmAView::loaded(); }},
         {"sky view, close button",
          [] {
@@ -58,14 +62,9 @@ TEST_F(Closing, EachWayOfClosingUnloads)
              return frmView::get()->tmrView;
          },
          [] { frmView::get()->cmdClose_Click(); }, [] { return frmView::loaded(); }},
-        {"rotation view, close button",
-         OpenRotationWithCityAndSky,
-         [] { frmPlanets::get()->cmdClose_Click(); },
+        {"rotation view, close button", OpenRotationWithCityAndSky, [] { frmPlanets::get()->cmdClose_Click(); },
          RotationFamilyLoaded},
-        {"rotation view, frame",
-         OpenRotationWithCityAndSky,
-         [] { frmPlanets::get()->close(); },
-         RotationFamilyLoaded},
+        {"rotation view, frame", OpenRotationWithCityAndSky, [] { frmPlanets::get()->close(); }, RotationFamilyLoaded},
         {"image popup, its timer",
          [] {
              frmImage::get()->tmrImage->start();

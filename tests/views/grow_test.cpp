@@ -13,7 +13,7 @@ struct Grown {
     std::function<QWidget *()> window;
     std::function<PictureBox *()> picture;
     QSize designed;
-    int designedPicture;   // outer side
+    int designedPicture;  // outer side
 };
 
 // Every direct child of w lies inside w and clear of the picture.
@@ -85,7 +85,7 @@ TEST_F(GrowTest, SkyChartIsDrawnAgainOnTheLargerPicture)
     FlushEvents();
     const int after = sky->picView->innerWidth();
     ASSERT_EQ(after, before + 200);
-    EXPECT_EQ(sky->shaView->shapeWidth(), after);   // the horizon on the new rim
+    EXPECT_EQ(sky->shaView->shapeWidth(), after);  // the horizon on the new rim
     // The compass points stand at the new rim: ink beyond the old picture.
     const QImage &img = sky->picView->image();
     const double ratio = sky->picView->pixelRatio();
@@ -95,7 +95,7 @@ TEST_F(GrowTest, SkyChartIsDrawnAgainOnTheLargerPicture)
         for (int x = int(before * ratio); x < img.width(); ++x)
             if (img.pixel(x, y) != back) ++inked;
     EXPECT_GT(inked, 20);
-    EXPECT_EQ(sky->tmrView->interval(), 1000);   // the tick rule is untouched
+    EXPECT_EQ(sky->tmrView->interval(), 1000);  // the tick rule is untouched
 }
 
 TEST_F(GrowTest, DiscInTheViewFromABodyKeepsItsPlaceOnTheLargerChart)

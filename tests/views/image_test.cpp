@@ -30,7 +30,7 @@ protected:
 bool Near(QRgb a, QColor b)
 {
     return std::abs(qRed(a) - b.red()) < 12 && std::abs(qGreen(a) - b.green()) < 12 &&
-           std::abs(qBlue(a) - b.blue()) < 12;
+        std::abs(qBlue(a) - b.blue()) < 12;
 }
 
 TEST_F(ImagePopup, PlanetPictureAndName)

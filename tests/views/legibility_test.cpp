@@ -25,13 +25,10 @@ bool InsidePicture(const QWidget *label, const PictureBox *pic)
 {
     const int left = label->x() - PictureBox::kBorder, top = label->y() - PictureBox::kBorder;
     return left >= 0 && top >= 0 && left + label->width() <= pic->innerWidth() &&
-           top + label->height() <= pic->innerHeight();
+        top + label->height() <= pic->innerHeight();
 }
 
-bool Overlap(const QWidget *a, const QWidget *b)
-{
-    return a->geometry().intersects(b->geometry());
-}
+bool Overlap(const QWidget *a, const QWidget *b) { return a->geometry().intersects(b->geometry()); }
 
 class SkyBackdrop : public ViewsTest {
 protected:
@@ -47,8 +44,8 @@ protected:
         zenith = {q.y * std::cos(eps) + q.z * std::sin(eps), -q.y * std::sin(eps) + q.z * std::cos(eps), q.x};
         chart = MakeStarChart(zenith, Vec3{std::sin(eps), std::cos(eps), 0}, 35, 139, jd, pic->innerWidth(),
                               pic->innerHeight());
-        cat.stars.push_back({EquatorialUnit(lst, 35), 0.0});         // at the zenith, bright
-        cat.stars.push_back({EquatorialUnit(lst + 180, -35), -1.0});  // at the nadir
+        cat.stars.push_back({EquatorialUnit(lst, 35), 0.0});                       // at the zenith, bright
+        cat.stars.push_back({EquatorialUnit(lst + 180, -35), -1.0});               // at the nadir
         cat.lines.push_back({EquatorialUnit(lst, 35), EquatorialUnit(lst, -80)});  // crosses the horizon
     }
 
@@ -70,7 +67,8 @@ TEST_F(SkyBackdrop, StarsAboveTheHorizonLinesOnRequestAndFourCompassPoints)
         EXPECT_EQ(img.pixel(c, c), day ? qRgb(128, 128, 128) : qRgb(255, 255, 255)) << "zenith star";
         ASSERT_EQ(compass.size(), 4u);
         for (const LabelBox &b : compass) {
-            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right() <= pic->innerWidth() && b.bottom() <= pic->innerHeight());
+            EXPECT_TRUE(b.left >= 0 && b.top >= 0 && b.right() <= pic->innerWidth() &&
+                        b.bottom() <= pic->innerHeight());
         }
         // 北 stands toward the celestial pole, which lies above the zenith
         // star's column on this chart only by the chart's own turn: check
@@ -146,7 +144,7 @@ TEST_F(ViewsTest, GlobeLegendNamesTheBandsAndTellsTheNightSide)
     EXPECT_GE(planets->fraLegend->x(), planets->picPlanets->geometry().right());
     EXPECT_LT(planets->fraLegend->geometry().right(), planets->fraPlanets1->x());
     EXPECT_LE(planets->fraPlanets2->geometry().right(), planets->width());
-    SetMainBox(frmTrace::get()->chkShade, true);   // the legend goes with the shading
+    SetMainBox(frmTrace::get()->chkShade, true);  // the legend goes with the shading
     rotation_body = 3;
     SetHelio(3, 0, 0, 1);  // the Sun behind the globe, seen from the viewer
     planets->tmrPlanets_Timer();
@@ -244,7 +242,8 @@ TEST_F(ViewsTest, BodyPictureIsShownLargeAndScaledToFit)
     frmImage *popup = frmImage::get();
     const QImage &img = popup->picImage->image();
     EXPECT_GE(std::min(img.width(), img.height()), 320);
-    for (QPoint p : {QPoint(5, 5), QPoint(img.width() - 6, img.height() - 6), QPoint(img.width() / 2, img.height() / 2)}) {
+    for (QPoint p :
+         {QPoint(5, 5), QPoint(img.width() - 6, img.height() - 6), QPoint(img.width() / 2, img.height() / 2)}) {
         const QColor c = img.pixelColor(p);
         EXPECT_TRUE(c.green() > 180 && c.red() < 20 && c.blue() < 20) << p.x() << "," << p.y();
     }

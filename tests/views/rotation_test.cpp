@@ -43,8 +43,8 @@ TEST_F(RotationCore, OrbitalAngleFromTheLongitude)
 
 TEST_F(RotationCore, LightingBandsTakeTheFirstBandAtABoundary)
 {
-    const std::map<double, int> expected{{0, 12},  {30, 12}, {30.0001, 14}, {60, 14}, {75, 11},
-                                         {90, 9},  {90.0001, 1}, {180, 1}};
+    const std::map<double, int> expected{{0, 12},  {30, 12}, {30.0001, 14}, {60, 14},
+                                         {75, 11}, {90, 9},  {90.0001, 1},  {180, 1}};
     for (const auto &[angle, colour] : expected) EXPECT_EQ(ShadeColorForAngle(angle), colour) << angle;
 }
 
@@ -163,7 +163,7 @@ TEST_F(RotationCore, RasterLinesAreClippedToThePicture)
     const uint32_t white = 0xffffffff;
     RasterLine(target, -1e300, 5, 1e300, 5, white);  // far outside at both ends, no crawl
     RasterLine(target, 3, -50, 3, 50, white);
-    RasterLine(target, 100, 100, 200, 200, white);   // wholly outside
+    RasterLine(target, 100, 100, 200, 200, white);  // wholly outside
     RasterLine(target, NAN, 1, 2, 2, white);
     for (int x = 0; x < 20; ++x) EXPECT_EQ(image.pixel(x, 5), white) << x;
     for (int y = 0; y < 10; ++y) EXPECT_EQ(image.pixel(3, y), white) << y;
@@ -262,8 +262,7 @@ TEST_F(RotationTick, WithoutShadingOnlyWhiteOutlines)
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x) ++colours[img.pixel(x, y)];
     EXPECT_GT(colours[Pal(15)], 100);
-    for (const auto &[rgb, n] : colours)
-        EXPECT_TRUE(rgb == Pal(0) || rgb == Pal(15)) << std::hex << rgb;
+    for (const auto &[rgb, n] : colours) EXPECT_TRUE(rgb == Pal(0) || rgb == Pal(15)) << std::hex << rgb;
     // The marker at the place is filled black, ringed white.
     const int c = static_cast<int>(ViewSettings.planet_center_px);
     EXPECT_EQ(img.pixel(c, c), Pal(0));

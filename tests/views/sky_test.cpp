@@ -90,9 +90,9 @@ TEST_F(SkyTick, DayChartWithTheSunAtTheZenith)
 TEST_F(SkyTick, NightChartShowsOnlyTickedBodiesAboveTheHorizon)
 {
     RunModel::get().setDaylight(false);  // "0.0 km" shown
-    SetHelio(4, -1, 0, 0);   // Mars beyond the Sun, above the horizon
-    SetHelio(5, 3, 0, 0);    // Jupiter straight below
-    SetHelio(6, 0, 0, 5);    // Saturn above, but unticked
+    SetHelio(4, -1, 0, 0);               // Mars beyond the Sun, above the horizon
+    SetHelio(5, 3, 0, 0);                // Jupiter straight below
+    SetHelio(6, 0, 0, 5);                // Saturn above, but unticked
     SetMainBox(trace->chkPlanets[2], true);
     SetMainBox(trace->chkPlanets[3], true);
     SetMainBox(trace->chkPlanets[4], true);

@@ -36,15 +36,23 @@ QString NetworkReasonText(QNetworkReply *reply)
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() >= 400) return HttpStatusText(status.toInt());
     switch (reply->error()) {
-    case QNetworkReply::ConnectionRefusedError: return QStringLiteral("接続を拒否されました");
-    case QNetworkReply::RemoteHostClosedError: return QStringLiteral("サーバーが接続を切りました");
-    case QNetworkReply::HostNotFoundError: return QStringLiteral("サーバーが見つかりません");
+    case QNetworkReply::ConnectionRefusedError:
+        return QStringLiteral("接続を拒否されました");
+    case QNetworkReply::RemoteHostClosedError:
+        return QStringLiteral("サーバーが接続を切りました");
+    case QNetworkReply::HostNotFoundError:
+        return QStringLiteral("サーバーが見つかりません");
     case QNetworkReply::TimeoutError:
-    case QNetworkReply::OperationCanceledError: return QStringLiteral("時間切れになりました");
-    case QNetworkReply::SslHandshakeFailedError: return QStringLiteral("安全な接続を確立できません");
-    case QNetworkReply::TooManyRedirectsError: return QStringLiteral("転送が多すぎます");
-    case QNetworkReply::ProtocolUnknownError: return QStringLiteral("対応していない方式です");
-    default: return QStringLiteral("通信エラー %1").arg(int(reply->error()));
+    case QNetworkReply::OperationCanceledError:
+        return QStringLiteral("時間切れになりました");
+    case QNetworkReply::SslHandshakeFailedError:
+        return QStringLiteral("安全な接続を確立できません");
+    case QNetworkReply::TooManyRedirectsError:
+        return QStringLiteral("転送が多すぎます");
+    case QNetworkReply::ProtocolUnknownError:
+        return QStringLiteral("対応していない方式です");
+    default:
+        return QStringLiteral("通信エラー %1").arg(int(reply->error()));
     }
 }
 
@@ -58,10 +66,7 @@ QString TimeoutText(const QString &where, int timeoutMs)
     return QStringLiteral("%1 から %2 秒以内に読み終えられませんでした。").arg(where).arg(timeoutMs / 1000.0);
 }
 
-QString EmptyText(const QString &where)
-{
-    return QStringLiteral("%1 から受け取ったデータが空です。").arg(where);
-}
+QString EmptyText(const QString &where) { return QStringLiteral("%1 から受け取ったデータが空です。").arg(where); }
 
 // Where the bytes of an answer go as they arrive: into memory, or into a
 // file (so that a large answer does not have to fit in memory).
@@ -257,8 +262,7 @@ bool FetchInto(const QString &address, Sink &sink, QString &error, int timeoutMs
     // A local path (also "C:\..." whose drive letter looks like a scheme).
     if (scheme.isEmpty() || scheme.size() == 1 || QFileInfo::exists(trimmed))
         return FetchLocal(trimmed, sink, error, timeoutMs, maxBytes);
-    error = QStringLiteral("取得先のアドレス %1 には対応していません（http、https、ファイルのみ）。")
-                .arg(trimmed);
+    error = QStringLiteral("取得先のアドレス %1 には対応していません（http、https、ファイルのみ）。").arg(trimmed);
     return false;
 }
 
@@ -350,7 +354,7 @@ bool FetchToFile(const QString &address, const QString &path, QString &error, in
 bool IsBareFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-           !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('-'));
+        !name.contains(QLatin1String("..")) && !name.startsWith(QLatin1Char('-'));
 }
 
 bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &error, int timeoutMs)
@@ -402,22 +406,23 @@ bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QStrin
     return true;
 }
 
-bool FetchElements(const QString &address, const QString &folder, QString &error, int *records,
-                   int timeoutMs, QString *leftOut)
+bool FetchElements(const QString &address, const QString &folder, QString &error, int *records, int timeoutMs,
+                   QString *leftOut)
 {
     // What a killed earlier run left goes first, whatever becomes of this one.
     RemoveStaleCatalogueTemporaries(QDir(folder));
     // The answer goes to a file as it arrives, so an answer that never ends
     // fills neither the memory nor, past the limit, the disk.
-    const QString download = QDir(folder).filePath(kCatalogueName) +
-                             QStringLiteral(".part-%1-download").arg(qint64(::getpid()));
+    const QString download =
+        QDir(folder).filePath(kCatalogueName) + QStringLiteral(".part-%1-download").arg(qint64(::getpid()));
     QFile::remove(download);
     if (!FetchToFile(address, download, error, timeoutMs, ELEMENT_DATA_MAX_BYTES)) return false;
     QByteArray fetched;
     {
         QFile in(download);
         if (!in.open(QIODevice::ReadOnly) || (fetched = in.readAll()).size() != in.size()) {
-            error = QStringLiteral("%1 を読めません。(%2)").arg(Native(download), SystemReasonText(errno ? errno : EIO));
+            error =
+                QStringLiteral("%1 を読めません。(%2)").arg(Native(download), SystemReasonText(errno ? errno : EIO));
             in.close();
             QFile::remove(download);
             return false;
@@ -431,8 +436,8 @@ bool FetchElements(const QString &address, const QString &folder, QString &error
     return InstallCatalogue(folder, catalogue, error, records);
 }
 
-bool RestartProgram(const QString &program, const QString &programFolder, const QString &workFolder,
-                    QString &error, const DetachedLauncher &launcher)
+bool RestartProgram(const QString &program, const QString &programFolder, const QString &workFolder, QString &error,
+                    const DetachedLauncher &launcher)
 {
     if (program.isEmpty() || program.contains(QLatin1Char('/')) || program.contains(QLatin1Char('\\')) ||
         program.contains(QLatin1String("..")) || program.startsWith(QLatin1Char('-'))) {
@@ -446,8 +451,7 @@ bool RestartProgram(const QString &program, const QString &programFolder, const 
         error = QStringLiteral("プログラム %1 が見つかりません。").arg(QDir::toNativeSeparators(path));
         return false;
     }
-    const bool started = launcher ? launcher(path, {}, workFolder)
-                                  : QProcess::startDetached(path, {}, workFolder);
+    const bool started = launcher ? launcher(path, {}, workFolder) : QProcess::startDetached(path, {}, workFolder);
     if (!started) {
         error = QStringLiteral("プログラム %1 を起動できません。").arg(QDir::toNativeSeparators(path));
         return false;

@@ -28,8 +28,8 @@ constexpr qint64 ELEMENT_DATA_MAX_BYTES = (qint64(CATALOGUE_CAPACITY) + 2) * 512
 // cannot hold the caller nor fill its memory.
 // False with a Japanese message when it cannot be read, is too large or too
 // slow, is empty, the server answers with an error, or the address is empty.
-bool FetchBytes(const QString &address, QByteArray &data, QString &error,
-                int timeoutMs = FETCH_TIMEOUT_MS, qint64 maxBytes = UPDATE_INFO_MAX_BYTES);
+bool FetchBytes(const QString &address, QByteArray &data, QString &error, int timeoutMs = FETCH_TIMEOUT_MS,
+                qint64 maxBytes = UPDATE_INFO_MAX_BYTES);
 
 // The same, into a new file at path (created, never overwritten) instead
 // of memory; on failure the file is removed.
@@ -43,15 +43,14 @@ bool IsBareFileName(const QString &name);
 // VERFETCH: fetches the update information (at most UPDATE_INFO_MAX_BYTES)
 // and writes it to outPath through a temporary file renamed into place.
 // Nothing is written when it fails, a full disk included.
-bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &error,
-                     int timeoutMs = FETCH_TIMEOUT_MS);
+bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &error, int timeoutMs = FETCH_TIMEOUT_MS);
 
 // ELEMFETCH: fetches element data (SBDB JSON or a ready catalogue, at most
 // ELEMENT_DATA_MAX_BYTES), converts it (ConvertToCatalogue) and installs it
 // (InstallCatalogue). records receives the number of bodies of the new
 // catalogue, leftOut what the conversion left out.
-bool FetchElements(const QString &address, const QString &folder, QString &error,
-                   int *records = nullptr, int timeoutMs = FETCH_TIMEOUT_MS, QString *leftOut = nullptr);
+bool FetchElements(const QString &address, const QString &folder, QString &error, int *records = nullptr,
+                   int timeoutMs = FETCH_TIMEOUT_MS, QString *leftOut = nullptr);
 
 // Puts catalogue, the final bytes of a new ast_com.csv, into folder:
 // removes the temporaries a killed earlier run left there, writes the new
@@ -62,13 +61,12 @@ bool FetchElements(const QString &address, const QString &folder, QString &error
 // file over ast_com.csv. On any failure ast_com.csv is byte for byte as it
 // was, no temporary file remains and error says why (a full disk as such).
 // records receives the number of bodies of the new catalogue.
-bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QString &error,
-                      int *records = nullptr);
+bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QString &error, int *records = nullptr);
 
 // Starts program again: only a bare file name (no '/', '\\' or "..") of an
 // executable in programFolder, with no arguments, working in workFolder, and
 // detached. launcher does the start (QProcess::startDetached when empty).
 using DetachedLauncher =
     std::function<bool(const QString &path, const QStringList &arguments, const QString &workFolder)>;
-bool RestartProgram(const QString &program, const QString &programFolder, const QString &workFolder,
-                    QString &error, const DetachedLauncher &launcher = {});
+bool RestartProgram(const QString &program, const QString &programFolder, const QString &workFolder, QString &error,
+                    const DetachedLauncher &launcher = {});

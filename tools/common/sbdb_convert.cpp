@@ -102,8 +102,7 @@ std::optional<double> ReadyNumber(const QString &field)
 QByteArray ReadyCatalogueAsCp932(const QByteArray &input)
 {
     const bool bom = input.startsWith("\xEF\xBB\xBF");
-    if (!bom && std::all_of(input.cbegin(), input.cend(), [](char c) { return (c & 0x80) == 0; }))
-        return input;
+    if (!bom && std::all_of(input.cbegin(), input.cend(), [](char c) { return (c & 0x80) == 0; })) return input;
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8.decode(QByteArrayView(input).sliced(bom ? 3 : 0));
     if (!bom && utf8.hasError()) return input;
@@ -115,8 +114,7 @@ QByteArray ReadyCatalogueAsCp932(const QByteArray &input)
 // catalogue line again, its texts quoted and its numbers as written; the
 // header lines go to headers, the records the element editor accepts to
 // out.lines, and the others are counted in out.refused.
-bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRecords &out,
-                           QString &error)
+bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRecords &out, QString &error)
 {
     FieldReader in;
     in.openBytes(cp932);
@@ -128,8 +126,7 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
         fields.clear();
         for (int f = 1; f <= 13; ++f) {
             if (!in.readText(text)) {
-                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。")
-                            .arg(records + 3);
+                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。").arg(records + 3);
                 return false;
             }
             if (f <= 2) {
@@ -138,8 +135,9 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
             }
             const std::optional<double> v = ReadyNumber(text);
             if (!v && records >= 0) {
-                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の %2 番目の項目が"
-                                       "数値ではありません。")
+                error = QStringLiteral(
+                            "軌道要素データ (CSV) の %1 行目の %2 番目の項目が"
+                            "数値ではありません。")
                             .arg(records + 3)
                             .arg(f);
                 return false;
@@ -149,8 +147,7 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
         }
         if (records < 0) {
             headers << fields.join(QLatin1Char(','));
-        } else if (const QString refusal = NameRefusal(fields[1].mid(1, fields[1].size() - 2));
-                   !refusal.isEmpty()) {
+        } else if (const QString refusal = NameRefusal(fields[1].mid(1, fields[1].size() - 2)); !refusal.isEmpty()) {
             ++out.refused[refusal];
         } else if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
             ++out.refused[refusal];
@@ -177,10 +174,7 @@ QByteArray CatalogueFileBytes(const QStringList &headers, const QStringList &lin
 
 // Julian Days whose calendar year lies in -9999..9999 (-9999-01-01 0:00 to
 // 9999-12-31 12:00 UT, so that rounding the fraction cannot reach year 10000).
-bool PerihelionInRange(double jd)
-{
-    return jd >= -1930999.5 && jd <= 5373484.0;
-}
+bool PerihelionInRange(double jd) { return jd >= -1930999.5 && jd <= 5373484.0; }
 
 }  // namespace
 
@@ -250,8 +244,9 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
     if (root.contains(QLatin1String("count"))) {
         const auto count = NumberOf(root.value(QLatin1String("count")));
         if (!count || *count != data.size()) {
-            error = QStringLiteral("軌道要素データ (JSON) の件数 (count) と実際の件数 (%1) が"
-                                   "一致しません。")
+            error = QStringLiteral(
+                        "軌道要素データ (JSON) の件数 (count) と実際の件数 (%1) が"
+                        "一致しません。")
                         .arg(data.size());
             return false;
         }
@@ -279,14 +274,22 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
     const int cClass = column({"class"});
 
     QString missing;
-    if (cName < 0) missing = QStringLiteral("full_name");
-    else if (cEpochJd < 0 && cEpochMjd < 0) missing = QStringLiteral("epoch");
-    else if (cE < 0) missing = QStringLiteral("e");
-    else if (cI < 0) missing = QStringLiteral("i");
-    else if (cOm < 0) missing = QStringLiteral("om");
-    else if (cW < 0) missing = QStringLiteral("w");
-    else if (cA < 0 && cQ < 0) missing = QStringLiteral("a");
-    else if (cMa < 0 && cTp < 0) missing = QStringLiteral("ma");
+    if (cName < 0)
+        missing = QStringLiteral("full_name");
+    else if (cEpochJd < 0 && cEpochMjd < 0)
+        missing = QStringLiteral("epoch");
+    else if (cE < 0)
+        missing = QStringLiteral("e");
+    else if (cI < 0)
+        missing = QStringLiteral("i");
+    else if (cOm < 0)
+        missing = QStringLiteral("om");
+    else if (cW < 0)
+        missing = QStringLiteral("w");
+    else if (cA < 0 && cQ < 0)
+        missing = QStringLiteral("a");
+    else if (cMa < 0 && cTp < 0)
+        missing = QStringLiteral("ma");
     if (!missing.isEmpty()) {
         error = QStringLiteral("軌道要素データ (JSON) に必要な項目 \"%1\" がありません。").arg(missing);
         return false;
@@ -296,15 +299,17 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
     for (int r = 0; r < data.size(); ++r) {
         const QJsonArray row = data[r].toArray();
         if (!data[r].isArray() || row.size() != fields.size()) {
-            error = QStringLiteral("軌道要素データ (JSON) の %1 件目の項目数が \"fields\" と"
-                                   "一致しません。")
+            error = QStringLiteral(
+                        "軌道要素データ (JSON) の %1 件目の項目数が \"fields\" と"
+                        "一致しません。")
                         .arg(r + 1);
             return false;
         }
         const QJsonValue nameValue = row[cName];
         if (!nameValue.isString() || nameValue.toString().trimmed().isEmpty()) {
-            error = QStringLiteral("軌道要素データ (JSON) の %1 件目の名前 \"full_name\" が"
-                                   "空です。")
+            error = QStringLiteral(
+                        "軌道要素データ (JSON) の %1 件目の名前 \"full_name\" が"
+                        "空です。")
                         .arg(r + 1);
             return false;
         }
@@ -324,14 +329,15 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
             }
             return *v;
         };
-        auto maybe = [&](int c) -> std::optional<double> {
-            return c >= 0 ? NumberOf(row[c]) : std::nullopt;
-        };
+        auto maybe = [&](int c) -> std::optional<double> { return c >= 0 ? NumberOf(row[c]) : std::nullopt; };
 
         double epoch;  // Julian Day
-        if (const auto jd = maybe(cEpochJd)) epoch = *jd;
-        else if (cEpochMjd >= 0) epoch = need(cEpochMjd) + kMjdOffset;
-        else epoch = need(cEpochJd);
+        if (const auto jd = maybe(cEpochJd))
+            epoch = *jd;
+        else if (cEpochMjd >= 0)
+            epoch = need(cEpochMjd) + kMjdOffset;
+        else
+            epoch = need(cEpochJd);
         const double e = need(cE);
         const double i = need(cI);
         const double om = need(cOm);
@@ -345,17 +351,19 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
         if (!comet && !ma) need(cMa >= 0 ? cMa : cTp);
 
         if (!bad.isEmpty() && (nonNumeric || !skipIncomplete)) {
-            error = nonNumeric
-                        ? QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
-                                         "数値ではありません。")
-                        : QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
-                                         "空 (null) です。");
+            error = nonNumeric ? QStringLiteral(
+                                     "軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
+                                     "数値ではありません。")
+                               : QStringLiteral(
+                                     "軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
+                                     "空 (null) です。");
             error = error.arg(r + 1).arg(name, bad);
             return false;
         }
         if (bad.isEmpty() && comet && !PerihelionInRange(*tp)) {
-            error = QStringLiteral("軌道要素データ (JSON) の %1 件目 (%2) の近日点通過時刻 \"tp\" が"
-                                   "範囲外です。")
+            error = QStringLiteral(
+                        "軌道要素データ (JSON) の %1 件目 (%2) の近日点通過時刻 \"tp\" が"
+                        "範囲外です。")
                         .arg(r + 1)
                         .arg(name);
             return false;
@@ -375,9 +383,7 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
         }
         perihelion = q ? *q : semiMajor * (1 - e);
         if (comet) {
-            meanAnomaly = closed && period > 0
-                              ? Reduce360(360.0 / (period * kDaysPerYear) * (epoch - *tp))
-                              : 0;
+            meanAnomaly = closed && period > 0 ? Reduce360(360.0 / (period * kDaysPerYear) * (epoch - *tp)) : 0;
         } else {
             meanAnomaly = *ma;
         }
@@ -388,8 +394,8 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
         const QString timeField = comet ? PerihelionDateText(*tp) : QStringLiteral("0");
         // The values as the catalogue reader will read them back (Num keeps
         // every digit), through the checks of the element editor.
-        const std::array<double, 12> values = {0, epoch, perihelion, e, i, w, om, timeField.toDouble(),
-                                               0, semiMajor, period, meanAnomaly};
+        const std::array<double, 12> values = {0, epoch,     perihelion, e,          i, w, om, timeField.toDouble(),
+                                               0, semiMajor, period,     meanAnomaly};
         if (const QString refusal = NameRefusal(name); !refusal.isEmpty()) {
             ++result.refused[refusal];
             continue;
@@ -398,15 +404,14 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
             ++result.refused[refusal];
             continue;
         }
-        result.lines << (QStringList{Quoted(kind), Quoted(name), Num(epoch), Num(perihelion), Num(e),
-                                     Num(i), Num(w), Num(om), timeField, QStringLiteral("0"),
-                                     Num(semiMajor), Num(period), Num(meanAnomaly)})
+        result.lines << (QStringList{Quoted(kind), Quoted(name), Num(epoch), Num(perihelion), Num(e), Num(i), Num(w),
+                                     Num(om), timeField, QStringLiteral("0"), Num(semiMajor), Num(period),
+                                     Num(meanAnomaly)})
                             .join(QLatin1Char(','));
     }
     out.lines += result.lines;
     out.skipped += result.skipped;
-    for (auto it = result.refused.cbegin(); it != result.refused.cend(); ++it)
-        out.refused[it.key()] += it.value();
+    for (auto it = result.refused.cbegin(); it != result.refused.cend(); ++it) out.refused[it.key()] += it.value();
     return true;
 }
 
@@ -414,8 +419,7 @@ QString LeftOutSummary(const SbdbRecords &records)
 {
     QStringList reasons;
     qsizetype total = records.skipped.size();
-    if (!records.skipped.isEmpty())
-        reasons << QStringLiteral("必要な値がない %1 件").arg(records.skipped.size());
+    if (!records.skipped.isEmpty()) reasons << QStringLiteral("必要な値がない %1 件").arg(records.skipped.size());
     for (auto it = records.refused.cbegin(); it != records.refused.cend(); ++it) {
         reasons << QStringLiteral("「%1」%2 件").arg(it.key()).arg(it.value());
         total += it.value();
@@ -431,8 +435,7 @@ QByteArray CatalogueBytes(const QStringList &lines)
                               lines);
 }
 
-bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records,
-                        QString *leftOut)
+bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records, QString *leftOut)
 {
     qsizetype p = 0;
     if (input.startsWith("\xEF\xBB\xBF")) p = 3;  // a UTF-8 byte order mark
@@ -449,8 +452,10 @@ bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString 
         QString readError;
         if (input[p] == '<' || input[p] == '[' ||
             !ReadyCatalogueRecords(ReadyCatalogueAsCp932(input), headers, converted, readError)) {
-            error = QStringLiteral("軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
-                                   "ありません）。") + readError;
+            error = QStringLiteral(
+                        "軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
+                        "ありません）。") +
+                readError;
             return false;
         }
     }

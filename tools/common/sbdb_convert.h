@@ -39,8 +39,7 @@ QString LeftOutSummary(const SbdbRecords &records);
 // false with a Japanese message, and out is left as it was. With
 // skipIncomplete, a body whose required values are null is left out and
 // named in out.skipped instead.
-bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error,
-                   bool skipIncomplete = false);
+bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, bool skipIncomplete = false);
 
 // The complete catalogue file (headers and lines), CP932, CR LF.
 QByteArray CatalogueBytes(const QStringList &lines);
@@ -52,8 +51,8 @@ QByteArray CatalogueBytes(const QStringList &lines);
 // receives the number of bodies kept, leftOut the LeftOutSummary. False with
 // a Japanese message for anything else, for broken data, or when no usable
 // body remains.
-bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error,
-                        int *records = nullptr, QString *leftOut = nullptr);
+bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records = nullptr,
+                        QString *leftOut = nullptr);
 
 // Helpers, exposed for the tests.
 // The catalogue name of a body from its SBDB full_name: the designation and

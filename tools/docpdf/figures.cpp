@@ -109,7 +109,10 @@ void kepler(QPainter &p)
     for (int i = 0; i <= 400; ++i) {
         const double E = 2 * M_PI / 3 * i / 400;
         const QPointF pt(X(E), Y(E - e * std::sin(E)));
-        if (i == 0) curve.moveTo(pt); else curve.lineTo(pt);
+        if (i == 0)
+            curve.moveTo(pt);
+        else
+            curve.lineTo(pt);
     }
     p.setPen(QPen(kOrbit, 4));
     p.drawPath(curve);
@@ -222,7 +225,11 @@ void globe(QPainter &p)
 {
     const QPointF c(520, 380);
     const double r = 260;
-    struct Band { double from, to; QColor color; QString name; };
+    struct Band {
+        double from, to;
+        QColor color;
+        QString name;
+    };
     const Band bands[] = {{0, 30, QColor(255, 0, 0), QStringLiteral("0～30° 赤")},
                           {30, 60, QColor(255, 255, 0), QStringLiteral("30～60° 黄")},
                           {60, 75, QColor(0, 255, 255), QStringLiteral("60～75° 水色")},
@@ -289,7 +296,8 @@ void sky(QPainter &p)
     p.setPen(QPen(Qt::white, 3));
     p.drawEllipse(c, r, r);
     p.setPen(QPen(QColor(90, 90, 90), 1, Qt::DashLine));
-    for (double zd : {30.0, 60.0}) p.drawEllipse(c, r * std::sin(qDegreesToRadians(zd)), r * std::sin(qDegreesToRadians(zd)));
+    for (double zd : {30.0, 60.0})
+        p.drawEllipse(c, r * std::sin(qDegreesToRadians(zd)), r * std::sin(qDegreesToRadians(zd)));
     const double zd = 50, az = 30;
     const QPointF t(c.x() + r * std::sin(qDegreesToRadians(zd)) * std::cos(qDegreesToRadians(az)),
                     c.y() - r * std::sin(qDegreesToRadians(zd)) * std::sin(qDegreesToRadians(az)));

@@ -83,8 +83,8 @@ int main(int argc, char **argv)
     const QString partial = output + QStringLiteral(".part");
     {
         QPdfWriter pdf(partial);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter));
         pdf.setResolution(300);
         const QRegularExpression title(QStringLiteral("<title>([^<]*)</title>"));
         const QRegularExpressionMatch m = title.match(html);

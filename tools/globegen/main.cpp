@@ -31,8 +31,7 @@ Vec OnSphere(double latDeg, double lonDeg)
 {
     const double d2r = std::atan(1.0) / 45.0;
     const double lat = latDeg * d2r, lon = lonDeg * d2r;
-    return {kRadius * std::cos(lat) * std::sin(lon), kRadius * std::sin(lat),
-            kRadius * std::cos(lat) * std::cos(lon)};
+    return {kRadius * std::cos(lat) * std::sin(lon), kRadius * std::sin(lat), kRadius * std::cos(lat) * std::cos(lon)};
 }
 
 QString Num(double v)

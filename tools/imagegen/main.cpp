@@ -50,8 +50,8 @@ Rgb Mix(Rgb a, Rgb b, double t)
 // octaves; values about 0..1.
 double Hash(int x, int y, int z, int seed)
 {
-    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(z) * 2147483647u +
-                 uint32_t(seed) * 1274126177u;
+    uint32_t h =
+        uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(z) * 2147483647u + uint32_t(seed) * 1274126177u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return double(h ^ (h >> 16)) / 4294967295.0;
 }
@@ -114,8 +114,7 @@ void RenderGlobe(QImage &image, double radius, double tiltDeg, const Painter &pa
                 // Undo the tilt to find the point in the globe's own frame.
                 const double gy = sy * std::cos(tilt) + sz * std::sin(tilt);
                 const double gz = -sy * std::sin(tilt) + sz * std::cos(tilt);
-                Surface s{sx, gy, gz, std::asin(std::clamp(gy, -1.0, 1.0)) * 180 / kPi,
-                          std::atan2(sx, gz) * 180 / kPi};
+                Surface s{sx, gy, gz, std::asin(std::clamp(gy, -1.0, 1.0)) * 180 / kPi, std::atan2(sx, gz) * 180 / kPi};
                 const Rgb c = paint(s);
                 const double light = std::max(0.0, sx * lx + sy * ly + sz * lz);
                 const double shade = 0.12 + 0.95 * std::pow(light, 0.8);
@@ -209,8 +208,9 @@ QImage Saturn(const SurfaceMap &globe, const SurfaceMap &rings)
                 const bool inFront = !onDisc || sz > std::sqrt(std::max(0.0, 1 - sx * sx - sy * sy));
                 if (inFront != front) continue;
                 if (!front && onDisc) continue;
-                image.setPixelColor(px, py, QColor(std::clamp(int(c.r * 235), 0, 255), std::clamp(int(c.g * 235), 0, 255),
-                                                   std::clamp(int(c.b * 235), 0, 255)));
+                image.setPixelColor(px, py,
+                                    QColor(std::clamp(int(c.r * 235), 0, 255), std::clamp(int(c.g * 235), 0, 255),
+                                           std::clamp(int(c.b * 235), 0, 255)));
             }
     };
     drawRings(false);
@@ -231,7 +231,7 @@ QImage Asteroid(const SurfaceMap &map)
             const double v = (-x * std::sin(turn) + y * std::cos(turn)) / b;
             const double angle = std::atan2(v, u);
             const double bump = 1 + 0.12 * std::sin(3 * angle + 1) + 0.08 * std::sin(5 * angle) +
-                                0.10 * (Noise(std::cos(angle) * 3, std::sin(angle) * 3, 0, 91) - 0.5);
+                0.10 * (Noise(std::cos(angle) * 3, std::sin(angle) * 3, 0, 91) - 0.5);
             const double rr = (u * u + v * v) / (bump * bump);
             if (rr >= 1) continue;
             const double w = std::sqrt(1 - rr);
@@ -248,9 +248,10 @@ QImage Asteroid(const SurfaceMap &map)
             Surface s{u, v, w, std::asin(std::clamp(v, -1.0, 1.0)) * 180 / kPi, std::atan2(u, w) * 180 / kPi};
             const Rgb c = map.at(s.lat, s.lon);
             const double shade = 0.10 + 0.95 * light;
-            image.setPixelColor(px, py, QColor(std::clamp(int(c.r * shade * 255), 0, 255),
-                                               std::clamp(int(c.g * shade * 255), 0, 255),
-                                               std::clamp(int(c.b * shade * 255), 0, 255)));
+            image.setPixelColor(
+                px, py,
+                QColor(std::clamp(int(c.r * shade * 255), 0, 255), std::clamp(int(c.g * shade * 255), 0, 255),
+                       std::clamp(int(c.b * shade * 255), 0, 255)));
         }
     return image;
 }

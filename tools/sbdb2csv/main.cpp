@@ -24,9 +24,12 @@ int main(int argc, char **argv)
     QString output;
     QStringList inputs;
     for (int i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--skip-incomplete")) skipIncomplete = true;
-        else if (args[i] == QLatin1String("-o") && i + 1 < args.size()) output = args[++i];
-        else inputs << args[i];
+        if (args[i] == QLatin1String("--skip-incomplete"))
+            skipIncomplete = true;
+        else if (args[i] == QLatin1String("-o") && i + 1 < args.size())
+            output = args[++i];
+        else
+            inputs << args[i];
     }
     if (output.isEmpty() || inputs.isEmpty()) {
         std::fprintf(stderr, "usage: sbdb2csv [--skip-incomplete] -o <ast_com.csv> <input.json>...\n");
@@ -47,8 +50,7 @@ int main(int argc, char **argv)
         }
         std::printf("%s: %lld bodies\n", qPrintable(path), qlonglong(records.lines.size() - before));
     }
-    for (const QString &s : records.skipped)
-        std::printf("skipped: %s\n", s.toUtf8().constData());
+    for (const QString &s : records.skipped) std::printf("skipped: %s\n", s.toUtf8().constData());
     if (const QString summary = LeftOutSummary(records); !summary.isEmpty())
         std::printf("left out: %s\n", summary.toUtf8().constData());
 

@@ -20,14 +20,12 @@ int main(int argc, char **argv)
         return 2;
     }
     if (!IsBareFileName(args[1])) {
-        std::fprintf(stderr, "VERFETCH: %s\n",
-                     "出力ファイル名にはフォルダを含めることができません。");
+        std::fprintf(stderr, "VERFETCH: %s\n", "出力ファイル名にはフォルダを含めることができません。");
         return 2;
     }
     const QString address = qEnvironmentVariable("PLAVORIA_UPDATE_URL");
     if (address.trimmed().isEmpty()) {
-        std::fprintf(stderr, "VERFETCH: %s\n",
-                     "更新情報の取得先 (PLAVORIA_UPDATE_URL) が設定されていません。");
+        std::fprintf(stderr, "VERFETCH: %s\n", "更新情報の取得先 (PLAVORIA_UPDATE_URL) が設定されていません。");
         return 1;
     }
     QString error;
