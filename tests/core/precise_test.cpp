@@ -157,8 +157,8 @@ TEST_F(Precise, SmallBodiesFollowTheReferenceIntegration)
     ASSERT_FALSE(rows.empty());
     const std::map<std::string, std::pair<Body, double>> bodies{
         {"1P/Halley", {kHalley, 2e-3}}, {"2P/Encke", {kEncke, 4e-3}}, {"433 Eros", {kEros, 1e-4}}};
-    for (const auto &[name, spec] : bodies) {
-        PutInSlot(9, spec.first);
+    for (const auto &[name, body] : bodies) {
+        PutInSlot(9, body.first);
         const OrbitElements el = ElementsOf(9);
         const auto traj =
             SmallBodyTrajectoryFor(el, TerrestrialJd(rows.front().jd_ut) - 1, TerrestrialJd(rows.back().jd_ut) + 1);
@@ -171,7 +171,7 @@ TEST_F(Precise, SmallBodiesFollowTheReferenceIntegration)
             const double d[3] = {p[0] - r.p[0], p[1] - r.p[1], p[2] - r.p[2]};
             worst = std::max(worst, Norm(d));
         }
-        EXPECT_LE(worst, spec.second) << name;
+        EXPECT_LE(worst, body.second) << name;
         RecordProperty("worst_au_" + name, std::to_string(worst));
     }
 }
