@@ -6,7 +6,7 @@
 
 #include "core/approachcli.h"
 #include "core/cmdline.h"
-#include "core/position.h"
+#include "core/run.h"
 #include "startup/Start.h"
 #include "ui/services.h"
 #include "ui/translations.h"
@@ -111,7 +111,7 @@ int main(int argc, char **argv)
     const CommandLineResult command = early ? *early : ParseCommandLine(app.arguments());
     if (command.action == CommandLineResult::Action::Exit) return PrintAndExit(command);
     start_request = command.start;
-    if (command.precise) SetEphemerisInUse(Ephemeris::Precise);
+    if (command.precise) RunModel::get().setEphemeris(Ephemeris::Precise);
     LoadToolkitTranslations();
     app.setFont(GothicFont());
     // Between the splash and the main window no window may be open (the

@@ -6,6 +6,7 @@
 #include "core/cmdline.h"
 #include "core/elements.h"
 #include "core/fieldio.h"
+#include "core/run.h"
 #include "core/state.h"
 #include "ui/controls.h"
 #include "ui/dialogkeys.h"
@@ -286,7 +287,7 @@ void frmApproach::cmdFind_Click()
     progress_.total = 0;
     const ApproachBody bodyA = bodyOf(a);
     // The positions follow the model the main window has in use.
-    const ApproachSource *source = &ModelInUseSource();
+    const ApproachSource *source = &ModelSource(RunModel::get().ephemeris());
     if (allB) {
         // The workers read a copy of every body's elements, taken first on
         // this thread (the catalogue is the window thread's), a slice at a

@@ -142,6 +142,6 @@ int main(int argc, char **argv)
     SetUpProgram();
     const int status = RunBenchmarks(argc, argv);
     frmTrace::get()->tmrTrace->stop();
-    SetEphemerisInUse(Ephemeris::Elements);
+    RunModel::get().setEphemeris(Ephemeris::Elements);
     return status;
 }

@@ -6,6 +6,7 @@
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/position.h"
+#include "core/run.h"
 #include "core/state.h"
 
 #include <algorithm>
@@ -53,19 +54,19 @@ public:
     double offOrbitAu() const override { return 0; }
 };
 
-class ModelInUse final : public ApproachSource {
+class PrecisePlanets final : public ApproachSource {
 public:
     void position(const ApproachBody &body, double jd, double out[3]) const override
     {
-        if (body.planet >= 1 && body.planet <= 8 && EphemerisInUse() != Ephemeris::Elements)
-            BodyPositionAt(body.planet, jd, out);
+        if (body.planet >= 1 && body.planet <= 8)
+            BodyPositionAt(Ephemeris::Precise, body.planet, jd, out);
         else
             PositionAt(body.el, jd, out);
     }
-    bool keplerian() const override { return EphemerisInUse() == Ephemeris::Elements; }
+    bool keplerian() const override { return false; }
     // A precise planet leaves its fixed mean orbit by the perturbations of
     // the others: Neptune's by up to some 0.07 AU in the years a run shows.
-    double offOrbitAu() const override { return keplerian() ? 0 : 0.1; }
+    double offOrbitAu() const override { return 0.1; }
 };
 
 // ---- How fast a body moves ---------------------------------------------------
@@ -359,10 +360,11 @@ const ApproachSource &ElementsSource()
     return source;
 }
 
-const ApproachSource &ModelInUseSource()
+const ApproachSource &ModelSource(Ephemeris model)
 {
-    static const ModelInUse source;
-    return source;
+    static const PrecisePlanets precise;
+    if (model == Ephemeris::Precise) return precise;
+    return ElementsSource();
 }
 
 std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd, double to_jd,
@@ -523,16 +525,6 @@ int32_t CatalogueRecordNamed(const QString &name)
     const int32_t count = CatalogueCount();
     for (int32_t r = 1; r <= count; ++r)
         if (ElementCatalogue.name.bytes(static_cast<size_t>(r)) == QByteArrayView(utf8)) return r;
-    return 0;
-}
-
-int UserSlotFor(const QString &name, int taken)
-{
-    const RunModel &model = RunModel::get();
-    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
-        if (k != taken && model.shown(k) && BodyTable.user_name[k - 8] == name) return k;
-    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
-        if (k != taken && !model.shown(k)) return k;
     return 0;
 }
 

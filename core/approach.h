@@ -15,7 +15,7 @@
 // of time in which the two can be that close.
 #pragma once
 
-#include "core/run.h"
+#include "core/position.h"
 
 #include <QString>
 
@@ -50,9 +50,9 @@ public:
 
 // The elements model (PositionAt): the source every search uses by default.
 const ApproachSource &ElementsSource();
-// The model in use for the planets (BodyPositionAt, core/position.h), the
-// elements for every other body. Keplerian while the elements are in use.
-const ApproachSource &ModelInUseSource();
+// The model given for the planets (BodyPositionAt, core/position.h), the
+// elements for every other body: for the elements, ElementsSource().
+const ApproachSource &ModelSource(Ephemeris model);
 
 // One approach found.
 struct ApproachFound {
@@ -148,11 +148,6 @@ struct ApproachPick {
     int32_t record = 0;
     QString name;
 };
-
-// The user slot (9..11) a catalogue body goes into to be shown: the slot
-// already holding a body of that name, else the first slot not shown, never
-// `taken`; 0 when every slot is in use.
-int UserSlotFor(const QString &name, int taken = 0);
 
 // The instant of an approach as the finder's lists show it: Japan time of
 // the nearest minute, "YYYY-MM-DD hh:mm".

@@ -8,9 +8,10 @@
 
 #include "core/approach.h"
 #include "core/calendar.h"
-#include "core/cmdline.h"
+#include "core/runyears.h"
 #include "core/datafiles.h"
 #include "core/position.h"
+#include "core/run.h"
 #include "core/state.h"
 
 #include <algorithm>
@@ -208,8 +209,7 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     if (!a.all && !b.all && a.record != 0 && a.record == b.record)
         return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
 
-    if (parser.isSet(precise)) SetEphemerisInUse(Ephemeris::Precise);
-    const ApproachSource &source = ModelInUseSource();
+    const ApproachSource &source = ModelSource(parser.isSet(precise) ? Ephemeris::Precise : Ephemeris::Elements);
 
     auto bodyOf = [](const Named &n, ApproachBody &body) {
         if (n.planet) {

@@ -1,7 +1,6 @@
 #include "core/closest.h"
 
-bool RunningMinimum::add(const OrbitElements &a, const OrbitElements &b, double jd, double distance_au,
-                         Approach &refined)
+bool RunningMinimum::add(const ForecastRequest &pair, double jd, double distance_au, Approach &refined)
 {
     if (count_ > 0 && jd == jd_[count_ - 1]) {
         d_[count_ - 1] = distance_au;
@@ -20,6 +19,6 @@ bool RunningMinimum::add(const OrbitElements &a, const OrbitElements &b, double 
     if (!ordered || !(d_[1] < d_[0] && d_[1] <= d_[2])) return false;
     const double lo = jd_[0] < jd_[2] ? jd_[0] : jd_[2];
     const double hi = jd_[0] < jd_[2] ? jd_[2] : jd_[0];
-    refined = RefineApproach(a, b, lo, hi, jd_[1]);
+    refined = RefineApproach(pair, lo, hi, jd_[1]);
     return true;
 }

@@ -11,11 +11,11 @@
 class RunningMinimum {
 public:
     void reset() { count_ = 0; }
-    // The pair (b may be the Sun: all elements 0) stands distance_au apart
-    // at jd. true, with the refined approach, when the tick before this one
+    // The pair (its b may be the Sun: all elements 0) stands distance_au
+    // apart at jd; a minimum is refined by the pair's model. true, with the refined approach, when the tick before this one
     // was a minimum of three ticks in time order (forward or backward). A
     // second call for the same instant (a redraw) replaces the first.
-    bool add(const OrbitElements &a, const OrbitElements &b, double jd, double distance_au, Approach &refined);
+    bool add(const ForecastRequest &pair, double jd, double distance_au, Approach &refined);
 
 private:
     int count_ = 0;

@@ -2,14 +2,11 @@
 // ephemeris (--precise), --help and --version. Read once at start-up, before any window opens.
 #pragma once
 
+#include "core/runyears.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-
-// The years a start instant may have, as the date dialog offers them (a
-// date-time editor has no year 0, so the range starts at 1).
-constexpr int START_YEAR_MIN = 1;
-constexpr int START_YEAR_MAX = 5000;
 
 // A start instant asked for on the command line, in local time (9 hours
 // ahead of Universal Time, like every date the program shows). date and time

@@ -1,70 +1,15 @@
 #include "core/ephemeris.h"
 
 #include "core/deltat.h"
-#include "core/run.h"
-#include "core/position.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
 
-#include <erfa.h>
-
 #include <cmath>
-
-namespace {
-
-const double kJ2000 = 2451545.0;  // J2000.0, TT Julian Day
-
-// The J2000 obliquity of the ecliptic, 84381.406″ (the IAU 2006 value).
-const double kObliquity = 84381.406 / 3600.0 * M_PI / 180.0;
-const double kCosObl = std::cos(kObliquity);
-const double kSinObl = std::sin(kObliquity);
-
-void StoreProgram(const double pv[2][3], double pos[3], double vel[3])
-{
-    EquatorialToProgram(pv[0], pos);
-    if (vel) EquatorialToProgram(pv[1], vel);
-}
-
-}  // namespace
-
-void EquatorialToProgram(const double eq[3], double out[3])
-{
-    // Equatorial X (equinox), Y, Z (north celestial pole) to ecliptic
-    // X, Y, Z (north ecliptic pole): a turn by the obliquity about X.
-    const double xe = eq[0];
-    const double ye = kCosObl * eq[1] + kSinObl * eq[2];
-    const double ze = -kSinObl * eq[1] + kCosObl * eq[2];
-    // The program's axes: x toward longitude 90°, y to the pole, z to the equinox.
-    out[0] = ye;
-    out[1] = ze;
-    out[2] = xe;
-}
 
 bool PreciseCovers(double jd_ut)
 {
     const double tt = TerrestrialJd(jd_ut);
     return tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT;
-}
-
-bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3])
-{
-    if (k < 1 || k > 8 || !(jd_tt >= PRECISE_FIRST_TT && jd_tt <= PRECISE_LAST_TT)) return false;
-    double pv[2][3];
-    if (k == 3) {
-        double pvb[2][3];
-        eraEpv00(kJ2000, jd_tt - kJ2000, pv, pvb);
-    } else if (eraPlan94(kJ2000, jd_tt - kJ2000, k, pv) != 0) {
-        return false;
-    }
-    StoreProgram(pv, pos, vel);
-    return true;
-}
-
-void PerturberTT(int k, double jd_tt, double pos[3], double vel[3])
-{
-    double pv[2][3];
-    eraPlan94(kJ2000, jd_tt - kJ2000, k, pv);
-    StoreProgram(pv, pos, vel);
 }
 
 bool PrecisePositionAt(int k, double jd, double helio[3])
@@ -79,9 +24,9 @@ bool PrecisePositionAt(int k, double jd, double helio[3])
     return false;
 }
 
-QString EphemerisNote(double jd_ut)
+QString EphemerisNote(Ephemeris model, double jd_ut)
 {
-    if (EphemerisInUse() != Ephemeris::Precise) return QString();
+    if (model != Ephemeris::Precise) return QString();
     if (PreciseCovers(jd_ut)) return QStringLiteral("　精密計算");
     return QStringLiteral("　精密計算（1000～3000年の範囲外：軌道要素で計算）");
 }
@@ -94,9 +39,9 @@ void PrepareRunSmallBodies(const bool shown[12], double start_jd)
             PrepareSmallBody(ElementsOf(k), tt - 30, tt + 100 * YEAR_DAYS + 30);
 }
 
-bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean_deg)
+bool PreciseOutline(Ephemeris model, int k, double jd, OrbitTurns &turns, double &e, double &mean_deg)
 {
-    if (EphemerisInUse() != Ephemeris::Precise || k < 1 || k > 11) return false;
+    if (model != Ephemeris::Precise || k < 1 || k > 11) return false;
     const double tt = TerrestrialJd(jd);
     double pos[3], vel[3];
     double mass = 0;  // the body's mass in Suns: a planet's own pull counts in its orbit
@@ -130,11 +75,11 @@ bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean
     return true;
 }
 
-bool PreciseSlotsReady(double jd)
+bool PreciseSlotsReady(const bool shown[12], double jd)
 {
     const double tt = TerrestrialJd(jd);
     for (int k = FIRST_USER_SLOT; k <= 11; ++k) {
-        if (!RunModel::get().shown(k) || !(BodyTable.period_ratio[k] > 0)) continue;
+        if (!shown[k] || !(BodyTable.period_ratio[k] > 0)) continue;
         double pos[3];
         if (!SmallBodyPositionTT(ElementsOf(k), tt, pos)) return false;
     }

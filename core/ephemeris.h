@@ -7,7 +7,7 @@
 // day. The program's instants are Universal Time; the ephemerides run on
 // Terrestrial Time, reached through ΔT (core/deltat.h).
 //
-// Planets (1..8): ERFA's eraPlan94 (Simon et al. 1994 mean elements with
+// Planets (1..8, core/planettheory.h): ERFA's eraPlan94 (Simon et al. 1994 mean elements with
 // periodic terms) for Mercury, Venus and Mars to Neptune; the Earth's
 // centre from eraEpv00 (heliocentric, the Earth itself rather than the
 // Earth–Moon barycentre). ERFA gives them on the mean equator and equinox
@@ -24,41 +24,23 @@
 // trajectory is not yet computed for the instant asked has no answer here.
 #pragma once
 
-#include "core/view.h"
+#include "core/bodyelements.h"
+#include "core/planettheory.h"
 
 #include <QString>
 
-// The first and last Terrestrial Time Julian Days the planets are given
-// for: J2000 ∓ 365,250 days (years 1000 to 3000).
-constexpr double PRECISE_FIRST_TT = 2451545.0 - 365250.0;
-constexpr double PRECISE_LAST_TT = 2451545.0 + 365250.0;
-
 // Whether the precise ephemeris covers the instant jd (Julian Day, UT).
 bool PreciseCovers(double jd_ut);
-
-// Planet k (1..8) at Terrestrial Time Julian Day jd_tt: heliocentric
-// position (AU) and, when vel is given, velocity (AU/day). false for k
-// outside 1..8 or an instant outside the years above.
-bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3] = nullptr);
-
-// The same for the Earth–Moon barycentre in place of the Earth (k = 3):
-// what pulls a small body passing the Earth. Any year; outside 1000–3000
-// the theory degrades slowly.
-void PerturberTT(int k, double jd_tt, double pos[3], double vel[3]);
 
 // Heliocentric position (AU) of body k at Julian Day jd (UT) by the precise
 // ephemeris; false when it has no answer for that body and instant, and
 // the caller uses the elements.
 bool PrecisePositionAt(int k, double jd, double helio[3]);
 
-// A vector on the mean equator and equinox of J2000 (ERFA's frame) turned
-// into the program's axes on the J2000 ecliptic.
-void EquatorialToProgram(const double eq[3], double out[3]);
-
 // What the date line adds after the instant jd (UT) to say which model
 // places the bodies: nothing for the elements, "精密計算" for the precise
 // ephemeris, and a note when the instant lies outside its years.
-QString EphemerisNote(double jd_ut);
+QString EphemerisNote(Ephemeris model, double jd_ut);
 
 // Run start with the precise ephemeris: the shown user slots (shown[9..11])
 // are integrated in the background from their elements over the forecast's
@@ -70,11 +52,11 @@ void PrepareRunSmallBodies(const bool shown[12], double start_jd);
 // ellipse it would follow from there under the Sun alone; for the Earth,
 // that of the Earth–Moon barycentre), as the turns and eccentricity the
 // outline is drawn with, and the mean anomaly (degrees) at jd. false when
-// the elements model is in use or the precise ephemeris has no answer;
+// model is the elements or the precise ephemeris has no answer;
 // the outline then comes from the elements.
-bool PreciseOutline(int k, double jd, OrbitTurns &turns, double &e, double &mean_deg);
+bool PreciseOutline(Ephemeris model, int k, double jd, OrbitTurns &turns, double &e, double &mean_deg);
 
-// Whether every shown user slot (RunModel) that holds elements has its
+// Whether every shown user slot (shown[9..11]) that holds elements has its
 // integrated path stored for jd (UT), so that the precise ephemeris answers
 // for it without the elements. Does not wait.
-bool PreciseSlotsReady(double jd);
+bool PreciseSlotsReady(const bool shown[12], double jd);

@@ -397,7 +397,7 @@ ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b,
     return ForecastWith(PrecisePair{pa, pb}, a, b, start_jd, span_years);
 }
 
-ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd)
+ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd, Ephemeris model)
 {
     ForecastRequest r;
     r.start_jd = start_jd;
@@ -409,7 +409,7 @@ ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], d
         r.b = ElementsOf(pair_body[2]);
         r.body_b = pair_body[2];
     }
-    r.model = EphemerisInUse();
+    r.model = model;
     return r;
 }
 
@@ -423,9 +423,10 @@ bool ForecastFor(const ForecastRequest &request, ApproachForecast &out)
     return true;
 }
 
-bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out)
+bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out,
+                     Ephemeris model)
 {
-    return ForecastFor(ForecastRequestFor(pair_count, pair_body, start_jd), out);
+    return ForecastFor(ForecastRequestFor(pair_count, pair_body, start_jd, model), out);
 }
 
 QString ForecastLabelText(const ForecastRequest &request)
@@ -460,35 +461,13 @@ QString ForecastText(const ApproachForecast &f)
     return next + u'\n' + closest;
 }
 
-namespace {
-
-// The body (0 the Sun, 1..11) whose elements in the body table are el; −1
-// for none.
-int BodyWithElements(const OrbitElements &el)
+Approach RefineApproach(const ForecastRequest &pair, double lo, double hi, double x)
 {
-    if (el.a_au == 0) return 0;
-    for (int k = 1; k <= 11; ++k) {
-        const OrbitElements o = ElementsOf(k);
-        if (o.a_au == el.a_au && o.e == el.e && o.i_deg == el.i_deg && o.node_deg == el.node_deg &&
-            o.peri_arg_deg == el.peri_arg_deg && o.mean_anomaly_deg == el.mean_anomaly_deg &&
-            o.epoch_jd == el.epoch_jd && o.period_ratio == el.period_ratio)
-            return k;
-    }
-    return -1;
-}
-
-}  // namespace
-
-Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x)
-{
-    // A run with the precise ephemeris refines by its positions: the bodies
-    // of the body table that hold these elements.
-    const int ka = EphemerisInUse() == Ephemeris::Precise ? BodyWithElements(a) : -1;
-    const int kb = ka >= 0 ? BodyWithElements(b) : -1;
-    if (ka >= 0 && kb >= 0) {
-        const PreciseBody pa(ka, a), pb(kb, b);
-        const PrecisePair pair{pa, pb};
-        auto dist2 = [&pair](double t) { return pair.dist2(t); };
+    const OrbitElements &a = pair.a, &b = pair.b;
+    if (pair.model == Ephemeris::Precise) {
+        const PreciseBody pa(pair.body_a, a), pb(pair.body_b, b);
+        const PrecisePair precise{pa, pb};
+        auto dist2 = [&precise](double t) { return precise.dist2(t); };
         const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
         return {t, std::sqrt(dist2(t))};
     }

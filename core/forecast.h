@@ -1,6 +1,6 @@
 // Closest-approach forecast: when two bodies of the model (or one body and
 // the Sun) next come closest, and their closest approach within a span of
-// years, computed by the model in use (core/position.h): the elements, or
+// years, computed by the model the caller names (core/position.h): the elements, or
 // on request the precise ephemeris.
 //
 // Instants are Julian Days (Universal Time); distances are in AU. Positions
@@ -13,7 +13,7 @@
 #pragma once
 
 #include "core/position.h"
-#include "core/run.h"
+#include "core/runyears.h"
 
 #include <QString>
 #include <cstdint>
@@ -75,8 +75,9 @@ ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b,
 // pair_count 2 for pair_body[1] and pair_body[2], 1 for pair_body[1] and the
 // Sun. false for any other pair_count (the forecast untouched). A pair that
 // could not be searched gives true with out.complete false: its text says
-// why.
-bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out);
+// why. model: the model that places the bodies.
+bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd, ApproachForecast &out,
+                     Ephemeris model = Ephemeris::Elements);
 
 // The closest-approach pair as run start fixes it, its elements copied out
 // of the body table: what a forecast needs, and nothing the GUI thread may
@@ -87,13 +88,14 @@ struct ForecastRequest {
     OrbitElements b;  // the Sun (a = 0) when pair_count is 1
     int body_a = 0;   // the bodies' numbers (0 the Sun)
     int body_b = 0;
-    Ephemeris model = Ephemeris::Elements;  // the model in use when the request was made
+    Ephemeris model = Ephemeris::Elements;  // the model that places the bodies
     double start_jd = 0;
 };
 
 // The request for pair_count and pair_body[1], pair_body[2] as
-// ForecastForPair takes them. Reads the body table.
-ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd);
+// ForecastForPair takes them, placed by model. Reads the body table.
+ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd,
+                                   Ephemeris model = Ephemeris::Elements);
 
 // ForecastForPair on a request: reads nothing but the request, so it may
 // run on any thread.
@@ -114,9 +116,10 @@ QString ForecastText(const ApproachForecast &f);
 // The closest approach of the pair between the instants lo and hi, given
 // an instant x between them at which the pair stands nearer than at both
 // (a minimum seen in samples): refined as the forecast refines its own, by
-// the model in use (with the precise ephemeris, the bodies of the body
-// table that hold these elements; it does not wait for an integration).
-Approach RefineApproach(const OrbitElements &a, const OrbitElements &b, double lo, double hi, double x);
+// the pair's model (with the precise ephemeris, bodies body_a and body_b
+// placed by it; it does not wait for an integration). Reads nothing but
+// the pair (start_jd unused).
+Approach RefineApproach(const ForecastRequest &pair, double lo, double hi, double x);
 
 // The local date of an approach as the forecast names it: year/month/day
 // (plain integers) of the minute nearest jd.

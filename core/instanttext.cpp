@@ -1,6 +1,6 @@
 #include "core/instanttext.h"
 
-#include "core/cmdline.h"
+#include "core/runyears.h"
 
 #include <QDate>
 #include <QRegularExpression>

@@ -122,3 +122,15 @@ double Acos(const double &x)
     if (x > 0) return std::atan(std::sqrt(1 - x * x) / x);
     return std::atan(std::sqrt(1 - x * x) / x) + pi;
 }
+
+double PositionAt(const OrbitElements &el, double jd, double helio[3])
+{
+    if (el.a_au == 0) {  // the Sun
+        helio[0] = helio[1] = helio[2] = 0;
+        return 0;
+    }
+    double M = ReduceTrunc360(el.mean_anomaly_deg + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
+    const double E = M2E_set(M, el.e);
+    OrbitPosition(OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au), E, helio);
+    return E;
+}

@@ -45,3 +45,22 @@ void LAT_LON_3D(double x, double y, double z, double &lat, double &lon);
 
 // Arc cosine in radians, 0..π; values above 1 give 0, below −1 give π.
 double Acos(const double &x);
+
+// The orbital elements that place a body on its orbit at any instant.
+struct OrbitElements {
+    double a_au = 0;              // semi-major axis, AU
+    double e = 0;                 // eccentricity, 0 <= e < 1
+    double i_deg = 0;             // inclination
+    double node_deg = 0;          // Ω, longitude of the ascending node
+    double peri_arg_deg = 0;      // ω, argument of perihelion
+    double mean_anomaly_deg = 0;  // M at epoch_jd
+    double epoch_jd = 0;          // Julian Day of that mean anomaly
+    double period_ratio = 0;      // orbital period / Earth's period
+};
+
+// Heliocentric position (AU, program frame) of a body with elements el at
+// Julian Day jd: the mean-anomaly rule, Kepler's equation, then the orbit's
+// turns (OrbitPosition below); a = 0 (the Sun) stays at the origin.
+// Returns the eccentric anomaly used, degrees (0 for the Sun). No state is
+// read or written. core/position.h says which bodies and years it serves.
+double PositionAt(const OrbitElements &el, double jd, double helio[3]);

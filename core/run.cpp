@@ -2,8 +2,6 @@
 
 #include "core/calendar.h"
 #include "core/closest.h"
-#include "core/cmdline.h"
-#include "core/ephemeris.h"
 #include "core/orbit.h"
 #include "core/position.h"
 #include "core/state.h"
@@ -40,34 +38,6 @@ void HelioOf(int k, double out[3])
 
 }  // namespace
 
-OrbitElements ElementsOf(int k)
-{
-    const BodyTableT &b = BodyTable;
-    OrbitElements el;
-    if (k <= 0 || k >= BODY_COUNT) return el;  // the Sun: a = 0, at the origin
-    el.a_au = b.semi_major_au[k];
-    el.e = b.eccentricity[k];
-    el.i_deg = b.inclination_deg[k];
-    el.node_deg = b.node_deg[k];
-    el.peri_arg_deg = b.peri_arg_deg[k];
-    el.mean_anomaly_deg = b.mean_anomaly_epoch_deg[k];
-    el.epoch_jd = k <= 8 ? PLANET_EPOCH_JD : b.user_epoch_jd[k - 8];
-    el.period_ratio = b.period_ratio[k];
-    return el;
-}
-
-double PositionAt(const OrbitElements &el, double jd, double helio[3])
-{
-    if (el.a_au == 0) {  // the Sun
-        helio[0] = helio[1] = helio[2] = 0;
-        return 0;
-    }
-    double M = ReduceTrunc360(el.mean_anomaly_deg + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
-    const double E = M2E_set(M, el.e);
-    OrbitPosition(OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au), E, helio);
-    return E;
-}
-
 RunPaceT RunPace;
 
 double TickStepDays()
@@ -94,22 +64,6 @@ double NextInstant()
            SimClock.time[3]);
     return jd;
 }
-
-double RunRangeFirstJd()
-{
-    static const double first = GD2JD2(START_YEAR_MIN, 1, 1, 0, 0, 0, 1);
-    return first;
-}
-
-double RunRangeLastJd()
-{
-    static const double last = GD2JD2(START_YEAR_MAX, 12, 31, 23, 59, 59, 1);
-    return last;
-}
-
-bool InstantInRunRange(double jd) { return jd >= RunRangeFirstJd() && jd <= RunRangeLastJd(); }
-
-double ClampToRunRange(double jd) { return std::clamp(jd, RunRangeFirstJd(), RunRangeLastJd()); }
 
 RunModel &RunModel::get()
 {
@@ -167,7 +121,7 @@ void RunModel::place()
     for (int i = 1; i <= 11; ++i) {
         if (i >= FIRST_USER_SLOT && !shown_[i]) continue;
         double h[3], v[3];
-        BodyPositionAt(i, jd, h);
+        BodyPositionAt(ephemeris_, i, jd, h);
         view_transform(view, h, v);
         for (int r = 0; r < 3; ++r) {
             BodyTable.helio_au[r + 1][i] = h[r];
@@ -342,7 +296,7 @@ void RunModel::recordApproach()
     }
     // A minimum passed between the last ticks, refined as the forecast does.
     Approach between;
-    if (g_minimum.add(ElementsOf(p1), pair_count == 2 ? ElementsOf(pair_body[2]) : OrbitElements{}, SimClock.current_jd,
+    if (g_minimum.add(ForecastRequestFor(pair_count, pair_body, SimClock.current_jd, ephemeris_), SimClock.current_jd,
                       distance_km / AU_KM, between) &&
         between.distance_au * AU_KM <= closest_km) {
         closest_km = between.distance_au * AU_KM;
@@ -380,7 +334,7 @@ void RunModel::computePairView()
     v.distance_au = Distance(a, b);
     v.viewer = first_observes_ ? p1 : p2;
     v.target = first_observes_ ? p2 : p1;
-    BodyPositionAt(v.viewer, v.lookahead_jd, v.viewer_next_xyz);
+    BodyPositionAt(ephemeris_, v.viewer, v.lookahead_jd, v.viewer_next_xyz);
     HelioOf(v.viewer, v.viewer_xyz);
     HelioOf(v.target, v.target_xyz);
     for (int r = 0; r < 3; ++r) v.viewer_motion[r] = v.viewer_next_xyz[r] - v.viewer_xyz[r];

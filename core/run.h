@@ -6,34 +6,14 @@
 // Instants are Julian Days (UT); angles are degrees.
 #pragma once
 
+#include "core/position.h"
+#include "core/runyears.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <cstdint>
-
-// The orbital elements that place a body on its orbit at any instant.
-struct OrbitElements {
-    double a_au = 0;              // semi-major axis, AU
-    double e = 0;                 // eccentricity, 0 <= e < 1
-    double i_deg = 0;             // inclination
-    double node_deg = 0;          // Ω, longitude of the ascending node
-    double peri_arg_deg = 0;      // ω, argument of perihelion
-    double mean_anomaly_deg = 0;  // M at epoch_jd
-    double epoch_jd = 0;          // Julian Day of that mean anomaly
-    double period_ratio = 0;      // orbital period / Earth's period
-};
-
-// The elements of BodyTable body k (1..11): a planet's epoch is
-// PLANET_EPOCH_JD, a user slot's its own. k = 0 (the Sun) gives a = 0.
-OrbitElements ElementsOf(int k);
-
-// Heliocentric position (AU, frame above) of a body with elements el at
-// Julian Day jd: the mean-anomaly rule, Kepler's equation, then the orbit's
-// turns (OrbitPosition, core/orbit.h); a = 0 (the Sun) stays at the origin.
-// Returns the eccentric anomaly used, degrees (0 for the Sun). No state is
-// read or written. core/position.h says which bodies and years it serves.
-double PositionAt(const OrbitElements &el, double jd, double helio[3]);
 
 // How the simulated time moves besides its rate: backward in the
 // accelerated modes, and in real time an offset from the clock (a run
@@ -55,15 +35,6 @@ double TickStepDays();
 // time parts follow it.
 double NextInstant();
 
-// The instants a run may show: from 0:00 local time of 1 January of year
-// START_YEAR_MIN to the last second of year START_YEAR_MAX.
-bool InstantInRunRange(double jd);
-// The first and the last of those instants (Julian Days, UT).
-double RunRangeFirstJd();
-double RunRangeLastJd();
-// jd, or the end of the run range it lies beyond.
-double ClampToRunRange(double jd);
-
 // The one owner of the run. The main window tells it which bodies are shown
 // and when the run starts and advances; every window reads it.
 class RunModel : public QObject {
@@ -74,6 +45,14 @@ public:
     // Bodies 1..11 taking part (ticked in the main window).
     bool shown(int k) const { return k >= 1 && k <= 11 && shown_[k]; }
     void setShown(int k, bool on);
+
+    // The model that places the bodies (core/position.h): the elements
+    // unless the user asks for the precise ephemeris. Read by the run and
+    // by the windows that draw it; taken when a run starts.
+    Ephemeris ephemeris() const { return ephemeris_; }
+    void setEphemeris(Ephemeris model) { ephemeris_ = model; }
+    // The shown set as a table of 12 (shown[1..11]; shown[0], the Sun, false).
+    const bool *shownSet() const { return shown_; }
 
     // A body's name as the windows show it: a planet's caption, a user
     // slot's whole catalogue name.
@@ -252,6 +231,7 @@ private:
     bool advanced_since_start_ = false;
     int16_t pause_date_[4] = {0, 0, 0, 0};
     bool shown_[12] = {};
+    Ephemeris ephemeris_ = Ephemeris::Elements;
     bool daylight_ = false;
     bool shading_ = false;
     QPointer<QTimer> timer_;

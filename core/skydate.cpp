@@ -1,7 +1,6 @@
 #include "core/skydate.h"
 
 #include "core/deltat.h"
-#include "core/position.h"
 #include "core/stars.h"
 
 #include <erfa.h>
@@ -28,8 +27,6 @@ SkyOfDate SkyOfDateAt(double jd)
     s.gast_deg = g >= 360 ? 0 : g;
     return s;
 }
-
-bool SkyUsesDate() { return EphemerisInUse() == Ephemeris::Precise; }
 
 Vec3 ProgramToEquatorial(const Vec3 &v)
 {

@@ -26,10 +26,6 @@ struct SkyOfDate {
 };
 SkyOfDate SkyOfDateAt(double jd);
 
-// Whether the sky view places the sky of date: the precise ephemeris is in
-// use.
-bool SkyUsesDate();
-
 // A heliocentric program-frame vector turned to the J2000 equatorial frame.
 Vec3 ProgramToEquatorial(const Vec3 &v);
 

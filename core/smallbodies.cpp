@@ -1,6 +1,6 @@
 #include "core/smallbodies.h"
 
-#include "core/ephemeris.h"
+#include "core/planettheory.h"
 #include "core/orbit.h"
 #include "core/state.h"
 

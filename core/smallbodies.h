@@ -29,7 +29,7 @@
 // changed once published, so any thread may read them.
 #pragma once
 
-#include "core/run.h"
+#include "core/orbit.h"
 
 #include <memory>
 #include <vector>

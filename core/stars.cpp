@@ -106,7 +106,7 @@ void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg
 }
 
 StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, double lon_deg, double jd, double width,
-                        double height)
+                        double height, bool of_date)
 {
     StarChart c;
     c.half_width = width / 2;
@@ -134,7 +134,7 @@ StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, do
     // Equatorial → (north, east, up) → heliocentric ecliptic → chart.
     double q[3][3];
     HorizonRows(GreenwichSiderealDeg(jd) + lon_deg, lat_deg, q);
-    if (SkyUsesDate()) {
+    if (of_date) {
         // The precise ephemeris: J2000 → equator and equinox of date, then
         // the horizon by the apparent sidereal time of that equinox.
         const SkyOfDate date = SkyOfDateAt(jd);

@@ -62,6 +62,8 @@ void HorizonCoords(double ra_deg, double dec_deg, double lat_deg, double lon_deg
 // axis `pole` (same frame). A star's altitude and azimuth, from the place's
 // latitude, longitude and the sidereal time, are laid out about that zenith
 // and that north, so stars, compass points and bodies share one chart.
+// With of_date (the precise ephemeris places the bodies) the sky is that of
+// the date (core/skydate.h); otherwise that of J2000.
 struct StarChart {
     double m[3][3];         // equatorial unit vector → chart coordinates
     double half_width = 0;  // chart radius in pixels (width / 2)
@@ -78,7 +80,7 @@ struct StarChart {
 };
 
 StarChart MakeStarChart(const Vec3 &zenith, const Vec3 &pole, double lat_deg, double lon_deg, double jd, double width,
-                        double height);
+                        double height, bool of_date = false);
 
 // Dot radius in pixels of a star of the given magnitude: brighter stars are
 // larger; stars from about magnitude 4 on are one pixel.

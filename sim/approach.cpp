@@ -12,6 +12,23 @@
 
 #include <QSignalBlocker>
 
+namespace {
+
+// The user slot (9..11) a catalogue body goes into to be shown: the slot
+// already holding a body of that name, else the first slot not shown, never
+// `taken`; 0 when every slot is in use.
+int UserSlotFor(const QString &name, int taken)
+{
+    const RunModel &model = RunModel::get();
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (k != taken && model.shown(k) && BodyTable.user_name[k - 8] == name) return k;
+    for (int k = FIRST_USER_SLOT; k <= 11; ++k)
+        if (k != taken && !model.shown(k)) return k;
+    return 0;
+}
+
+}  // namespace
+
 void frmTrace::cmdApproach_Click()
 {
     const bool fresh = !frmApproach::loaded();

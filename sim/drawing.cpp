@@ -217,7 +217,7 @@ void DrawOrbit()
         const QRgb dot = PaletteColor(i > 8 ? kSlotDotColor : kPlanetDotColor).rgb();
         double outline_mean_deg = MeanAnomalyAt(i, SimClock.current_jd);
         // With the precise ephemeris, the orbit the body follows at this instant.
-        PreciseOutline(i, SimClock.current_jd, orbit, e, outline_mean_deg);
+        PreciseOutline(model.ephemeris(), i, SimClock.current_jd, orbit, e, outline_mean_deg);
         // Equal steps of mean anomaly, that is of time, once around from
         // the body's present place in its direction of motion.
         ForEachOutlineOffset([&](double offset) {

@@ -98,7 +98,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkEphemeris->setToolTip(
         QStringLiteral("精密な位置計算(ﾁｪｯｸ→惑星は1000～3000年の精密な理論式、小天体は惑星の引力を含めた数値積分、"
                        "未ﾁｪｯｸ→軌道要素の楕円軌道)。次の開始から有効"));
-    chkEphemeris->setChecked(EphemerisInUse() == Ephemeris::Precise);
+    chkEphemeris->setChecked(RunModel::get().ephemeris() == Ephemeris::Precise);
 
     // ---- Bodies ---------------------------------------------------------
     fraPlanets = make<ClickFrame>(QStringLiteral("fraPlanets"), QStringLiteral("惑星"), this);

@@ -82,10 +82,10 @@ void frmTrace::cmdStart_Click()
         model.takeStartAt(date, time);
     }
     lblDate0->setText(DateText(SimClock.date));
-    SetEphemerisInUse(chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements);
+    model.setEphemeris(chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements);
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time) +
-                   EphemerisNote(SimClock.start_jd));
-    if (EphemerisInUse() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
+                   EphemerisNote(model.ephemeris(), SimClock.start_jd));
+    if (model.ephemeris() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
 
     // 8. The planets' start anomalies; 9., 10. every body at its start
     // place, and the closest approach of that instant.
@@ -126,7 +126,8 @@ void frmTrace::cmdStart_Click()
     chkMonSize_Click();
     DrawOrbit();
     OrbitDraw();
-    outlinesFromElements_ = EphemerisInUse() == Ephemeris::Precise && !PreciseSlotsReady(SimClock.current_jd);
+    outlinesFromElements_ =
+        model.ephemeris() == Ephemeris::Precise && !PreciseSlotsReady(model.shownSet(), SimClock.current_jd);
 
     // 13. Speed.
     int mode = 0;
@@ -173,7 +174,8 @@ void frmTrace::StartForecast()
         forecastSearch_ = new BackgroundText(this);
         connect(forecastSearch_, &BackgroundText::ready, lblForecast, &QLabel::setText);
     }
-    const ForecastRequest request = ForecastRequestFor(pair_count, pair_body, SimClock.start_jd);
+    const ForecastRequest request =
+        ForecastRequestFor(pair_count, pair_body, SimClock.start_jd, RunModel::get().ephemeris());
     if (request.pair_count == 0) {
         forecastSearch_->cancel();
         lblForecast->setText(QString());
@@ -188,13 +190,14 @@ void frmTrace::tmrTrace_Timer()
     // The model moves the run one tick on (the windows showing it hear
     // advanced()); the run pauses when it says so. A step taken while paused
     // stays paused.
-    const RunModel::StepEnd end = RunModel::get().step();
+    RunModel &model = RunModel::get();
+    const RunModel::StepEnd end = model.step();
     // The small bodies' paths arrived from the background: their outlines
     // become the osculating orbits (the pictures start afresh, as after a
     // view change).
-    if (end.moved && outlinesFromElements_ && PreciseSlotsReady(SimClock.current_jd)) {
+    if (end.moved && outlinesFromElements_ && PreciseSlotsReady(model.shownSet(), SimClock.current_jd)) {
         outlinesFromElements_ = false;
-        if (RunModel::get().tracesShown()) {
+        if (model.tracesShown()) {
             ResetView(picTrace, ViewSettings.trace_center_px);
             frmMVEM::get()->ResetPicture();
             DrawOrbit();
@@ -211,7 +214,7 @@ void frmTrace::ShowInstant()
            shown_time[3]);
     lblDate1->setText(DateText(shown_date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time) +
-                   EphemerisNote(SimClock.current_jd));
+                   EphemerisNote(RunModel::get().ephemeris(), SimClock.current_jd));
     OrbitDrawMain();
 }
 

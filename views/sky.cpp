@@ -49,6 +49,8 @@ void frmView::DrawChart()
     // 6. Day sky while the rotation view shows a sunlight path, else night.
     const RunModel &model = RunModel::get();
     const bool day = model.daylight();
+    // With the precise ephemeris the chart shows the sky of the date.
+    const bool ofDate = model.ephemeris() == Ephemeris::Precise;
     const QColor ink = PaletteColor(day ? 0 : 15);
     picView->setBackColor(PaletteColor(day ? 15 : 0));
     picView->Cls();
@@ -61,7 +63,7 @@ void frmView::DrawChart()
     // direction toward Earth's spin axis.
     const double tilt = BodyTable.axial_tilt_deg[3] * PI / 180;
     const StarChart chart = MakeStarChart(n, Vec3{std::sin(tilt), std::cos(tilt), 0}, CityTable.sel_lat_deg,
-                                          CityTable.sel_lon_deg, SimClock.current_jd, W, H);
+                                          CityTable.sel_lon_deg, SimClock.current_jd, W, H, ofDate);
     const std::vector<LabelBox> compass = DrawSkyBackdrop(picView, chart, SkyStars(), day, chkLines->isChecked());
 
     // 7. The ticked bodies from the outside in (Earth never), then the Sun.
@@ -80,8 +82,7 @@ void frmView::DrawChart()
         const Vec3 target = j == 0 ? Vec3{} : T;
         // With the precise ephemeris, the bodies go onto the chart the way the stars do.
         const Vec3 E{BodyTable.helio_au[1][3], BodyTable.helio_au[2][3], BodyTable.helio_au[3][3]};
-        const SkyPosition pos =
-            SkyUsesDate() ? ChartPositionOfBody(chart, E, target) : SkyChartPosition(n, O, target, W, H);
+        const SkyPosition pos = ofDate ? ChartPositionOfBody(chart, E, target) : SkyChartPosition(n, O, target, W, H);
         if (!pos.visible) continue;
         if (j != 0) {
             ShapeCtl *marker = shaPlanets[j - 1];

@@ -96,12 +96,7 @@ void PutInSlot(int k, const Body &b)
 
 class Precise : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        PrepareModel();
-        SetEphemerisInUse(Ephemeris::Precise);
-    }
-    void TearDown() override { SetEphemerisInUse(Ephemeris::Elements); }
+    void SetUp() override { PrepareModel(); }
 };
 
 TEST_F(Precise, PlanetsWithinFourArcminutesOver1000To3000)
@@ -111,7 +106,7 @@ TEST_F(Precise, PlanetsWithinFourArcminutesOver1000To3000)
     double worst[9] = {};
     for (const Row &r : rows) {
         double p[3];
-        BodyPositionAt(r.id, r.jd_ut, p);
+        BodyPositionAt(Ephemeris::Precise, r.id, r.jd_ut, p);
         const double angle = AngleArcsec(p, r.p);
         const double d[3] = {p[0] - r.p[0], p[1] - r.p[1], p[2] - r.p[2]};
         worst[r.id] = std::max(worst[r.id], angle);
@@ -135,7 +130,7 @@ TEST_F(Precise, OutsideItsYearsTheElementsAnswer)
     for (double jd : {GD2JD2(900, 6, 1, 0, 0, 0, 1), GD2JD2(3100, 1, 1, 0, 0, 0, 1)}) {
         for (int k : {1, 3, 6, 9}) {
             double p[3], e[3];
-            BodyPositionAt(k, jd, p);
+            BodyPositionAt(Ephemeris::Precise, k, jd, p);
             PositionAt(ElementsOf(k), jd, e);
             EXPECT_EQ(p[0], e[0]) << k;
             EXPECT_EQ(p[1], e[1]) << k;
@@ -196,14 +191,14 @@ TEST_F(Precise, ForecastsMeetThePublishedFigures)
     PutInSlot(9, kHalley);
     const int16_t halley[3] = {0, 3, 9};
     ApproachForecast h;
-    ASSERT_TRUE(ForecastFor(ForecastRequestFor(2, halley, GD2JD2(2026, 1, 1, 0, 0, 0, 0)), h));
+    ASSERT_TRUE(ForecastFor(ForecastRequestFor(2, halley, GD2JD2(2026, 1, 1, 0, 0, 0, 0), Ephemeris::Precise), h));
     ASSERT_TRUE(h.has_closest);
     EXPECT_NEAR(h.closest.jd, GD2JD2(2061, 7, 29, 12, 2, 0, 0), 1.0);
     EXPECT_NEAR(h.closest.distance_au, 0.4774, 0.004774);
 
     const int16_t earth_mars[3] = {0, 3, 4};
     ApproachForecast m;
-    ASSERT_TRUE(ForecastFor(ForecastRequestFor(2, earth_mars, GD2JD2(2003, 8, 1, 0, 0, 0, 1)), m));
+    ASSERT_TRUE(ForecastFor(ForecastRequestFor(2, earth_mars, GD2JD2(2003, 8, 1, 0, 0, 0, 1), Ephemeris::Precise), m));
     ASSERT_TRUE(m.has_next);
     EXPECT_NEAR(m.next.jd, GD2JD2(2003, 8, 27, 9, 51, 0, 0), 1.0 / 24);
     EXPECT_NEAR(m.next.distance_au, 0.37271, 0.0001);
@@ -249,11 +244,7 @@ TEST(EphemerisNote, SaysWhichModelPlacesTheBodies)
         {Ephemeris::Precise, GD2JD2(900, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
         {Ephemeris::Precise, GD2JD2(3001, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
     };
-    for (const Case &c : cases) {
-        SetEphemerisInUse(c.model);
-        EXPECT_EQ(EphemerisNote(c.jd), QString::fromUtf8(c.note)) << c.jd;
-    }
-    SetEphemerisInUse(Ephemeris::Elements);
+    for (const Case &c : cases) EXPECT_EQ(EphemerisNote(c.model, c.jd), QString::fromUtf8(c.note)) << c.jd;
 }
 
 }  // namespace
@@ -278,17 +269,16 @@ TEST_F(Precise, OutlinePassesThroughTheBodyAtTheInstant)
     for (const Case &c : cases) {
         OrbitTurns turns;
         double e, M;
-        ASSERT_TRUE(PreciseOutline(c.k, c.jd, turns, e, M)) << c.k;
+        ASSERT_TRUE(PreciseOutline(Ephemeris::Precise, c.k, c.jd, turns, e, M)) << c.k;
         const double E = M2E_set(M, e);
         double on_outline[3], body[3];
         OrbitPosition(turns, E, on_outline);
         ASSERT_TRUE(PrecisePositionAt(c.k, c.jd, body));
         for (int r = 0; r < 3; ++r) EXPECT_NEAR(on_outline[r], body[r], c.tol) << c.k << " axis " << r;
     }
-    SetEphemerisInUse(Ephemeris::Elements);
     OrbitTurns turns;
     double e, M;
-    EXPECT_FALSE(PreciseOutline(4, cases[0].jd, turns, e, M));
+    EXPECT_FALSE(PreciseOutline(Ephemeris::Elements, 4, cases[0].jd, turns, e, M));
 }
 
 }  // namespace
@@ -310,7 +300,7 @@ TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
     const Vec3 star = ProgramToEquatorial(Vec3{d.x / r, d.y / r, d.z / r});
     const double tilt = 23.44 * M_PI / 180;
     const StarChart chart =
-        MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68, 139.77, jd, 400, 400);
+        MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68, 139.77, jd, 400, 400, true);
     double sx = 0, sy = 0;
     ASSERT_TRUE(chart.Place(star, sx, sy));
     const SkyPosition p = ChartPositionOfBody(chart, E, J);
@@ -319,7 +309,6 @@ TEST_F(Precise, SkyChartPutsAPlanetAmongTheStarsOfItsDirection)
     EXPECT_NEAR(p.y, sy, 1e-9);
     // The sky of date: precession has turned the stars by about 0.36° since
     // 2000, so the chart of the elements model, on J2000, puts the star elsewhere.
-    SetEphemerisInUse(Ephemeris::Elements);
     const StarChart j2000 =
         MakeStarChart(Vec3{0.3, 0.6, 0.7}, Vec3{std::sin(tilt), std::cos(tilt), 0}, 35.68, 139.77, jd, 400, 400);
     double jx = 0, jy = 0;
@@ -342,12 +331,12 @@ TEST_F(Precise, ASmallBodyWithoutAPathMovesOnItsElementsUntilTheBackgroundHasIt)
     PutInSlot(10, kEros);
     const double jd = GD2JD2(2030, 5, 1, 0, 0, 0, 1);
     double first[3], kepler[3];
-    BodyPositionAt(10, jd, first);
+    BodyPositionAt(Ephemeris::Precise, 10, jd, first);
     PositionAt(ElementsOf(10), jd, kepler);
     for (int r = 0; r < 3; ++r) EXPECT_EQ(first[r], kepler[r]);
     ASSERT_TRUE(WaitSmallBodiesIdle(60000));
     double later[3], stored[3];
-    BodyPositionAt(10, jd, later);
+    BodyPositionAt(Ephemeris::Precise, 10, jd, later);
     ASSERT_TRUE(SmallBodyPositionTT(ElementsOf(10), TerrestrialJd(jd), stored));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(later[r], stored[r]);
     EXPECT_NE(later[0], kepler[0]);
@@ -364,11 +353,13 @@ TEST_F(Precise, ARunsClosestApproachIsRefinedByTheModelInUse)
     // holding those elements are placed by it, so the run names the same
     // Earth–Mars approach of 2003 as the precise forecast.
     const double lo = GD2JD2(2003, 8, 26, 0, 0, 0, 0), hi = GD2JD2(2003, 8, 29, 0, 0, 0, 0);
-    const Approach precise = RefineApproach(ElementsOf(3), ElementsOf(4), lo, hi, lo + 1.5);
+    const int16_t earth_mars[3] = {0, 3, 4};
+    ForecastRequest pair = ForecastRequestFor(2, earth_mars, lo, Ephemeris::Precise);
+    const Approach precise = RefineApproach(pair, lo, hi, lo + 1.5);
     EXPECT_NEAR(precise.jd, GD2JD2(2003, 8, 27, 9, 51, 0, 0), 1.0 / 24);
     EXPECT_NEAR(precise.distance_au, 0.37271, 0.0001);
-    SetEphemerisInUse(Ephemeris::Elements);
-    const Approach kepler = RefineApproach(ElementsOf(3), ElementsOf(4), lo, hi, lo + 1.5);
+    pair.model = Ephemeris::Elements;
+    const Approach kepler = RefineApproach(pair, lo, hi, lo + 1.5);
     EXPECT_GT(std::fabs(kepler.distance_au - precise.distance_au), 1e-4);
 }
 

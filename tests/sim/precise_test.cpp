@@ -16,7 +16,7 @@ namespace {
 
 // The model in use goes back to the elements whatever the test did.
 struct ElementsAfterwards {
-    ~ElementsAfterwards() { SetEphemerisInUse(Ephemeris::Elements); }
+    ~ElementsAfterwards() { RunModel::get().setEphemeris(Ephemeris::Elements); }
 };
 
 TEST_F(SimTest, TickedPreciseBoxRunsThePreciseModelAndSaysSo)
@@ -29,7 +29,7 @@ TEST_F(SimTest, TickedPreciseBoxRunsThePreciseModelAndSaysSo)
     ASSERT_TRUE(t->chkEphemeris->isChecked());
     Click(t->cmdStart);
     ASSERT_TRUE(t->running());
-    EXPECT_EQ(EphemerisInUse(), Ephemeris::Precise);
+    EXPECT_EQ(RunModel::get().ephemeris(), Ephemeris::Precise);
     EXPECT_TRUE(t->lblDT->text().endsWith(QStringLiteral("精密計算"))) << t->lblDT->text().toStdString();
     // Mars stands where the precise ephemeris puts it, not on its elements.
     double mars[3];
@@ -41,7 +41,7 @@ TEST_F(SimTest, TickedPreciseBoxRunsThePreciseModelAndSaysSo)
     Click(t->cmdStop);
     Click(t->chkEphemeris);
     Click(t->cmdStart);
-    EXPECT_EQ(EphemerisInUse(), Ephemeris::Elements);
+    EXPECT_EQ(RunModel::get().ephemeris(), Ephemeris::Elements);
     EXPECT_EQ(t->lblDT->text(), QStringLiteral("日時： 2021/9/4 7:5:0"));
     double kepler[3];
     PositionAt(ElementsOf(4), SimClock.start_jd, kepler);

@@ -82,11 +82,11 @@ TEST_F(SimTest, AUserSlotStartsWhereItStandsAtTheChosenInstant)
     StartRun(1);
     ASSERT_TRUE(t->running());
     double want[3];
-    BodyPositionAt(9, GD2JD2(2003, 8, 1, 0, 0, 0, 1), want);
+    BodyPositionAt(Ephemeris::Elements, 9, GD2JD2(2003, 8, 1, 0, 0, 0, 1), want);
     for (int r = 0; r < 3; ++r) EXPECT_EQ(BodyTable.helio_au[r + 1][9], want[r]) << r;
     // The first closest approach is the pair's distance at that instant.
     double earth[3];
-    BodyPositionAt(3, SimClock.start_jd, earth);
+    BodyPositionAt(Ephemeris::Elements, 3, SimClock.start_jd, earth);
     const double d =
         std::sqrt((want[0] - earth[0]) * (want[0] - earth[0]) + (want[1] - earth[1]) * (want[1] - earth[1]) +
                   (want[2] - earth[2]) * (want[2] - earth[2]));
