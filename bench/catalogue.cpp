@@ -14,6 +14,7 @@
 
 #include "benchmain.h"
 
+#include "core/approach.h"
 #include "core/datafiles.h"
 #include "core/state.h"
 #include "core/fieldio.h"
@@ -116,8 +117,20 @@ qint64 ReadCatalogue()
     return ElementCatalogue.count;
 }
 
+// The reading, then every record's elements as the finder takes them.
+qint64 ReadElements()
+{
+    PrepareModel();  // the planets' constants (the Earth's period)
+    if (ReadCatalogue() < 0) return -1;
+    const std::vector<OrbitElements> table = CatalogueElementsTable();
+    qint64 accepted = 0;
+    for (const OrbitElements &el : table) accepted += el.a_au > 0;
+    return accepted;
+}
+
 qint64 DoWork(const std::string &what)
 {
+    if (what == "elements") return ReadElements();
     if (what == "readline") return ReadLineCount();
     if (what == "memchr") return BlockLineCount();
     if (what == "read") return ReadCatalogue();
@@ -172,6 +185,7 @@ BENCHMARK_CAPTURE(FreshProcess, read, "read")->UseManualTime()->Unit(benchmark::
 BENCHMARK_CAPTURE(InProcess, readline, "readline")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, memchr, "memchr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, read, "read")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InProcess, elements, "elements")->Unit(benchmark::kMillisecond);
 
 // The reading's ratio to each baseline.
 class ReadingRatios : public RatioReporter {
@@ -185,6 +199,11 @@ class ReadingRatios : public RatioReporter {
                 std::printf("%s: reading = %.2f x memchr line count, %.2f x readLine line count\n", kind, read / memchr,
                             read / readline);
         }
+        // The elements' conversion alone: reading and converting less reading.
+        const double read = timeOf("InProcess/read"), elements = timeOf("InProcess/elements");
+        if (read > 0 && elements > 0)
+            std::printf("InProcess: every record's elements = %.2f x reading
+", (elements - read) / read);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "core/orbit.h"
 #include "core/position.h"
 #include "core/state.h"
+#include "core/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -369,6 +370,7 @@ std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachB
                                           double within_au, const ApproachSource &source,
                                           const std::atomic<bool> *cancel, bool *complete)
 {
+    CleanVectorState();
     bool whole = true;
     std::vector<Approach> all;
     if (to_jd > from_jd) {
@@ -464,6 +466,7 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
     // finish together, large enough that handing out costs nothing.
     const int64_t batch = 16;
     auto work = [&] {
+        CleanVectorState();
         std::vector<ApproachFound> found;
         for (;;) {
             const int64_t first = next.fetch_add(batch, std::memory_order_relaxed);
@@ -507,14 +510,97 @@ int PlanetByName(const QString &name)
     return 0;
 }
 
+namespace {
+
+// x is the double nearest to a decimal of at most 15 significant digits
+// that the element editor writes in plain (not exponent) form. Then the
+// editor's text of x (number_text: 15 digits) is that decimal, and reading
+// it back gives x again, bit for bit. Decided without text: x = N / 10^k
+// with |N| < 10^15 and k ≤ 22 (both exact doubles, so the division is
+// rounded once, to the double nearest N·10^−k).
+bool ShortDecimal(double x)
+{
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const double ax = std::fabs(x);
+    if (!(ax >= 1e-4 && ax < 1e14)) return false;
+    // Decimal digits before the point, 10^e ≤ ax < 10^(e+1) (−4 ≤ e ≤ 13).
+    int e = 13;
+    while (e > 0 && ax < kPow10[e]) --e;
+    if (e == 0 && ax < 1) {
+        while (e > -4 && ax * kPow10[-e] < 1) --e;
+    }
+    const int k = 14 - e;  // scale to 15 digits before the point
+    if (k < 0 || k > 22) return false;
+    // Rounded to an integer by the 1.5·2^52 trick (|t| < 10^15 < 2^51).
+    const double t = x * kPow10[k];
+    const double n = (t + 0x1.8p52) - 0x1.8p52;
+    return std::fabs(n) < 1e15 && n / kPow10[k] == x;
+}
+
+// The value the element editor reads back from its text of x
+// (number_text, then its OK's reading of the field); false when that text
+// is not a number to it.
+bool ShownValue(double x, double &out)
+{
+    if (x == 0) {
+        out = 0;  // "0", also for −0
+        return true;
+    }
+    if (ShortDecimal(x)) {
+        out = x;
+        return true;
+    }
+    const QString text = number_text(x);
+    if (!is_number(text)) return false;
+    out = to_number(text);
+    return true;
+}
+
+}  // namespace
+
+bool CatalogueNumbersSet(const std::array<double, 12> &values, ElementSet &out)
+{
+    // The eight rows as the editor shows them, checked as its OK checks them,
+    // in the same order.
+    double v[9] = {};
+    for (int row = 1; row <= 8; ++row)
+        if (!ShownValue(values[static_cast<size_t>(ELEMENT_ROW_COLUMN[row])], v[row]) ||
+            !ElementValueAccepted(row, v[row]))
+            return false;
+    out.epoch_jd = v[1];
+    out.a_au = v[2];
+    out.e = v[3];
+    out.i_deg = v[4];
+    out.period_years = v[5];
+    out.node_deg = v[6];
+    out.peri_deg = v[7];
+    out.M_deg = v[8];
+    return true;
+}
+
+bool CatalogueNumbersElements(const std::array<double, 12> &values, OrbitElements &out)
+{
+    ElementSet v;
+    if (!CatalogueNumbersSet(values, v)) return false;
+    // As StoreElementSlot puts the set into a slot and ElementsOf reads it.
+    out = OrbitElements{};
+    out.a_au = v.a_au;
+    out.e = v.e;
+    out.i_deg = v.i_deg;
+    out.node_deg = v.node_deg;
+    out.peri_arg_deg = v.peri_deg;
+    out.mean_anomaly_deg = v.M_deg;
+    out.epoch_jd = v.epoch_jd;
+    out.period_ratio = v.period_years / BodyTable.period_years[3];
+    return true;
+}
+
 bool CatalogueRecordSet(int32_t r, ElementSet &out)
 {
-    if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.readable(r)) return false;
-    // The eight rows as the editor shows them, checked as its OK checks them.
-    std::array<QString, 9> texts;
-    for (int row = 1; row <= 8; ++row)
-        texts[row] = number_text(ElementCatalogue.values.value(ELEMENT_ROW_COLUMN[row], r));
-    return CheckElementFields(texts, out).isEmpty();
+    std::array<double, 12> values;
+    if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.row(static_cast<size_t>(r), values)) return false;
+    return CatalogueNumbersSet(values, out);
 }
 
 int32_t CatalogueRecordNamed(const QString &name)
@@ -538,27 +624,27 @@ int UserSlotFor(const QString &name, int taken)
 
 bool CatalogueRecordElements(int32_t r, OrbitElements &out)
 {
-    ElementSet v;
-    if (!CatalogueRecordSet(r, v)) return false;
-    // As StoreElementSlot puts the set into a slot and ElementsOf reads it.
-    out = OrbitElements{};
-    out.a_au = v.a_au;
-    out.e = v.e;
-    out.i_deg = v.i_deg;
-    out.node_deg = v.node_deg;
-    out.peri_arg_deg = v.peri_deg;
-    out.mean_anomaly_deg = v.M_deg;
-    out.epoch_jd = v.epoch_jd;
-    out.period_ratio = v.period_years / BodyTable.period_years[3];
-    return true;
+    std::array<double, 12> values;
+    if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.row(static_cast<size_t>(r), values)) return false;
+    return CatalogueNumbersElements(values, out);
 }
 
 std::vector<OrbitElements> CatalogueElementsTable()
 {
-    const int32_t count = CatalogueCount();
-    std::vector<OrbitElements> table(static_cast<size_t>(count));
-    for (int32_t r = 1; r <= count; ++r)
-        if (!CatalogueRecordElements(r, table[static_cast<size_t>(r - 1)])) table[static_cast<size_t>(r - 1)] = {};
+    return CatalogueElementsTable(ElementCatalogue.values, CatalogueCount());
+}
+
+std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count,
+                                                  const std::atomic<bool> *cancel)
+{
+    CleanVectorState();
+    std::vector<OrbitElements> table(static_cast<size_t>(std::max(count, 0)));
+    std::array<double, 12> row;
+    for (int32_t r = 1; r <= count; ++r) {
+        if (r % 4096 == 0 && Cancelled(cancel)) break;
+        OrbitElements &el = table[static_cast<size_t>(r - 1)];
+        if (!values.row(static_cast<size_t>(r), row) || !CatalogueNumbersElements(row, el)) el = {};
+    }
     return table;
 }
 

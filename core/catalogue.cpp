@@ -110,6 +110,17 @@ bool CatalogueValues::readable(size_t record) const
     return block(record / kBlockRecords).ok;
 }
 
+bool CatalogueValues::row(size_t record, std::array<double, 12> &row) const
+{
+    if (record >= m_begin.size() || !m_source) {
+        row = {};
+        return true;
+    }
+    const Block &b = block(record / kBlockRecords);
+    row = b.rows[record % kBlockRecords];
+    return b.ok;
+}
+
 const CatalogueValues::Block &CatalogueValues::block(size_t index) const
 {
     ++m_clock;
