@@ -202,8 +202,7 @@ class ReadingRatios : public RatioReporter {
         // The elements' conversion alone: reading and converting less reading.
         const double read = timeOf("InProcess/read"), elements = timeOf("InProcess/elements");
         if (read > 0 && elements > 0)
-            std::printf("InProcess: every record's elements = %.2f x reading
-", (elements - read) / read);
+            std::printf("InProcess: every record's elements = %.2f x reading\n", (elements - read) / read);
     }
 };
 
