@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -522,14 +523,18 @@ bool ShortDecimal(double x)
 {
     static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kUpper[19] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 1e6,
+                                          1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};  // 10^(e+1), e = −4…14
     const double ax = std::fabs(x);
     if (!(ax >= 1e-4 && ax < 1e14)) return false;
-    // Decimal digits before the point, 10^e ≤ ax < 10^(e+1) (−4 ≤ e ≤ 13).
-    int e = 13;
-    while (e > 0 && ax < kPow10[e]) --e;
-    if (e == 0 && ax < 1) {
-        while (e > -4 && ax * kPow10[-e] < 1) --e;
-    }
+    // Decimal digits before the point, 10^e ≤ ax < 10^(e+1) (−4 ≤ e ≤ 13),
+    // from the binary exponent (at most one too small). A wrong guess only
+    // makes the test below fail, never pass wrongly.
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const int binary = static_cast<int>((bits >> 52) & 0x7ff) - 1023;  // 2^binary ≤ ax < 2^(binary+1)
+    int e = std::clamp((binary * 78913) >> 18, -4, 13);                // floor(binary · log10 2)
+    if (ax >= kUpper[e + 4] && e < 13) ++e;
     const int k = 14 - e;  // scale to 15 digits before the point
     if (k < 0 || k > 22) return false;
     // Rounded to an integer by the 1.5·2^52 trick (|t| < 10^15 < 2^51).
@@ -638,13 +643,18 @@ std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values,
                                                   const std::atomic<bool> *cancel)
 {
     CleanVectorState();
-    std::vector<OrbitElements> table(static_cast<size_t>(std::max(count, 0)));
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    std::vector<OrbitElements> table;
+    table.reserve(n);
+    PreferLargePages(table.data(), n * sizeof(OrbitElements));
     std::array<double, 12> row;
     for (int32_t r = 1; r <= count; ++r) {
         if (r % 4096 == 0 && Cancelled(cancel)) break;
-        OrbitElements &el = table[static_cast<size_t>(r - 1)];
+        OrbitElements el;
         if (!values.row(static_cast<size_t>(r), row) || !CatalogueNumbersElements(row, el)) el = {};
+        table.push_back(el);
     }
+    table.resize(n);  // the rest, after a cancel, zero
     return table;
 }
 
