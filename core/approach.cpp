@@ -513,13 +513,15 @@ int PlanetByName(const QString &name)
 
 namespace {
 
-// x is the double nearest to a decimal of at most 15 significant digits
-// that the element editor writes in plain (not exponent) form. Then the
-// editor's text of x (number_text: 15 digits) is that decimal, and reading
-// it back gives x again, bit for bit. Decided without text: x = N / 10^k
-// with |N| < 10^15 and k ≤ 22 (both exact doubles, so the division is
-// rounded once, to the double nearest N·10^−k).
-bool ShortDecimal(double x)
+// What the element editor reads back from its text of x (number_text: x
+// rounded to 15 significant digits) where that text is a plain decimal,
+// 1e-4 ≤ |x| < 1e14, worked out without the text. With x·10^k between
+// 10^14 and 10^15, the text is the integer N nearest x·10^k, times 10^−k,
+// and reading it gives N / 10^k: both exact doubles (k ≤ 22), so the
+// division is rounded once, to the double nearest that decimal, as reading
+// the text rounds. False where this cannot decide: outside that range, at
+// the edges of a decade, or with x·10^k within a hair of a half.
+bool Rounded15(double x, double &out)
 {
     static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -529,18 +531,32 @@ bool ShortDecimal(double x)
     if (!(ax >= 1e-4 && ax < 1e14)) return false;
     // Decimal digits before the point, 10^e ≤ ax < 10^(e+1) (−4 ≤ e ≤ 13),
     // from the binary exponent (at most one too small). A wrong guess only
-    // makes the test below fail, never pass wrongly.
+    // sends x to the text below, never gives a wrong value.
     uint64_t bits;
     std::memcpy(&bits, &ax, sizeof bits);
     const int binary = static_cast<int>((bits >> 52) & 0x7ff) - 1023;  // 2^binary ≤ ax < 2^(binary+1)
     int e = std::clamp((binary * 78913) >> 18, -4, 13);                // floor(binary · log10 2)
     if (ax >= kUpper[e + 4] && e < 13) ++e;
-    const int k = 14 - e;  // scale to 15 digits before the point
-    if (k < 0 || k > 22) return false;
-    // Rounded to an integer by the 1.5·2^52 trick (|t| < 10^15 < 2^51).
-    const double t = x * kPow10[k];
+    const double scale = kPow10[14 - e];
+    // t = x·10^k rounded, and n the integer nearest t (the 1.5·2^52 trick,
+    // |t| < 2^51).
+    const double t = x * scale;
     const double n = (t + 0x1.8p52) - 0x1.8p52;
-    return std::fabs(n) < 1e15 && n / kPow10[k] == x;
+    // Most catalogue numbers have at most 15 digits: then x is the double
+    // nearest n·10^−k, and it reads back as itself.
+    if (std::fabs(n) < 1e15 && n / scale == x) {
+        out = x;
+        return true;
+    }
+    // x·10^k exactly is t + err; t − n is exact too (a multiple of t's last
+    // place below 1), so f is the exact x·10^k − n to within 1e−16.
+    const double err = std::fma(x, scale, -t);
+    const double f = (t - n) + err;
+    if (std::fabs(std::fabs(f) - 0.5) < 1e-6) return false;  // a near tie: let the text decide
+    const double m = f > 0.5 ? n + 1 : f < -0.5 ? n - 1 : n;
+    if (!(std::fabs(m) > 1e14 && std::fabs(m) < 1e15)) return false;  // not 15 digits at this scale
+    out = m / scale;
+    return true;
 }
 
 // The value the element editor reads back from its text of x
@@ -552,10 +568,7 @@ bool ShownValue(double x, double &out)
         out = 0;  // "0", also for −0
         return true;
     }
-    if (ShortDecimal(x)) {
-        out = x;
-        return true;
-    }
+    if (Rounded15(x, out)) return true;
     const QString text = number_text(x);
     if (!is_number(text)) return false;
     out = to_number(text);
