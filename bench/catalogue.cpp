@@ -75,6 +75,47 @@ void WriteCatalogueOnce()
     file.write(chunk);
 }
 
+// A million records made from the shipped catalogue's: each record in turn
+// with " #n" added to its name and its numbers moved by up to a millionth,
+// written with all seventeen digits as the shipped ones are. Written once
+// to /tmp ("bench_catalogue --write-perturbed" prints its path).
+const char *const kPerturbedPath = "/tmp/plavoria_bench_perturbed_ast_com.csv";
+bool WritePerturbedOnce()
+{
+    QFileInfo info(QString::fromLatin1(kPerturbedPath));
+    if (info.exists() && info.size() > 50 * 1000 * 1000) return true;
+    QFile in(QStringLiteral(PLAVORIA_WORKDIR "/ast_com.csv"));
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QList<QByteArray> lines = in.readAll().split('\n');
+    if (lines.size() < 3) return false;
+    QFile file(QString::fromLatin1(kPerturbedPath));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray chunk = lines[0] + '\n' + lines[1] + '\n';
+    QList<QByteArray> records;
+    for (qsizetype k = 2; k < lines.size(); ++k)
+        if (lines[k].trimmed().size() > 0) records << lines[k].trimmed();
+    std::mt19937_64 rng(36);
+    std::uniform_real_distribution<double> u(-1e-6, 1e-6);
+    for (int i = 0; i < kRecords; ++i) {
+        const QByteArray &line = records[i % records.size()];
+        // "class","name",numbers: the numbers follow the second quoted field.
+        const qsizetype nameEnd = line.indexOf("\",", line.indexOf("\",\"") + 3);
+        if (nameEnd < 0) return false;
+        chunk += line.left(nameEnd) + " #" + QByteArray::number(i) + "\",";
+        const QList<QByteArray> numbers = line.mid(nameEnd + 2).split(',');
+        for (qsizetype c = 0; c < numbers.size(); ++c) {
+            const double v = numbers[c].toDouble();
+            chunk += c == 0 || v == 0 ? numbers[c] : QByteArray::number(v * (1 + u(rng)), 'g', 17);
+            chunk += c + 1 < numbers.size() ? "," : "\r\n";
+        }
+        if (chunk.size() > (1 << 22)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    return file.write(chunk) >= 0;
+}
+
 qint64 FileBytes() { return QFileInfo(QString::fromLatin1(kPath)).size(); }
 
 // ---- The three kinds of work ------------------------------------------------
@@ -219,6 +260,14 @@ int main(int argc, char **argv)
         getrusage(RUSAGE_SELF, &usage);
         std::printf("%.9f %ld\n", seconds.count(), usage.ru_maxrss);
         return n < 0 ? 1 : 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--write-perturbed") == 0) {
+        if (!WritePerturbedOnce()) {
+            std::fprintf(stderr, "bench_catalogue: cannot write %s\n", kPerturbedPath);
+            return 1;
+        }
+        std::printf("%s\n", kPerturbedPath);
+        return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--write-file") == 0) {
         WriteCatalogueOnce();
