@@ -177,10 +177,6 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdResults_DblClick(row); });
     connect(tmrFind, &QTimer::timeout, this, [this] { ShowProgress(); });
-    tmrPrepare = new QTimer(this);
-    tmrPrepare->setObjectName(QStringLiteral("tmrPrepare"));
-    tmrPrepare->setInterval(0);
-    connect(tmrPrepare, &QTimer::timeout, this, [this] { PrepareSlice(); });
 }
 
 frmApproach::~frmApproach()
@@ -289,19 +285,13 @@ void frmApproach::cmdFind_Click()
     // The positions follow the model the main window has in use.
     const ApproachSource *source = &ModelSource(RunModel::get().ephemeris());
     if (allB) {
-        // The workers read a copy of every body's elements, taken first on
-        // this thread (the catalogue is the window thread's), a slice at a
-        // time so the window keeps answering (PrepareSlice).
         listOptions_ = ListSearchOptions{};
         listOptions_.from_jd = from;
         listOptions_.to_jd = to;
         listOptions_.within_au = within;
         listOptions_.source = source;
         listBody_ = bodyA;
-        table_ = std::make_shared<std::vector<OrbitElements>>(static_cast<size_t>(CatalogueCount()));
-        prepared_ = 0;
-        preparing_ = true;
-        tmrPrepare->start();
+        StartListWorkers();
     } else {
         const ApproachBody bodyB = bodyOf(b);
         progress_.total = 0;
@@ -330,40 +320,22 @@ void frmApproach::cmdFind_Click()
     tmrFind->start();
 }
 
-void frmApproach::PrepareSlice()
-{
-    const int32_t count = static_cast<int32_t>(table_->size());
-    if (!cancel_) {
-        const int32_t last = std::min(count, prepared_ + kSliceRecords);
-        for (int32_t r = prepared_ + 1; r <= last; ++r) {
-            OrbitElements &el = (*table_)[static_cast<size_t>(r - 1)];
-            if (!CatalogueRecordElements(r, el)) el = OrbitElements{};
-        }
-        prepared_ = last;
-        lblStatus->setText(QStringLiteral("準備中… %1 / %2").arg(prepared_).arg(count));
-        if (prepared_ < count) return;
-    }
-    tmrPrepare->stop();
-    preparing_ = false;
-    if (cancel_) {
-        SearchEnded(true);
-        return;
-    }
-    StartListWorkers();
-}
-
 void frmApproach::StartListWorkers()
 {
-    std::shared_ptr<const std::vector<OrbitElements>> table = table_;
-    table_.reset();
-    progress_.total = static_cast<int64_t>(table->size());
+    // The worker takes every body's elements from its own copy of the
+    // catalogue's numbers (the catalogue itself is this thread's), so the
+    // window keeps answering while a large catalogue is converted.
+    auto values = std::make_shared<const CatalogueValues>(ElementCatalogue.values);
+    const int32_t count = CatalogueCount();
+    progress_.total = count;
     lblStatus->setText(QStringLiteral("検索中…"));
     const int32_t self = one_.record;
-    worker_ = std::thread([this, body = listBody_, table, o = listOptions_, self] {
+    worker_ = std::thread([this, body = listBody_, values, count, o = listOptions_, self] {
+        const std::vector<OrbitElements> table = CatalogueElementsTable(*values, count, &cancel_);
         const bool done = SearchListAgainst(
-            body, static_cast<int64_t>(table->size()),
+            body, static_cast<int64_t>(table.size()),
             [&](int64_t n, OrbitElements &el) {
-                el = (*table)[static_cast<size_t>(n)];
+                el = table[static_cast<size_t>(n)];
                 return static_cast<int32_t>(n + 1) != self;
             },
             o,

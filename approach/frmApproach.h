@@ -48,8 +48,7 @@ public:
     QLabel *lblSaved;
     QPushButton *cmdSave;
     QPushButton *cmdClose;
-    QTimer *tmrFind;     // shows the progress while a search runs
-    QTimer *tmrPrepare;  // takes the catalogue's elements, a slice per turn
+    QTimer *tmrFind;  // shows the progress while a search runs
 
     // What "全小天体" stands for in body B.
     static QString AllBodiesText();
@@ -61,8 +60,8 @@ public:
     void cmdClose_Click();
     void grdResults_DblClick(int row);
 
-    // A search is being prepared or running on the worker threads.
-    bool searching() const { return preparing_ || worker_.joinable(); }
+    // A search is running on the worker threads.
+    bool searching() const { return worker_.joinable(); }
 
 signals:
     // A row was double-clicked: a run of the pair a few days before jd.
@@ -76,7 +75,6 @@ private:
     void AddRows(const std::vector<ApproachFound> &found);
     void SearchEnded(bool cancelled, bool unsearchable = false);
     void ShowProgress();
-    void PrepareSlice();
     void StartListWorkers();
     // Reads a body box: false (with the message shown) when it names nothing.
     bool ReadBody(QComboBox *box, ApproachPick &pick, bool &all);
@@ -88,11 +86,6 @@ private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     ListSearchProgress progress_;
-    // A list search being prepared: the copy of the elements so far.
-    static constexpr int32_t kSliceRecords = 4000;
-    std::shared_ptr<std::vector<OrbitElements>> table_;
-    int32_t prepared_ = 0;
-    bool preparing_ = false;
     ListSearchOptions listOptions_;
     ApproachBody listBody_;
 };

@@ -14,6 +14,7 @@
 
 #include "benchmain.h"
 
+#include "core/approach.h"
 #include "core/datafiles.h"
 #include "core/state.h"
 #include "core/fieldio.h"
@@ -74,6 +75,47 @@ void WriteCatalogueOnce()
     file.write(chunk);
 }
 
+// A million records made from the shipped catalogue's: each record in turn
+// with " #n" added to its name and its numbers moved by up to a millionth,
+// written with all seventeen digits as the shipped ones are. Written once
+// to /tmp ("bench_catalogue --write-perturbed" prints its path).
+const char *const kPerturbedPath = "/tmp/plavoria_bench_perturbed_ast_com.csv";
+bool WritePerturbedOnce()
+{
+    QFileInfo info(QString::fromLatin1(kPerturbedPath));
+    if (info.exists() && info.size() > 50 * 1000 * 1000) return true;
+    QFile in(QStringLiteral(PLAVORIA_WORKDIR "/ast_com.csv"));
+    if (!in.open(QIODevice::ReadOnly)) return false;
+    QList<QByteArray> lines = in.readAll().split('\n');
+    if (lines.size() < 3) return false;
+    QFile file(QString::fromLatin1(kPerturbedPath));
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QByteArray chunk = lines[0] + '\n' + lines[1] + '\n';
+    QList<QByteArray> records;
+    for (qsizetype k = 2; k < lines.size(); ++k)
+        if (lines[k].trimmed().size() > 0) records << lines[k].trimmed();
+    std::mt19937_64 rng(36);
+    std::uniform_real_distribution<double> u(-1e-6, 1e-6);
+    for (int i = 0; i < kRecords; ++i) {
+        const QByteArray &line = records[i % records.size()];
+        // "class","name",numbers: the numbers follow the second quoted field.
+        const qsizetype nameEnd = line.indexOf("\",", line.indexOf("\",\"") + 3);
+        if (nameEnd < 0) return false;
+        chunk += line.left(nameEnd) + " #" + QByteArray::number(i) + "\",";
+        const QList<QByteArray> numbers = line.mid(nameEnd + 2).split(',');
+        for (qsizetype c = 0; c < numbers.size(); ++c) {
+            const double v = numbers[c].toDouble();
+            chunk += c == 0 || v == 0 ? numbers[c] : QByteArray::number(v * (1 + u(rng)), 'g', 17);
+            chunk += c + 1 < numbers.size() ? "," : "\r\n";
+        }
+        if (chunk.size() > (1 << 22)) {
+            file.write(chunk);
+            chunk.clear();
+        }
+    }
+    return file.write(chunk) >= 0;
+}
+
 qint64 FileBytes() { return QFileInfo(QString::fromLatin1(kPath)).size(); }
 
 // ---- The three kinds of work ------------------------------------------------
@@ -116,8 +158,20 @@ qint64 ReadCatalogue()
     return ElementCatalogue.count;
 }
 
+// The reading, then every record's elements as the finder takes them.
+qint64 ReadElements()
+{
+    PrepareModel();  // the planets' constants (the Earth's period)
+    if (ReadCatalogue() < 0) return -1;
+    const std::vector<OrbitElements> table = CatalogueElementsTable();
+    qint64 accepted = 0;
+    for (const OrbitElements &el : table) accepted += el.a_au > 0;
+    return accepted;
+}
+
 qint64 DoWork(const std::string &what)
 {
+    if (what == "elements") return ReadElements();
     if (what == "readline") return ReadLineCount();
     if (what == "memchr") return BlockLineCount();
     if (what == "read") return ReadCatalogue();
@@ -172,6 +226,7 @@ BENCHMARK_CAPTURE(FreshProcess, read, "read")->UseManualTime()->Unit(benchmark::
 BENCHMARK_CAPTURE(InProcess, readline, "readline")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, memchr, "memchr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, read, "read")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InProcess, elements, "elements")->Unit(benchmark::kMillisecond);
 
 // The reading's ratio to each baseline.
 class ReadingRatios : public RatioReporter {
@@ -185,6 +240,10 @@ class ReadingRatios : public RatioReporter {
                 std::printf("%s: reading = %.2f x memchr line count, %.2f x readLine line count\n", kind, read / memchr,
                             read / readline);
         }
+        // The elements' conversion alone: reading and converting less reading.
+        const double read = timeOf("InProcess/read"), elements = timeOf("InProcess/elements");
+        if (read > 0 && elements > 0)
+            std::printf("InProcess: every record's elements = %.2f x reading\n", (elements - read) / read);
     }
 };
 
@@ -201,6 +260,14 @@ int main(int argc, char **argv)
         getrusage(RUSAGE_SELF, &usage);
         std::printf("%.9f %ld\n", seconds.count(), usage.ru_maxrss);
         return n < 0 ? 1 : 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--write-perturbed") == 0) {
+        if (!WritePerturbedOnce()) {
+            std::fprintf(stderr, "bench_catalogue: cannot write %s\n", kPerturbedPath);
+            return 1;
+        }
+        std::printf("%s\n", kPerturbedPath);
+        return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--write-file") == 0) {
         WriteCatalogueOnce();

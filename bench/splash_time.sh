@@ -7,7 +7,9 @@
 #   bench/splash_time.sh [rounds]      (default 7)
 #
 # Environment: BUILD (default build), PROGRAM (default $BUILD/bin/plavorix),
-# PLATFORM (offscreen, the default, or
+# CATALOGUE (generated, the default: bench_catalogue's file; perturbed: the
+# shipped records again and again, their numbers moved a little), PLATFORM
+# (offscreen, the default, or
 # xvfb to run under a virtual X display). The catalogue file is written by
 # bench_catalogue to /tmp; the working folder is a temporary one, with a
 # companion tool that does nothing, so no network is involved.
@@ -17,7 +19,11 @@ build=${BUILD:-$here/build}
 rounds=${1:-7}
 program=${PROGRAM:-$build/bin/plavorix}
 [ -x "$program" ] || { echo "build the program first ($program)" >&2; exit 1; }
-catalogue=$("$build/bench/bench_catalogue" --write-file)
+case "${CATALOGUE:-generated}" in
+  generated) catalogue=$("$build/bench/bench_catalogue" --write-file) ;;
+  perturbed) catalogue=$("$build/bench/bench_catalogue" --write-perturbed) ;;
+  *) echo "CATALOGUE is generated or perturbed" >&2; exit 1 ;;
+esac
 
 work=$(mktemp -d /tmp/plavoria-splash.XXXXXX)
 trap 'rm -rf "$work"' EXIT

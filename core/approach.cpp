@@ -8,9 +8,11 @@
 #include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
+#include "core/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -371,6 +373,7 @@ std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachB
                                           double within_au, const ApproachSource &source,
                                           const std::atomic<bool> *cancel, bool *complete)
 {
+    CleanVectorState();
     bool whole = true;
     std::vector<Approach> all;
     if (to_jd > from_jd) {
@@ -466,6 +469,7 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
     // finish together, large enough that handing out costs nothing.
     const int64_t batch = 16;
     auto work = [&] {
+        CleanVectorState();
         std::vector<ApproachFound> found;
         for (;;) {
             const int64_t first = next.fetch_add(batch, std::memory_order_relaxed);
@@ -509,29 +513,96 @@ int PlanetByName(const QString &name)
     return 0;
 }
 
-bool CatalogueRecordSet(int32_t r, ElementSet &out)
+namespace {
+
+// What the element editor reads back from its text of x (number_text: x
+// rounded to 15 significant digits) where that text is a plain decimal,
+// 1e-4 ≤ |x| < 1e14, worked out without the text. With x·10^k between
+// 10^14 and 10^15, the text is the integer N nearest x·10^k, times 10^−k,
+// and reading it gives N / 10^k: both exact doubles (k ≤ 22), so the
+// division is rounded once, to the double nearest that decimal, as reading
+// the text rounds. False where this cannot decide: outside that range, at
+// the edges of a decade, or with x·10^k within a hair of a half.
+bool Rounded15(double x, double &out)
 {
-    if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.readable(r)) return false;
-    // The eight rows as the editor shows them, checked as its OK checks them.
-    std::array<QString, 9> texts;
+    static constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    static constexpr double kUpper[19] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 1e6,
+                                          1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};  // 10^(e+1), e = −4…14
+    const double ax = std::fabs(x);
+    if (!(ax >= 1e-4 && ax < 1e14)) return false;
+    // Decimal digits before the point, 10^e ≤ ax < 10^(e+1) (−4 ≤ e ≤ 13),
+    // from the binary exponent (at most one too small). A wrong guess only
+    // sends x to the text below, never gives a wrong value.
+    uint64_t bits;
+    std::memcpy(&bits, &ax, sizeof bits);
+    const int binary = static_cast<int>((bits >> 52) & 0x7ff) - 1023;  // 2^binary ≤ ax < 2^(binary+1)
+    int e = std::clamp((binary * 78913) >> 18, -4, 13);                // floor(binary · log10 2)
+    if (ax >= kUpper[e + 4] && e < 13) ++e;
+    const double scale = kPow10[14 - e];
+    // t = x·10^k rounded, and n the integer nearest t (the 1.5·2^52 trick,
+    // |t| < 2^51).
+    const double t = x * scale;
+    const double n = (t + 0x1.8p52) - 0x1.8p52;
+    // Most catalogue numbers have at most 15 digits: then x is the double
+    // nearest n·10^−k, and it reads back as itself.
+    if (std::fabs(n) < 1e15 && n / scale == x) {
+        out = x;
+        return true;
+    }
+    // x·10^k exactly is t + err; t − n is exact too (a multiple of t's last
+    // place below 1), so f is the exact x·10^k − n to within 1e−16.
+    const double err = std::fma(x, scale, -t);
+    const double f = (t - n) + err;
+    if (std::fabs(std::fabs(f) - 0.5) < 1e-6) return false;  // a near tie: let the text decide
+    const double m = f > 0.5 ? n + 1 : f < -0.5 ? n - 1 : n;
+    if (!(std::fabs(m) > 1e14 && std::fabs(m) < 1e15)) return false;  // not 15 digits at this scale
+    out = m / scale;
+    return true;
+}
+
+// The value the element editor reads back from its text of x
+// (number_text, then its OK's reading of the field); false when that text
+// is not a number to it.
+bool ShownValue(double x, double &out)
+{
+    if (x == 0) {
+        out = 0;  // "0", also for −0
+        return true;
+    }
+    if (Rounded15(x, out)) return true;
+    const QString text = number_text(x);
+    if (!is_number(text)) return false;
+    out = to_number(text);
+    return true;
+}
+
+}  // namespace
+
+bool CatalogueNumbersSet(const std::array<double, 12> &values, ElementSet &out)
+{
+    // The eight rows as the editor shows them, checked as its OK checks them,
+    // in the same order.
+    double v[9] = {};
     for (int row = 1; row <= 8; ++row)
-        texts[row] = number_text(ElementCatalogue.values.value(ELEMENT_ROW_COLUMN[row], r));
-    return CheckElementFields(texts, out).isEmpty();
+        if (!ShownValue(values[static_cast<size_t>(ELEMENT_ROW_COLUMN[row])], v[row]) ||
+            !ElementValueAccepted(row, v[row]))
+            return false;
+    out.epoch_jd = v[1];
+    out.a_au = v[2];
+    out.e = v[3];
+    out.i_deg = v[4];
+    out.period_years = v[5];
+    out.node_deg = v[6];
+    out.peri_deg = v[7];
+    out.M_deg = v[8];
+    return true;
 }
 
-int32_t CatalogueRecordNamed(const QString &name)
-{
-    const QByteArray utf8 = name.toUtf8();
-    const int32_t count = CatalogueCount();
-    for (int32_t r = 1; r <= count; ++r)
-        if (ElementCatalogue.name.bytes(static_cast<size_t>(r)) == QByteArrayView(utf8)) return r;
-    return 0;
-}
-
-bool CatalogueRecordElements(int32_t r, OrbitElements &out)
+bool CatalogueNumbersElements(const std::array<double, 12> &values, OrbitElements &out)
 {
     ElementSet v;
-    if (!CatalogueRecordSet(r, v)) return false;
+    if (!CatalogueNumbersSet(values, v)) return false;
     // As StoreElementSlot puts the set into a slot and ElementsOf reads it.
     out = OrbitElements{};
     out.a_au = v.a_au;
@@ -545,12 +616,50 @@ bool CatalogueRecordElements(int32_t r, OrbitElements &out)
     return true;
 }
 
+bool CatalogueRecordSet(int32_t r, ElementSet &out)
+{
+    std::array<double, 12> values;
+    if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.row(static_cast<size_t>(r), values)) return false;
+    return CatalogueNumbersSet(values, out);
+}
+
+int32_t CatalogueRecordNamed(const QString &name)
+{
+    const QByteArray utf8 = name.toUtf8();
+    const int32_t count = CatalogueCount();
+    for (int32_t r = 1; r <= count; ++r)
+        if (ElementCatalogue.name.bytes(static_cast<size_t>(r)) == QByteArrayView(utf8)) return r;
+    return 0;
+}
+
+bool CatalogueRecordElements(int32_t r, OrbitElements &out)
+{
+    std::array<double, 12> values;
+    if (r < 1 || r > CatalogueCount() || !ElementCatalogue.values.row(static_cast<size_t>(r), values)) return false;
+    return CatalogueNumbersElements(values, out);
+}
+
 std::vector<OrbitElements> CatalogueElementsTable()
 {
-    const int32_t count = CatalogueCount();
-    std::vector<OrbitElements> table(static_cast<size_t>(count));
-    for (int32_t r = 1; r <= count; ++r)
-        if (!CatalogueRecordElements(r, table[static_cast<size_t>(r - 1)])) table[static_cast<size_t>(r - 1)] = {};
+    return CatalogueElementsTable(ElementCatalogue.values, CatalogueCount());
+}
+
+std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count,
+                                                  const std::atomic<bool> *cancel)
+{
+    CleanVectorState();
+    const size_t n = static_cast<size_t>(std::max(count, 0));
+    std::vector<OrbitElements> table;
+    table.reserve(n);
+    PreferLargePages(table.data(), n * sizeof(OrbitElements));
+    std::array<double, 12> row;
+    for (int32_t r = 1; r <= count; ++r) {
+        if (r % 4096 == 0 && Cancelled(cancel)) break;
+        OrbitElements el;
+        if (!values.row(static_cast<size_t>(r), row) || !CatalogueNumbersElements(row, el)) el = {};
+        table.push_back(el);
+    }
+    table.resize(n);  // the rest, after a cancel, zero
     return table;
 }
 

@@ -19,6 +19,7 @@
 
 #include <QString>
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -140,6 +141,18 @@ int32_t CatalogueRecordNamed(const QString &name);
 // Every catalogue record's elements, in record order (index r − 1); a
 // record the editor would refuse has a = 0 (the list search skips it).
 std::vector<OrbitElements> CatalogueElementsTable();
+// The same from a catalogue's numbers, records 1..count, on any thread (the
+// values are the caller's own copy); stops early, leaving the rest zero,
+// when cancel is set.
+class CatalogueValues;
+std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count,
+                                                  const std::atomic<bool> *cancel = nullptr);
+// What CatalogueRecordSet and CatalogueRecordElements give for a record
+// whose numbers are values[1..11] (columns as CatalogueValues has them),
+// worked out from the numbers themselves rather than through the editor's
+// texts, with the same refusals and the same values to the last bit.
+bool CatalogueNumbersSet(const std::array<double, 12> &values, ElementSet &out);
+bool CatalogueNumbersElements(const std::array<double, 12> &values, OrbitElements &out);
 
 // A body a row of the finder's list names: a planet (BodyId 1..8) or a
 // catalogue record, with its name.

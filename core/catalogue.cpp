@@ -110,6 +110,17 @@ bool CatalogueValues::readable(size_t record) const
     return block(record / kBlockRecords).ok;
 }
 
+bool CatalogueValues::row(size_t record, std::array<double, 12> &row) const
+{
+    if (record >= m_begin.size() || !m_source) {
+        row = {};
+        return true;
+    }
+    const Block &b = block(record / kBlockRecords);
+    row = b.rows[record % kBlockRecords];
+    return b.ok;
+}
+
 const CatalogueValues::Block &CatalogueValues::block(size_t index) const
 {
     ++m_clock;
@@ -127,7 +138,9 @@ const CatalogueValues::Block &CatalogueValues::block(size_t index) const
     b.ok = false;
     const size_t first = index * kBlockRecords;
     const size_t last = std::min(m_begin.size(), first + kBlockRecords);  // one past
-    b.rows.assign(last - first, std::array<double, 12>{});
+    // Column 0 stays zero; a read below writes columns 1..11 of every row or
+    // zeroes them all.
+    if (b.rows.size() != last - first) b.rows.assign(last - first, std::array<double, 12>{});
 
     // The records' numbers with, between two records, the next record's
     // first two fields: the same run of fields as in the whole file, so each
@@ -135,7 +148,10 @@ const CatalogueValues::Block &CatalogueValues::block(size_t index) const
     const uint64_t from = m_begin[first];
     const uint64_t to = last < m_begin.size() ? m_begin[last] : m_end;
     QByteArray bytes;
-    if (to < from || !m_source->read(from, to - from, bytes)) return b;  // all zero
+    if (to < from || !m_source->read(from, to - from, bytes)) {
+        b.rows.assign(last - first, std::array<double, 12>{});  // all zero
+        return b;
+    }
     FieldReader in;
     in.openBytes(std::move(bytes));
     for (size_t r = first; r < last; ++r) {

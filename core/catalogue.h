@@ -83,6 +83,9 @@ public:
     // False when the numbers of record could not be read (its file changed
     // since loading): its values then read as 0.
     bool readable(size_t record) const;
+    // Columns 1..11 of record into row[1..11] (row[0] = 0), with one look
+    // into the blocks; false as readable() (then all zero).
+    bool row(size_t record, std::array<double, 12> &row) const;
     // Number of rows: count + 1.
     size_t rows() const { return m_begin.size(); }
 

@@ -220,37 +220,48 @@ QString EpochDateText(double jd)
 
 // ---- Accepting elements ---------------------------------------------------
 
+namespace {
+
+struct ElementRule {
+    double low;
+    bool low_open;   // the low bound itself is refused
+    double high;     // NaN: no upper bound
+    bool high_open;  // the high bound itself is refused
+    const char16_t *message;
+};
+const double kNoBound = std::nan("");
+const ElementRule kElementRules[9] = {
+    {0, false, 0, false, u""},
+    {0, true, kNoBound, false, u"元期が不正です。"},
+    {0, true, kNoBound, false, u"長半径が不正です。"},
+    {0, false, 1, true, u"軌道離心率が不正です。"},
+    {0, false, 180, false, u"軌道傾斜角が不正です。"},
+    {0, true, kNoBound, false, u"軌道周期が不正です。"},
+    {0, false, 360, false, u"昇交点黄経が不正です。"},
+    {0, false, 360, false, u"近日点離角が不正です。"},
+    {0, false, 360, false, u"平均近点離角が不正です。"},
+};
+
+}  // namespace
+
+bool ElementValueAccepted(int field, double value)
+{
+    const ElementRule &rule = kElementRules[field];
+    if (rule.low_open ? value <= rule.low : value < rule.low) return false;
+    if (!std::isnan(rule.high) && (rule.high_open ? value >= rule.high : value > rule.high)) return false;
+    return true;
+}
+
 QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out)
 {
-    struct Rule {
-        double low;
-        bool low_open;   // the low bound itself is refused
-        double high;     // NaN: no upper bound
-        bool high_open;  // the high bound itself is refused
-        const char16_t *message;
-    };
-    const double none = std::nan("");
-    static const Rule rules[9] = {
-        {0, false, 0, false, u""},
-        {0, true, none, false, u"元期が不正です。"},
-        {0, true, none, false, u"長半径が不正です。"},
-        {0, false, 1, true, u"軌道離心率が不正です。"},
-        {0, false, 180, false, u"軌道傾斜角が不正です。"},
-        {0, true, none, false, u"軌道周期が不正です。"},
-        {0, false, 360, false, u"昇交点黄経が不正です。"},
-        {0, false, 360, false, u"近日点離角が不正です。"},
-        {0, false, 360, false, u"平均近点離角が不正です。"},
-    };
     double v[9] = {};
     for (int f = 1; f <= 8; ++f) {
-        const Rule &rule = rules[f];
         bool ok = is_number(texts[f]);
         if (ok) {
             v[f] = to_number(texts[f]);
-            if (rule.low_open ? v[f] <= rule.low : v[f] < rule.low) ok = false;
-            if (!std::isnan(rule.high) && (rule.high_open ? v[f] >= rule.high : v[f] > rule.high)) ok = false;
+            ok = ElementValueAccepted(f, v[f]);
         }
-        if (!ok) return QString::fromUtf16(rule.message);
+        if (!ok) return QString::fromUtf16(kElementRules[f].message);
     }
     out.epoch_jd = v[1];
     out.a_au = v[2];

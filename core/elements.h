@@ -101,6 +101,9 @@ struct ElementSet {
 // first bad one. Returns its message, or an empty text when every field
 // passed (then `out` holds the eight values).
 QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out);
+// Whether the number value of field 1..8 is within that field's bounds as
+// CheckElementFields checks them.
+bool ElementValueAccepted(int field, double value);
 // The answer of the editor's OK right after a catalogue record was chosen:
 // values[1..11] are the record's fields 3..13 as the catalogue reader gives
 // them; the eight element rows show them as number texts, which are checked

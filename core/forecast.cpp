@@ -7,6 +7,7 @@
 #include "core/orbit.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
+#include "core/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -384,12 +385,14 @@ std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitEleme
 
 ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd, double span_years)
 {
+    CleanVectorState();
     return ForecastWith(ElementsPair{a, b}, a, b, start_jd, span_years);
 }
 
 ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,
                                  double start_jd, double span_years)
 {
+    CleanVectorState();
     // The small bodies' trajectories are made ready for the span at once
     // (the slow pairs' look beyond it grows them when it gets there).
     const double span_end = std::min(start_jd + span_years * YEAR_DAYS, RunRangeLastJd());

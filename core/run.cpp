@@ -5,6 +5,7 @@
 #include "core/orbit.h"
 #include "core/position.h"
 #include "core/state.h"
+#include "core/vectorstate.h"
 #include "core/view.h"
 #include "core/viewazimuth.h"
 
@@ -104,6 +105,7 @@ void RunModel::start(double start_jd)
 void RunModel::advanceTo(double jd)
 {
     SimClock.current_jd = jd;
+    CleanVectorState();
     bool slotShown[12] = {};
     for (int i = FIRST_USER_SLOT; i <= 11; ++i) slotShown[i] = shown_[i];
     TickAnomalies(jd, slotShown);

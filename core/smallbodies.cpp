@@ -3,6 +3,7 @@
 #include "core/planettheory.h"
 #include "core/orbit.h"
 #include "core/state.h"
+#include "core/vectorstate.h"
 
 #include <boost/numeric/odeint.hpp>
 
@@ -192,6 +193,7 @@ private:
             jobs_.pop_front();
             busy_ = true;
             lock.unlock();
+            CleanVectorState();
             job();
             lock.lock();
             busy_ = false;
