@@ -96,15 +96,21 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
     EXPECT_FALSE(rec.loose);
     EXPECT_EQ(rec.records, std::vector<int32_t>{1});
 
-    // The step counts the matches and says which one it shows.
+    // The step walks the ranking: the comet's shorter name first, then the
+    // asteroid, then the name that only begins with the text; it counts
+    // them all and says which one it shows.
     SearchStep s = CatalogueSearchStep(QStringLiteral("halley"), 1);
-    EXPECT_EQ(s.record, 9);
+    EXPECT_EQ(s.record, 15);
     EXPECT_EQ(s.match_number, 1);
     EXPECT_EQ(s.match_count, 3);
     s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
-    EXPECT_EQ(s.record, 15);
+    EXPECT_EQ(s.record, 9);
     EXPECT_EQ(s.match_number, 2);
     EXPECT_EQ(s.match_count, 3);
+    s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
+    EXPECT_EQ(s.record, 19);
+    s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
+    EXPECT_EQ(s.record, 15);  // round again
     EXPECT_EQ(SearchStatusText(QStringLiteral("1P/Halley"), 2, 2), QStringLiteral("1P/Halley — 2件中2件目"));
 }
 
@@ -156,10 +162,9 @@ TEST_F(EditorTest, WalkingThroughMatchesSaysWhichAndHowMany)
         const char *status;
     };
     const Step steps[] = {
-        {"2688 Halley", "2688 Halley — 2件中1件目"},
-        {"1P/Halley", "1P/Halley — 2件中2件目"},
-        {"", ""},                                     // past the last match
-        {"2688 Halley", "2688 Halley — 2件中1件目"},  // and round again
+        {"1P/Halley", "1P/Halley — 2件中1件目"},
+        {"2688 Halley", "2688 Halley — 2件中2件目"},
+        {"1P/Halley", "1P/Halley — 2件中1件目"},  // round again, without a message
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.status);
