@@ -166,22 +166,35 @@ uint64_t RankOne(std::string_view name, std::string_view folded, const Typed &t,
     const std::string_view exact(t.exact.constData(), size_t(t.exact.size()));
     const std::string_view needle(t.folded.constData(), size_t(t.folded.size()));
     if (name == exact) return Key(NameTier::Exact, false, name.size(), catalogue, index);
-    const bool inexact = name.find(exact) == std::string_view::npos;
-    if (folded == needle) return Key(NameTier::Folded, inexact, name.size(), catalogue, index);
+    // A name of plain ASCII folds byte for byte: where the folded name holds
+    // the text, the name as written holds it exactly or not at all.
+    const bool sameLayout = name.size() == folded.size() && exact.size() == needle.size() &&
+        std::all_of(name.begin(), name.end(), [](char c) { return !(c & 0x80); });
+    bool exactInside = false;
     NameTier best = NameTier::Inside;
     bool found = false;
     for (size_t at = folded.find(needle); at != std::string_view::npos; at = folded.find(needle, at + 1)) {
         found = true;
+        if (sameLayout && !exactInside) exactInside = name.compare(at, exact.size(), exact) == 0;
         const size_t end = at + needle.size();
         const bool starts = at == 0 || !WordChar(DecodeBefore(folded, at));
         const bool ends = end == folded.size() || !WordChar(DecodeAt(folded, end));
         const NameTier tier = starts && ends ? NameTier::Word : starts ? NameTier::WordStart : NameTier::Inside;
         best = std::min(best, tier);
-        if (best == NameTier::Word) break;
+        if (best == NameTier::Word && (exactInside || !sameLayout)) break;
     }
     if (!found) return kNoMatch;
+    if (!sameLayout) exactInside = name.find(exact) != std::string_view::npos;
+    const bool inexact = !exactInside;
+    if (folded == needle) return Key(NameTier::Folded, inexact, name.size(), catalogue, index);
     if (best == NameTier::Word && IsPart(folded, needle)) best = NameTier::Part;
     return Key(best, inexact, name.size(), catalogue, index);
+}
+
+size_t FindBytes(const char *base, size_t size, size_t at, std::string_view needle)
+{
+    const void *hit = memmem(base + at, size - at, needle.data(), needle.size());
+    return hit ? size_t(static_cast<const char *>(hit) - base) : std::string_view::npos;
 }
 
 Typed MakeTyped(const QString &text) { return Typed{text.toUtf8(), SearchFold(text).toUtf8()}; }
@@ -196,13 +209,26 @@ void RankCatalogue(const Typed &t, std::vector<uint64_t> &keys, NameTier only = 
     if (f.count <= 0 || t.folded.isEmpty() || t.folded.contains('\0')) return;
     const char *base = f.block.data();
     const size_t size = f.block.size();
-    const auto first = f.begin.begin() + 1, last = f.begin.begin() + f.count + 1;
+    const std::string_view needle(t.folded.constData(), size_t(t.folded.size()));
     size_t at = 0;
+    int32_t r = 1;
     while (at < size) {
-        const void *hit = memmem(base + at, size - at, t.folded.constData(), size_t(t.folded.size()));
-        if (!hit) break;
-        const uint32_t offset = uint32_t(static_cast<const char *>(hit) - base);
-        const int32_t r = int32_t(std::upper_bound(first, last, offset) - f.begin.begin()) - 1;
+        // A text of one or two bytes is held by most names: found by its
+        // first byte (memchr), which restarts cheaply from name to name.
+        const size_t found =
+            t.folded.size() <= 2 ? std::string_view(base, size).find(needle, at) : FindBytes(base, size, at, needle);
+        if (found == std::string_view::npos) break;
+        const uint32_t offset = uint32_t(found);
+        // The name holding the hit: the hits come in record order, and
+        // where they are sparse a binary search skips the names between.
+        if (f.begin[size_t(r) + 1] <= offset) {
+            if (f.begin[size_t(r) + 2] > offset)
+                ++r;
+            else
+                r = int32_t(std::upper_bound(f.begin.begin() + r, f.begin.begin() + f.count + 1, offset) -
+                            f.begin.begin()) -
+                    1;
+        }
         const QByteArrayView bytes = ElementCatalogue.name.bytes(size_t(r));
         const uint64_t key =
             RankOne(std::string_view(bytes.data(), size_t(bytes.size())), f.name(r), t, true, uint32_t(r));
