@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -103,6 +104,15 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     cmdSearch = button("cmdSearch", "search", 266, 37, 80);
     cmdSearch->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀの全件検索"));
     lblFound = label("lblFound", "", 352, 38, 280);
+    // A live list of matching names under each body box; Enter in a box
+    // takes its best match (never the search, the window's default button).
+    lstBodyA = new NameList(cboBodyA->lineEdit(), NameScope::Planets);
+    lstBodyB = new NameList(cboBodyB->lineEdit(), NameScope::Planets);
+    for (QComboBox *box : {cboBodyA, cboBodyB}) {
+        box->installEventFilter(this);
+        box->lineEdit()->installEventFilter(this);
+        connect(box->lineEdit(), &QLineEdit::returnPressed, this, [this, box] { cboBody_Enter(box); });
+    }
 
     lblSpan = label("lblSpan", "期間", 8, 68, 50);
     txtFrom = new QLineEdit(this);
@@ -220,15 +230,50 @@ bool frmApproach::ReadBody(QComboBox *box, ApproachPick &pick, bool &all)
         pick.name = RunModel::bodyName(pick.planet);
         return true;
     }
-    pick.record = text.isEmpty() ? 0 : CatalogueRecordNamed(text);
-    if (pick.record == 0) {
+    // Any other text stands for the body its name ranking puts first.
+    const RankedNames ranked = text.isEmpty() ? RankedNames{} : RankNames(text, NameScope::Planets, 1);
+    if (ranked.best.empty()) {
         MsgBox(QStringLiteral("天体「%1」が見つかりません。惑星名、または軌道要素ﾃﾞｰﾀの天体名を指定してください。")
                    .arg(text),
                MB_ERROR, QStringLiteral("Retry"));
         return false;
     }
-    pick.name = ElementCatalogue.name[static_cast<size_t>(pick.record)];
+    const NameHit &hit = ranked.best.front();
+    pick.planet = hit.body > 0 ? hit.body : 0;
+    pick.record = hit.body > 0 ? 0 : hit.record;
+    pick.name = hit.name();
+    // The box shows which body its text was taken for.
+    if (box->currentText() != pick.name) box->setEditText(pick.name);
     return true;
+}
+
+void frmApproach::cboBody_Enter(QComboBox *box)
+{
+    const QString text = box->currentText().trimmed();
+    if (text.isEmpty() || (box == cboBodyB && text == AllBodiesText())) return;
+    QString name;
+    if (const int planet = PlanetByName(text)) {
+        name = RunModel::bodyName(planet);
+    } else {
+        const RankedNames ranked = RankNames(text, NameScope::Planets, 1);
+        if (ranked.best.empty()) return;
+        name = ranked.best.front().name();
+    }
+    if (box->currentText() != name) box->setEditText(name);
+}
+
+bool frmApproach::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        for (QComboBox *box : {cboBodyA, cboBodyB})
+            if (enter && (watched == box || watched == box->lineEdit())) {
+                cboBody_Enter(box);
+                return true;
+            }
+    }
+    return FormWindow::eventFilter(watched, event);
 }
 
 void frmApproach::cmdFind_Click()

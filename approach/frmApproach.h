@@ -6,6 +6,7 @@
 
 #include "core/approach.h"
 #include "ui/forms.h"
+#include "ui/namelist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -31,6 +32,8 @@ public:
     QComboBox *cboBodyA;
     QLabel *lblBodyB;
     QComboBox *cboBodyB;
+    NameList *lstBodyA;  // the bodies matching what is typed into cboBodyA
+    NameList *lstBodyB;  // … into cboBodyB
     QLineEdit *txtSearch;
     QPushButton *cmdSearch;
     QLabel *lblFound;
@@ -59,9 +62,15 @@ public:
     void cmdSave_Click();
     void cmdClose_Click();
     void grdResults_DblClick(int row);
+    // Enter in a body box: the box takes the name that best matches its text.
+    void cboBody_Enter(QComboBox *box);
 
     // A search is running on the worker threads.
     bool searching() const { return worker_.joinable(); }
+
+protected:
+    // Enter in a body box picks a name instead of starting a search.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // A row was double-clicked: a run of the pair a few days before jd.

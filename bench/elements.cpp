@@ -11,6 +11,7 @@
 
 #include "core/datafiles.h"
 #include "core/elements.h"
+#include "core/namematch.h"
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
 #include "sim/frmMVEM.h"
@@ -110,6 +111,42 @@ void BM_SearchClick_LooseLastRecord(benchmark::State &state)
     SearchClicksToLastRecord(state, QStringLiteral("LAST BODY"));
 }
 BENCHMARK(BM_SearchClick_LooseLastRecord)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the search box: the catalogue's names ranked for the
+// text and the live list filled with the best twenty. "1" is held by most
+// names (the most work); "last" by one; "(2001" begins a word in every
+// 35th name.
+void Keystroke(benchmark::State &state, const QString &text)
+{
+    frmOrbitE *e = frmOrbitE::get();
+    e->lstSearch->rank(text);  // the names folded once for the catalogue
+    for (auto _ : state) e->lstSearch->rank(text);
+    state.counters["matches"] = double(e->lstSearch->count());
+    if (e->lstSearch->shown().empty()) state.SkipWithError("nothing listed");
+}
+void BM_Keystroke_MostNames(benchmark::State &state) { Keystroke(state, QStringLiteral("1")); }
+BENCHMARK(BM_Keystroke_MostNames)->Unit(benchmark::kMillisecond);
+void BM_Keystroke_WordStart(benchmark::State &state) { Keystroke(state, QStringLiteral("(2001")); }
+BENCHMARK(BM_Keystroke_WordStart)->Unit(benchmark::kMillisecond);
+void BM_Keystroke_OneName(benchmark::State &state) { Keystroke(state, QStringLiteral("last")); }
+BENCHMARK(BM_Keystroke_OneName)->Unit(benchmark::kMillisecond);
+
+// The names folded for matching, once per catalogue: a fresh copy of the
+// names each round, so the folding runs again.
+void BM_FoldNamesOnce(benchmark::State &state)
+{
+    const CatalogueNames kept = ElementCatalogue.name;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ElementCatalogue.name.clear();
+        ElementCatalogue.name = kept;
+        ElementCatalogue.name.append(QByteArrayView());  // a new set of names
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(RankNames(QStringLiteral("last"), NameScope::Catalogue, 1).count);
+    }
+    ElementCatalogue.name = kept;
+}
+BENCHMARK(BM_FoldNamesOnce)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One page move: the list emptied and filled with 5,000 names.
 void BM_PageMove(benchmark::State &state)

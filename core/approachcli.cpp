@@ -10,6 +10,7 @@
 #include "core/calendar.h"
 #include "core/runyears.h"
 #include "core/datafiles.h"
+#include "core/namematch.h"
 #include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
@@ -40,10 +41,11 @@ bool ReadDate(const QString &text, double &jd)
     return true;
 }
 
-// One body of the command: a planet, a catalogue record (by its exact name)
-// or every catalogue body.
+// One body of the command: the Sun, a planet, a catalogue record or every
+// catalogue body.
 struct Named {
     bool all = false;
+    bool sun = false;
     int planet = 0;
     int32_t record = 0;
 };
@@ -65,26 +67,49 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
     return false;
 }
 
-// Resolves a name; false with what is wrong in why.
-bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QString &why)
+// Resolves a name: a planet's or the Sun's name, else the body the name
+// ranking puts first (core/namematch.h); false with what is wrong in why.
+// note says which body a name that is not exact was taken for.
+bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QString &why, QString &note)
 {
     const QString name = text.trimmed();
+    note.clear();
     if (name == kAllBodies) {
         out.all = true;
         return LoadCatalogue(catalogues, why);
     }
     if ((out.planet = PlanetByName(name))) return true;
+    if (name == QStringLiteral("太陽") || name.compare(QLatin1String("Sun"), Qt::CaseInsensitive) == 0) {
+        out.sun = true;
+        return true;
+    }
     if (name.isEmpty()) {
         why = QStringLiteral("天体名が空です。");
         return false;
     }
     if (!LoadCatalogue(catalogues, why)) return false;
-    out.record = CatalogueRecordNamed(name);
-    if (out.record == 0) {
-        why = QStringLiteral("天体「%1」は惑星名にも ast_com.csv にもありません。").arg(name.left(60));
+    const NameChoice choice = ChooseName(name, NameScope::SunAndPlanets);
+    switch (choice.outcome) {
+    case NameChoice::Found:
+        if (choice.hit.body == 0)
+            out.sun = true;
+        else if (choice.hit.body > 0)
+            out.planet = choice.hit.body;
+        else
+            out.record = choice.hit.record;
+        if (choice.hit.tier != NameTier::Exact) note = name + QStringLiteral(" → ") + choice.hit.name();
+        return true;
+    case NameChoice::Ambiguous:
+        why = QStringLiteral("天体「%1」に当てはまる天体が複数あります: %2。名前をもっと詳しく指定してください。")
+                  .arg(name.left(60), choice.candidates.join(QStringLiteral("、")));
         return false;
+    case NameChoice::Unknown:
+        break;
     }
-    return true;
+    why = QStringLiteral("天体「%1」は惑星名にも ast_com.csv にもありません。").arg(name.left(60));
+    if (!choice.candidates.isEmpty())
+        why += QStringLiteral("\nもしかして: ") + choice.candidates.join(QStringLiteral("、"));
+    return false;
 }
 
 QString CsvItem(const QString &text)
@@ -119,8 +144,12 @@ QString ApproachesHelpText()
         "  --approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU] [--precise]\n"
         "                  天体 A と B の最接近（距離の極小）をすべて求め、CSV（UTF-8、見出し行付き）で\n"
         "                  標準出力に書きます。列は 天体A, 天体B, 日時（日本時間 YYYY-MM-DD hh:mm）,\n"
-        "                  距離(AU), 距離(km)。天体は惑星名（水星～海王星、Mercury～Neptune）、\n"
-        "                  ast_com.csv の天体名そのまま、または全小天体を表す @catalogue。\n"
+        "                  距離(AU), 距離(km)。天体は太陽（Sun、近日点通過）、惑星名（水星～海王星、\n"
+        "                  Mercury～Neptune）、ast_com.csv の天体名、または全小天体を表す @catalogue。\n"
+        "                  天体名は大文字・小文字、全角・半角を問わず、番号・符号・名前だけでもよく\n"
+        "                  （vesta、433、1p、冥王星）、最もよく当てはまる天体を選んで標準エラーに\n"
+        "                  「vesta → 4 Vesta」のように示します。同じ程度に当てはまる天体が複数あれば\n"
+        "                  候補を示して終わります。\n"
         "                  --within は距離の上限（AU、@catalogue では省略時 0.05）。\n"
         "                  --precise は惑星に精密計算の位置を使います。画面は開きません。\n"
         "                  誤った指定は標準エラーに理由を書き、終了状態 2 で終わります。\n");
@@ -183,21 +212,24 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     // The two bodies: "A,B"; a name that holds a comma is found by trying
     // each comma as the separator.
     PrepareModel();
+    catalogueRead = false;  // the model starts without a catalogue
     const QString pairText = parser.value(approaches);
     const QStringList parts = pairText.split(u',');
     if (parts.size() < 2)
         return Refuse(err, QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));
     Named a, b;
-    QString why;
+    QString why, notes;
     bool resolved = false;
     for (qsizetype cut = 1; cut < parts.size() && !resolved; ++cut) {
         Named x, y;
-        QString w;
-        if (Resolve(parts.mid(0, cut).join(u','), catalogues, x, w) &&
-            Resolve(parts.mid(cut).join(u','), catalogues, y, w)) {
+        QString w, noteX, noteY;
+        if (Resolve(parts.mid(0, cut).join(u','), catalogues, x, w, noteX) &&
+            Resolve(parts.mid(cut).join(u','), catalogues, y, w, noteY)) {
             a = x;
             b = y;
             resolved = true;
+            for (const QString &n : {noteX, noteY})
+                if (!n.isEmpty()) notes += n + u'\n';
         } else if (why.isEmpty()) {
             why = w;
         }
@@ -208,10 +240,17 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
         return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
     if (!a.all && !b.all && a.record != 0 && a.record == b.record)
         return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
+    if (a.sun && b.sun) return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
 
     const ApproachSource &source = ModelSource(parser.isSet(precise) ? Ephemeris::Precise : Ephemeris::Elements);
 
     auto bodyOf = [](const Named &n, ApproachBody &body) {
+        if (n.sun) {
+            // The Sun stands still at the centre: its approaches to a body
+            // are that body's perihelion passages.
+            body = {QStringLiteral("太陽"), ElementsOf(0), 0};
+            return true;
+        }
         if (n.planet) {
             body = {RunModel::bodyName(n.planet), ElementsOf(n.planet), n.planet};
             return true;
@@ -259,5 +298,7 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
         for (const ApproachFound &f : found) csv += Line(ba.name, bb.name, f.jd, f.distance_au);
     }
     out = csv.toUtf8();
+    // Which bodies names that were not exact were taken for.
+    err = notes;
     return 0;
 }

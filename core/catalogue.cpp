@@ -3,6 +3,7 @@
 #include "core/fieldio.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 
@@ -49,8 +50,15 @@ int32_t CatalogueNames::find(const QString &text, int32_t from, int32_t to) cons
     return int32_t(it - m_begin.begin()) - 1;
 }
 
+uint64_t CatalogueNames::NextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 void CatalogueNames::clear()
 {
+    m_serial = NextSerial();
     m_block = {};
     m_begin.assign(1, 0);
     scratch.clear();
@@ -79,6 +87,7 @@ void CatalogueNames::reserve(size_t records, size_t bytes)
 
 void CatalogueNames::append(QByteArrayView utf8)
 {
+    m_serial = NextSerial();
     m_begin.push_back(uint32_t(m_block.size()));
     m_block.insert(m_block.end(), utf8.data(), utf8.data() + utf8.size());
     m_block.push_back('\0');

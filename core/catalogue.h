@@ -34,6 +34,9 @@ public:
     QString operator[](size_t r) const;
     // Number of slots: count + 1.
     size_t size() const { return m_begin.size(); }
+    // Changes whenever the names change (a new catalogue, a record added):
+    // what is computed from the names once is kept while it stays the same.
+    uint64_t serial() const { return m_serial; }
     // The UTF-8 bytes of name r (1..count).
     QByteArrayView bytes(size_t r) const;
     // The first record j in from..to whose name contains text, comparing
@@ -50,6 +53,8 @@ public:
 private:
     std::vector<char> m_block;         // names, each followed by a NUL byte
     std::vector<uint32_t> m_begin{0};  // [r]: start of name r in the block ([0] unused)
+    uint64_t m_serial = NextSerial();
+    static uint64_t NextSerial();
 };
 
 // Where a record's numbers are read from after loading: the catalogue file,

@@ -1,6 +1,7 @@
 #include "core/elements.h"
 
 #include "core/calendar.h"
+#include "core/namematch.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/state.h"
@@ -141,22 +142,24 @@ SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_s
         step.next_from = from;
         return step;
     }
-    const NameMatches matches = FindAllCatalogueNames(text);
-    const auto at = std::lower_bound(matches.records.begin(), matches.records.end(), from);
-    if (at == matches.records.end()) {
+    const RankedNames ranked = RankNames(text, NameScope::Catalogue);
+    if (ranked.best.empty()) {
         step.outcome = SearchStep::NotFound;
         step.next_from = 1;
         return step;
     }
-    const int32_t j = *at;
+    const int32_t count = int32_t(ranked.best.size());
+    const int32_t number = from >= 1 && from <= count ? from : 1;
+    const NameHit &hit = ranked.best[size_t(number - 1)];
+    const int32_t j = hit.record;
     step.outcome = SearchStep::Found;
     step.record = j;
     step.page = (j - 1) / page_size;
     step.cursor = j - step.page * page_size;
-    step.next_from = j == CatalogueCount() ? 1 : j + 1;
-    step.loose = matches.loose;
-    step.match_number = int32_t(at - matches.records.begin()) + 1;
-    step.match_count = int32_t(matches.records.size());
+    step.next_from = number == count ? 1 : number + 1;
+    step.loose = hit.tier != NameTier::Exact && (hit.key >> 59 & 1);
+    step.match_number = number;
+    step.match_count = count;
     return step;
 }
 

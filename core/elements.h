@@ -59,15 +59,16 @@ struct SearchStep {
     int32_t record = 0;        // the match
     int32_t page = 0;          // page holding it
     int32_t cursor = 0;        // its position on that page, 1..page_size
-    int32_t next_from = 1;     // where the next search starts
+    int32_t next_from = 1;     // the place in the ranking the next search shows
     bool loose = false;        // found ignoring case and width forms
     int32_t match_number = 0;  // the match's place among all matches, 1..match_count
     int32_t match_count = 0;   // how many names match in the whole catalogue
 };
-// One click of "search": validates the text, walks from `from` to the end
-// over the matches of FindAllCatalogueNames, and says where the next click
-// starts (1 after no match or after a match at the last record, else the
-// record after the match).
+// One click of "search": validates the text, ranks the catalogue's names
+// for it (core/namematch.h) and shows match number `from` of the ranking
+// (the first when from lies beyond the last); the next click shows the one
+// after it, after the last the first again. Not found only when no name in
+// the catalogue matches.
 SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_size = ELEMENT_PAGE_SIZE);
 // What the editor says about a found match: "name — N件中k件目".
 QString SearchStatusText(const QString &name, int32_t match_number, int32_t match_count);

@@ -137,7 +137,10 @@ void frmOrbitE::lblCB_Click(int index)
 
 void frmOrbitE::cmdSearch_Click()
 {
-    const SearchStep step = CatalogueSearchStep(txtSearch->text(), search_from, page_size);
+    const QString text = txtSearch->text();
+    // A new text is searched from its best match on.
+    if (SearchTextValid(text) && text != search_text) search_from = 1;
+    const SearchStep step = CatalogueSearchStep(text, search_from, page_size);
     switch (step.outcome) {
     case SearchStep::BadText:
         ShowSearchStatus(QString());
@@ -147,15 +150,33 @@ void frmOrbitE::cmdSearch_Click()
         ShowSearchStatus(QString());
         MsgBox(QStringLiteral("該当天体は見つかりません。"), MB_INFORMATION, QStringLiteral("information"));
         search_from = 1;
+        search_text.clear();
         return;
     case SearchStep::Found:
-        ElementCatalogue.cursor = step.cursor;
+        search_text = text;
         search_from = step.next_from;
-        FillPage(step.page);
-        lblCB[2]->setText(integer_text(RecordAt(page_index, ElementCatalogue.cursor, page_size)));
-        ShowSearchStatus(SearchStatusText(ElementCatalogue.name[step.record], step.match_number, step.match_count));
+        ShowFound(step.record, step.match_number, step.match_count);
         return;
     }
+}
+
+void frmOrbitE::lstSearch_Click(int place)
+{
+    const std::vector<NameHit> &shown = lstSearch->shown();
+    if (place < 0 || place >= int(shown.size()) || shown[size_t(place)].record < 1) return;
+    // The box now shows the picked name; a search of it starts afresh.
+    search_text.clear();
+    search_from = 1;
+    ShowFound(shown[size_t(place)].record, place + 1, int32_t(lstSearch->count()));
+}
+
+void frmOrbitE::ShowFound(int32_t record, int32_t number, int32_t count)
+{
+    const int32_t page = (record - 1) / page_size;
+    ElementCatalogue.cursor = record - page * page_size;
+    FillPage(page);
+    lblCB[2]->setText(integer_text(RecordAt(page_index, ElementCatalogue.cursor, page_size)));
+    ShowSearchStatus(SearchStatusText(ElementCatalogue.name[size_t(record)], number, count));
 }
 
 void frmOrbitE::ShowSearchStatus(const QString &text)

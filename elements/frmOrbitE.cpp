@@ -44,6 +44,7 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     cmdSearch->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀの全件検索"));
     cmdSearch->setGeometry(316, 60, 80, 28);
     cmdSearch->setAutoDefault(false);
+    lstSearch = new NameList(txtSearch, NameScope::Catalogue);
     lblSearch = new QLabel(this);
     lblSearch->setObjectName(QStringLiteral("lblSearch"));
     lblSearch->setGeometry(8, 350, 246, 20);
@@ -100,6 +101,14 @@ frmOrbitE::frmOrbitE() : FormWindow("frmOrbitE", QStringLiteral("天体？"))
     connect(cmbOrbitE, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { cmbOrbitE_Click(i); });
     for (int i = 0; i < 3; ++i) connect(lblCB[i], &ClickLabel::clicked, this, [this, i] { lblCB_Click(i); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
+    connect(lstSearch, &NameList::picked, this, [this](int place) { lstSearch_Click(place); });
+    // Enter while the live list is open reaches the box past its event
+    // filter: it searches as Enter does otherwise.
+    connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
+        // The Enter that picked a name from the list searches nothing more.
+        if (lstSearch->takeEnterPick()) return;
+        if (cmdSearch->isEnabled()) cmdSearch->click();
+    });
     connect(cmdClear, &QPushButton::clicked, this, [this] { cmdClear_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

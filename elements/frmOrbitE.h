@@ -4,6 +4,7 @@
 
 #include "ui/controls.h"
 #include "ui/forms.h"
+#include "ui/namelist.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,7 @@ public:
     QLineEdit *txtSearch;
     QPushButton *cmdSearch;
     QLabel *lblSearch;                   // which match the search shows, and of how many
+    NameList *lstSearch;                 // the names matching txtSearch, as one types
     std::array<QLabel *, 9> lblItem;     // [1..8]
     std::array<QLineEdit *, 9> txtItem;  // [1..8]
     std::array<QLabel *, 9> lblComment;  // [0..8]
@@ -31,7 +33,8 @@ public:
     // Editor state while open.
     int32_t page_size = 5000;
     int32_t page_index = 0;
-    int32_t search_from = 1;
+    int32_t search_from = 1;  // the place in the ranking the next search shows
+    QString search_text;      // the text the last search ranked
     // The record shown could not be read (its file changed) and nothing has
     // been typed over it since.
     bool record_unreadable = false;
@@ -42,6 +45,8 @@ public:
     void lblCB_Click(int index);
     void cmdSearch_Click();
     void txtSearch_DblClick();
+    // A name picked from the live list: shown as a search shows it.
+    void lstSearch_Click(int place);
     void cmdClear_Click();
     void cmdCancel_Click();
     void cmdOK_Click();
@@ -50,6 +55,9 @@ public:
     // nothing (empty text).
     void ShowSearchStatus(const QString &text);
 
+    // Shows a found record on its page and says which match of how many
+    // it is.
+    void ShowFound(int32_t record, int32_t number, int32_t count);
     // Shows record r in the eight fields and the two comment labels.
     void ShowRecord(int32_t r);
     // Empties the list and loads page p, selecting the cursor's position

@@ -6,6 +6,7 @@
 #include "core/elements.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QInputMethodEvent>
 #include <QTest>
 
@@ -96,15 +97,21 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
     EXPECT_FALSE(rec.loose);
     EXPECT_EQ(rec.records, std::vector<int32_t>{1});
 
-    // The step counts the matches and says which one it shows.
+    // The step walks the ranking: the comet's shorter name first, then the
+    // asteroid, then the name that only begins with the text; it counts
+    // them all and says which one it shows.
     SearchStep s = CatalogueSearchStep(QStringLiteral("halley"), 1);
-    EXPECT_EQ(s.record, 9);
+    EXPECT_EQ(s.record, 15);
     EXPECT_EQ(s.match_number, 1);
     EXPECT_EQ(s.match_count, 3);
     s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
-    EXPECT_EQ(s.record, 15);
+    EXPECT_EQ(s.record, 9);
     EXPECT_EQ(s.match_number, 2);
     EXPECT_EQ(s.match_count, 3);
+    s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
+    EXPECT_EQ(s.record, 19);
+    s = CatalogueSearchStep(QStringLiteral("halley"), s.next_from);
+    EXPECT_EQ(s.record, 15);  // round again
     EXPECT_EQ(SearchStatusText(QStringLiteral("1P/Halley"), 2, 2), QStringLiteral("1P/Halley — 2件中2件目"));
 }
 
@@ -156,10 +163,9 @@ TEST_F(EditorTest, WalkingThroughMatchesSaysWhichAndHowMany)
         const char *status;
     };
     const Step steps[] = {
-        {"2688 Halley", "2688 Halley — 2件中1件目"},
-        {"1P/Halley", "1P/Halley — 2件中2件目"},
-        {"", ""},                                     // past the last match
-        {"2688 Halley", "2688 Halley — 2件中1件目"},  // and round again
+        {"1P/Halley", "1P/Halley — 2件中1件目"},
+        {"2688 Halley", "2688 Halley — 2件中2件目"},
+        {"1P/Halley", "1P/Halley — 2件中1件目"},  // round again, without a message
     };
     for (const Step &s : steps) {
         SCOPED_TRACE(s.status);
@@ -203,6 +209,96 @@ TEST_F(EditorTest, LongNamesAreShortenedOnTheMainWindowWithTheWholeNameAsTip)
     EXPECT_TRUE(box->text().startsWith(QStringLiteral("C/2020")));
     EXPECT_TRUE(box->text().endsWith(QChar(0x2026)));
     EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->width());
+}
+
+}  // namespace
+
+namespace {
+
+// A key as the system delivers it: to the open drop-down list when there
+// is one, else to the focus widget.
+void PressKey(Qt::Key key)
+{
+    QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key);
+}
+
+QStringList Listed(frmOrbitE *e)
+{
+    QStringList names;
+    QAbstractItemModel *m = e->lstSearch->completer()->completionModel();
+    for (int r = 0; r < m->rowCount(); ++r) names << m->index(r, 0).data().toString();
+    return names;
+}
+
+const std::map<int32_t, QString> kListNames = {
+    {3, QStringLiteral("947 Monterosa")},
+    {7, QStringLiteral("433 Eros")},
+    {9, QStringLiteral("2688 Halley")},
+    {15, QStringLiteral("1P/Halley")},
+};
+
+TEST_F(EditorTest, MatchesAreListedAsOneTypesAndEnterSearchesThem)
+{
+    MakeCatalogue(20, kListNames);
+    frmOrbitE *e = OpenEditor();
+    ClickOn(e->txtSearch);
+    QTest::keyClicks(e->txtSearch, QStringLiteral("eros"));
+    QAbstractItemView *popup = e->lstSearch->completer()->popup();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(Listed(e), QStringList({"433 Eros", "947 Monterosa"}));
+    EXPECT_TRUE(e->lblSearch->text().isEmpty());  // typing shows nothing yet
+
+    // Enter with no name picked from the list: the search, once.
+    PressKey(Qt::Key_Return);
+    FlushEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(e->cmbOrbitE->currentText(), QStringLiteral("433 Eros"));
+    EXPECT_EQ(e->lblCB[2]->text(), "7");
+    EXPECT_EQ(e->lblSearch->text(), QStringLiteral("433 Eros — 2件中1件目"));
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(e->lblSearch->text(), QStringLiteral("947 Monterosa — 2件中2件目"));
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(e->lblSearch->text(), QStringLiteral("433 Eros — 2件中1件目"));
+    EXPECT_TRUE(RecordedMessages().empty());
+    ASSERT_TRUE(frmOrbitE::loaded());
+    EXPECT_EQ(BodyTable.semi_major_au[9], 0);  // Enter never accepted the elements
+}
+
+TEST_F(EditorTest, APickFromTheListShowsThatBody)
+{
+    MakeCatalogue(20, kListNames);
+    frmOrbitE *e = OpenEditor();
+    ClickOn(e->txtSearch);
+    QTest::keyClicks(e->txtSearch, QStringLiteral("halley"));
+    EXPECT_EQ(Listed(e), QStringList({"1P/Halley", "2688 Halley"}));
+
+    // By keys: down to the second name, Enter.
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
+    FlushEvents();
+    EXPECT_EQ(e->txtSearch->text(), QStringLiteral("2688 Halley"));
+    EXPECT_EQ(e->cmbOrbitE->currentText(), QStringLiteral("2688 Halley"));
+    EXPECT_EQ(e->lblCB[2]->text(), "9");
+    EXPECT_EQ(e->lblSearch->text(), QStringLiteral("2688 Halley — 2件中2件目"));
+    EXPECT_TRUE(RecordedMessages().empty());
+
+    // By the mouse: a click on the first name of the list.
+    QTest::keyClick(e->txtSearch, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(e->txtSearch, QStringLiteral("1p"));
+    QAbstractItemView *popup = e->lstSearch->completer()->popup();
+    ASSERT_TRUE(popup->isVisible());
+    ASSERT_EQ(Listed(e).value(0), QStringLiteral("1P/Halley"));
+    const QRect first = popup->visualRect(popup->model()->index(0, 0));
+    QTest::mouseClick(popup->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    FlushEvents();
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(e->cmbOrbitE->currentText(), QStringLiteral("1P/Halley"));
+    EXPECT_EQ(e->lblCB[2]->text(), "15");
+    EXPECT_EQ(e->lblSearch->text(), QStringLiteral("1P/Halley — 1件中1件目"));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_F(EditorTest, MatchAtPageBoundaries)
     EXPECT_EQ(e->cmbOrbitE->currentText(), "Alpha");
     EXPECT_EQ(e->lblCB[2]->text(), "5000");
     EXPECT_EQ(e->txtItem[1]->text(), "2464000.5");
-    EXPECT_EQ(e->search_from, 5001);
+    EXPECT_EQ(e->search_from, 1);  // the only match: the next search shows it again
 
     e->txtSearch->setText("Beta");
     e->cmdSearch_Click();
@@ -47,20 +47,30 @@ TEST_F(EditorTest, WalkThroughMatchesAndWrap)
     EXPECT_EQ(e->lblCB[2]->text(), "7777");
     EXPECT_EQ(e->page_index, 1);
 
-    // After the last match: the message, and the view stays where it was.
+    // After the last match the search starts again at the first, without
+    // a message: "not found" is only for a text no name matches.
+    e->cmdSearch_Click();
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(e->lblCB[2]->text(), "3");
+    EXPECT_EQ(e->page_index, 0);
+
+    // Another text is searched from its own first match.
+    e->txtSearch->setText("Ceres B");
+    e->cmdSearch_Click();
+    EXPECT_EQ(e->lblCB[2]->text(), "7777");
+    e->txtSearch->setText("Ceres");
+    e->cmdSearch_Click();
+    EXPECT_EQ(e->lblCB[2]->text(), "3");
+
+    e->txtSearch->setText("Vesta");
     e->cmdSearch_Click();
     ASSERT_EQ(RecordedMessages().size(), 1u);
     EXPECT_EQ(RecordedMessages()[0].text, kNone);
     EXPECT_EQ(RecordedMessages()[0].style, MB_INFORMATION);
     EXPECT_EQ(RecordedMessages()[0].title, "information");
     EXPECT_EQ(e->search_from, 1);
-    EXPECT_EQ(e->lblCB[2]->text(), "7777");
-    EXPECT_EQ(e->cmbOrbitE->currentText(), "Ceres B");
-
-    e->cmdSearch_Click();  // starts again from record 1
     EXPECT_EQ(e->lblCB[2]->text(), "3");
-    EXPECT_EQ(e->page_index, 0);
-    EXPECT_EQ(RecordedMessages().size(), 1u);
+    EXPECT_EQ(e->cmbOrbitE->currentText(), "1 Ceres");
 }
 
 TEST_F(EditorTest, LastMatchAtLastRecordWrapsWithoutMessage)

@@ -203,4 +203,72 @@ TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
     EXPECT_TRUE(w->lblStatus->text().startsWith(QStringLiteral("中止しました"))) << w->lblStatus->text().toStdString();
 }
 
+// A key as the system delivers it: to the open drop-down list when there
+// is one, else to the focus widget.
+void PressKey(Qt::Key key)
+{
+    QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key);
+    FlushEvents();
+}
+
+TEST_F(FinderWindow, TypedNamesAreListedAndTakenNeverSearched)
+{
+    QString error;
+    ASSERT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
+    frmApproach *w = Open();
+    Type(w->txtFrom, QStringLiteral("2030/01/01"));
+    Type(w->txtTo, QStringLiteral("2031/12/31"));
+
+    // The live list under each box; Enter takes the best match and starts
+    // no search, with the list open or closed.
+    struct Case {
+        QComboBox *box;
+        const char *typed;
+        const char *listedFirst;
+        const char *taken;
+    } cases[] = {
+        {w->cboBodyB, "vesta", "4 Vesta", "4 Vesta"},
+        {w->cboBodyA, "mars", "火星", "火星"},
+        {w->cboBodyA, "冥王星", "134340 Pluto", "134340 Pluto"},
+        {w->cboBodyB, "433", "433 Eros", "433 Eros"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        Type(c.box->lineEdit(), QString::fromUtf8(c.typed));
+        NameList *list = c.box == w->cboBodyA ? w->lstBodyA : w->lstBodyB;
+        ASSERT_FALSE(list->shown().empty());
+        EXPECT_EQ(list->shown().front().name(), QString::fromUtf8(c.listedFirst));
+        PressKey(Qt::Key_Return);
+        EXPECT_EQ(c.box->currentText(), QString::fromUtf8(c.taken));
+        EXPECT_FALSE(w->searching());
+        EXPECT_EQ(w->grdResults->rowCount(), 0);
+        EXPECT_TRUE(w->lblStatus->text().isEmpty());
+        PressKey(Qt::Key_Return);  // again, the list closed
+        EXPECT_EQ(c.box->currentText(), QString::fromUtf8(c.taken));
+        EXPECT_FALSE(w->searching());
+    }
+
+    // A name picked from the list by keys: the second Halley.
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("halley"));
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Down);
+    PressKey(Qt::Key_Return);
+    EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("2688 Halley"));
+    EXPECT_FALSE(w->searching());
+
+    // A name typed and searched at once is taken as the matcher ranks it.
+    Type(w->cboBodyA->lineEdit(), QStringLiteral("地球"));
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("vesta"));
+    StartRecordingMessages();
+    Click(w->cmdFind);
+    ASSERT_TRUE(WaitForSearch(w));
+    StopRecordingMessages();
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("4 Vesta"));
+    ASSERT_GE(w->grdResults->rowCount(), 1);
+    EXPECT_EQ(w->grdResults->item(0, 1)->text(), QStringLiteral("4 Vesta"));
+}
+
 }  // namespace
