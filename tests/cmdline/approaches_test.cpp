@@ -10,6 +10,7 @@
 
 #include "core/approachcli.h"
 #include "core/cmdline.h"
+#include "testutil.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Outcome Plavorix(const QStringList &args)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), args);
     Outcome r;
-    if (!program.waitForFinished(60000)) return r;
+    if (!program.waitForFinished(TestTimeLimitMs())) return r;
     r.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     r.out = program.readAllStandardOutput();
     r.err = QString::fromLocal8Bit(program.readAllStandardError());
