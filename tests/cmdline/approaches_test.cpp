@@ -124,7 +124,7 @@ TEST(ApproachesCommandAnyZone, DefaultsAsTheHelpStatesThem)
     // Eros at 0.149 AU is within 0.2 but not within the default.
     EXPECT_TRUE(byDefault.filter(QStringLiteral(",433 Eros,")).isEmpty());
     const QStringList eros = wider.filter(QStringLiteral(",433 Eros,"));
-    ASSERT_EQ(eros.size(), 1);
+    ASSERT_EQ(eros.size(), 1) << wider.join(u'\n').left(600).toStdString();
     // 2056-01-25 09:24 UT is 18:24 Japan time.
     EXPECT_TRUE(eros[0].contains(QStringLiteral(",2056-01-25 18:2"))) << eros[0].toStdString();
 
