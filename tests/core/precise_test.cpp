@@ -425,9 +425,27 @@ TEST_F(Precise, StoredPathsGrowEitherWayAndKeepWhatTheyHeld)
     ASSERT_TRUE(start);
     EXPECT_EQ(start->nodes.front().t, PRECISE_FIRST_TT);
     EXPECT_TRUE(start->covers(PRECISE_FIRST_TT));
-    // Elements whose epoch lies just outside those years have no path.
+    // Elements whose epoch is the first or the last instant of those years
+    // have a path; a day outside, none.
+    late.epoch_jd = PRECISE_LAST_TT;
+    EXPECT_TRUE(SmallBodyTrajectoryFor(late, PRECISE_LAST_TT - 10, PRECISE_LAST_TT));
+    early.epoch_jd = PRECISE_FIRST_TT;
+    EXPECT_TRUE(SmallBodyTrajectoryFor(early, PRECISE_FIRST_TT, PRECISE_FIRST_TT + 10));
     late.epoch_jd = PRECISE_LAST_TT + 1;
     EXPECT_FALSE(SmallBodyTrajectoryFor(late, PRECISE_LAST_TT - 10, PRECISE_LAST_TT));
+    early.epoch_jd = PRECISE_FIRST_TT - 1;
+    EXPECT_FALSE(SmallBodyTrajectoryFor(early, PRECISE_FIRST_TT, PRECISE_FIRST_TT + 10));
+    // Asked without waiting at the very first and last instant, the path is
+    // grown there in the background.
+    OrbitElements edge = el;
+    edge.epoch_jd = PRECISE_FIRST_TT + 5;
+    ASSERT_FALSE(SmallBodyPositionTT(edge, PRECISE_FIRST_TT, p));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    EXPECT_TRUE(SmallBodyPositionTT(edge, PRECISE_FIRST_TT, p));
+    edge.epoch_jd = PRECISE_LAST_TT - 5;
+    ASSERT_FALSE(SmallBodyPositionTT(edge, PRECISE_LAST_TT, p));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    EXPECT_TRUE(SmallBodyPositionTT(edge, PRECISE_LAST_TT, p));
 
     // Not stored yet: no answer now, then ten years either side of the
     // instant once the background is done.
