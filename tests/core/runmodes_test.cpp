@@ -291,6 +291,24 @@ TEST_P(RunModes, ViewFromABodyLooksOneTickOnAsTheModelPlacesIt)
     }
 }
 
+// The shared date and time parts follow the instant every tick reaches (the
+// windows that show them show the simulated instant), at either end of a
+// day and across the turn of a year.
+TEST_P(RunModes, ClockPartsFollowEveryInstantReached)
+{
+    Start(GD2JD2(2003, 12, 31, 23, 0, 0, 1) - 2 * stride());
+    for (int tick = 1; tick <= 6; ++tick) {
+        SCOPED_TRACE(tick);
+        Step();
+        int16_t date[4], time[4];
+        PartsOf(SimClock.current_jd, date, time);
+        for (int n = 1; n <= 3; ++n) {
+            EXPECT_EQ(SimClock.date[n], date[n]) << "date part " << n;
+            EXPECT_EQ(SimClock.time[n], time[n]) << "time part " << n;
+        }
+    }
+}
+
 // A new rate takes effect from the next tick on, the direction kept; going
 // to real time goes on from the instant reached at the clock's rate.
 TEST_P(RunModes, RateSwitchTakesEffectFromTheNextTick)
