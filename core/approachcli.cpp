@@ -210,7 +210,8 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     }
 
     // The two bodies: "A,B"; a name that holds a comma is found by trying
-    // each comma as the separator.
+    // each comma as the separator. The model starts afresh, the catalogue
+    // with it: a command run again in the same process reads it again.
     PrepareModel();
     catalogueRead = false;  // the model starts without a catalogue
     const QString pairText = parser.value(approaches);

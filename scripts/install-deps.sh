@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6network6 qt6-qpa-plugins qt6-translations-l10n
   libgtest-dev libbenchmark-dev
   liberfa-dev libboost-dev
-  fonts-noto-cjk
+  fonts-noto-cjk python3
   xvfb xauth xdotool imagemagick x11-utils
   ca-certificates
   python3

@@ -90,6 +90,10 @@ void TextbookPosition(double i, double node, double w, double e, double a, doubl
     out[2] = X;
 }
 
+int TestTimeLimitMs() { return PLAVORIA_TEST_TIMEOUT_S * 1000; }
+
+bool WaitUntil(const std::function<bool()> &done) { return QTest::qWaitFor(done, TestTimeLimitMs()); }
+
 void FlushEvents()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -207,9 +211,9 @@ qint64 EndedProcessId()
 {
     QProcess p;
     p.start(QStringLiteral("/bin/true"), {});
-    p.waitForStarted(10000);
+    p.waitForStarted(TestTimeLimitMs());
     const qint64 pid = p.processId();
-    p.waitForFinished(10000);
+    p.waitForFinished(TestTimeLimitMs());
     return pid > 0 ? pid : 999999;
 }
 

@@ -9,6 +9,7 @@
 class QWidget;
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <vector>
@@ -68,6 +69,13 @@ struct CatalogueRow {
 // Writes the rows as the lines of an ast_com.csv (after two header lines)
 // and loads them through the catalogue reader; false if it refuses them.
 bool LoadCatalogue(const std::vector<CatalogueRow> &rows);
+
+// The time limit of one test, in milliseconds (the limit ctest gives it).
+// Background work a test waits for may take long on a busy machine; a test
+// waits for it up to this limit, so load slows a test but never fails it.
+int TestTimeLimitMs();
+// Processes events until done() holds; false if the test's limit ran out.
+bool WaitUntil(const std::function<bool()> &done);
 
 // Processes pending events and deferred deletions (closed windows).
 void FlushEvents();

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
 #include <mutex>
 #include <vector>
@@ -329,6 +331,172 @@ TEST_F(Finder, CancelStopsAListSearchAtOnce)
     EXPECT_FALSE(done);
     EXPECT_FALSE(reported);
     EXPECT_EQ(progress.done.load(), 0);
+}
+
+// The elements model, counting the positions it gives and raising cancel
+// once it has given `limit` of them: a search cancelled in the middle of a
+// pair's span.
+class CancellingSource : public ApproachSource {
+public:
+    CancellingSource(std::atomic<bool> &cancel, int64_t limit) : cancel_(cancel), limit_(limit) {}
+    void position(const ApproachBody &body, double jd, double out[3]) const override
+    {
+        if (++calls_ >= limit_) cancel_ = true;
+        PositionAt(body.el, jd, out);
+    }
+    bool keplerian() const override { return false; }
+    double offOrbitAu() const override { return 0; }
+    int64_t calls() const { return calls_; }
+
+private:
+    std::atomic<bool> &cancel_;
+    int64_t limit_;
+    mutable std::atomic<int64_t> calls_{0};
+};
+
+// The ends of a span: an approach on the first or the last day of the span
+// is found, and so is one in a span of a single day; the distance kept is
+// "not farther than", so a bound between two approaches' distances splits
+// them.
+TEST_F(Finder, ApproachesOnTheFirstAndLastDayOfTheSpan)
+{
+    const double from = LocalJd(2000, 1, 1), to = LocalJd(2100, 1, 1);
+    const auto all = PairApproaches(Planet(3), Planet(4), from, to);
+    ASSERT_GE(all.size(), 6u);
+    const ApproachFound &x = all[3];
+    const double minute = 1.0 / 1440;
+    struct Case {
+        const char *what;
+        double from, to;
+        std::vector<size_t> want;  // indices into all
+    };
+    const Case cases[] = {
+        {"on the first day", x.jd - 0.25, all[5].jd + 1, {3, 4, 5}},
+        {"a minute after the span's first instant", x.jd - minute, all[4].jd + 1, {3, 4}},
+        {"on the last day", all[1].jd - 1, x.jd + 0.25, {1, 2, 3}},
+        {"a minute before the span's last instant", all[2].jd - 1, x.jd + minute, {2, 3}},
+        {"a span of one day", x.jd - 0.5, x.jd + 0.5, {3}},
+        {"just after it", x.jd + minute, all[4].jd - 1, {}},
+        {"just before it", all[2].jd + 1, x.jd - minute, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        bool complete = false;
+        const auto got = PairApproaches(Planet(3), Planet(4), c.from, c.to, 0, ElementsSource(), nullptr, &complete);
+        EXPECT_TRUE(complete);
+        ASSERT_EQ(got.size(), c.want.size());
+        for (size_t n = 0; n < got.size(); ++n) EXPECT_NEAR(got[n].jd, all[c.want[n]].jd, minute / 4);
+    }
+    // The distance bound, between the nearest and the next nearest.
+    std::vector<double> d;
+    for (const ApproachFound &f : all) d.push_back(f.distance_au);
+    std::sort(d.begin(), d.end());
+    const double bound = (d[0] + d[1]) / 2;
+    const auto near = PairApproaches(Planet(3), Planet(4), from, to, bound);
+    ASSERT_EQ(near.size(), 1u);
+    EXPECT_NEAR(near[0].distance_au, d[0], 1e-9);
+    EXPECT_EQ(PairApproaches(Planet(3), Planet(4), from, to, d[1] + 1e-6).size(), 2u);
+}
+
+// A list search watched while it runs, on one thread: each body is asked for
+// with the bodies before it counted done and the total known from the start;
+// each body's approaches arrive as soon as that body is done, before the
+// search ends; at the end every body is counted. Each condition of the
+// check a body must pass is tried alone (no elements, no orbit, an orbit
+// that is no ellipse, an orbit too far, and the edge of each that passes).
+TEST_F(Finder, ListSearchWatchedWhileItRuns)
+{
+    std::vector<OrbitElements> list(8, ElementsOf(4));
+    list[1].a_au = 0;   // no orbit
+    list[2].e = -1e-9;  // no ellipse
+    list[3].e = 1;      // a parabola
+    list[4].e = 0;      // a circle: searched, and found
+    list[4].a_au = 1.3;
+    list[5].a_au = 30;        // too far from the Earth's orbit
+    list[6] = ElementsOf(5);  // Jupiter: too far as well
+    // list[0] gives no elements; list[7] is Mars: searched and found.
+    ListSearchOptions o;
+    o.from_jd = LocalJd(2000, 1, 1);
+    o.to_jd = LocalJd(2040, 1, 1);
+    o.within_au = 0.45;
+    o.threads = 1;
+    for (const bool orbit_test : {true, false}) {
+        SCOPED_TRACE(orbit_test ? "orbit test" : "no orbit test");
+        o.orbit_test = orbit_test;
+        ListSearchProgress progress;
+        std::vector<int64_t> done_when_asked, done_when_reported, reported_bodies;
+        const bool whole = SearchListAgainst(
+            Planet(3), int64_t(list.size()),
+            [&](int64_t n, OrbitElements &out) {
+                done_when_asked.push_back(progress.done.load());
+                EXPECT_EQ(progress.total.load(), int64_t(list.size()));
+                out = list[size_t(n)];
+                return n != 0;
+            },
+            o,
+            [&](const std::vector<ApproachFound> &found) {
+                done_when_reported.push_back(progress.done.load());
+                reported_bodies.push_back(found.front().body_b);
+            },
+            nullptr, &progress);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(done_when_asked, (std::vector<int64_t>{0, 1, 2, 3, 4, 5, 6, 7}));
+        EXPECT_EQ(reported_bodies, (std::vector<int64_t>{4, 7}));
+        EXPECT_EQ(done_when_reported, (std::vector<int64_t>{4, 7}));  // each before the search ended
+        EXPECT_EQ(progress.done.load(), int64_t(list.size()));
+        EXPECT_EQ(progress.passed.load(), orbit_test ? 2 : 4);  // the circle and Mars; then the far ones too
+    }
+}
+
+// Cancel heard in each stage of a list search and of a pair's span: before
+// a body is looked at, and in the middle of a pair search. What was found
+// before stands and is a part of what the whole search finds.
+TEST_F(Finder, CancelInEachStage)
+{
+    const double from = LocalJd(2000, 1, 1), to = LocalJd(2200, 1, 1);
+    // In the middle of a pair's span: the approaches up to there, no more.
+    std::atomic<bool> never{false};
+    CancellingSource counting(never, INT64_MAX);
+    const auto whole = PairApproaches(Planet(3), Planet(4), from, to, 0, counting);
+    ASSERT_GE(whole.size(), 10u);
+    std::atomic<bool> cancel{false};
+    CancellingSource halfway(cancel, counting.calls() / 2);
+    bool complete = true;
+    const auto part = PairApproaches(Planet(3), Planet(4), from, to, 0, halfway, &cancel, &complete);
+    EXPECT_FALSE(complete);
+    EXPECT_LT(part.size(), whole.size());
+    EXPECT_GT(part.size(), 0u);
+    for (size_t n = 0; n < part.size(); ++n) EXPECT_NEAR(part[n].jd, whole[n].jd, 1.0 / 1440);
+
+    // A list: cancelled while its third body is asked for, or in the
+    // middle of its first body's pair search.
+    for (const bool inPairSearch : {false, true}) {
+        SCOPED_TRACE(inPairSearch ? "in a pair search" : "as a body is asked for");
+        std::atomic<bool> stop{false};
+        CancellingSource source(stop, inPairSearch ? counting.calls() / 2 : INT64_MAX);
+        ListSearchOptions o;
+        o.from_jd = from;
+        o.to_jd = to;
+        o.within_au = 0;
+        o.orbit_test = false;
+        o.threads = 1;
+        o.source = &source;
+        ListSearchProgress progress;
+        int64_t asked = 0;
+        const bool done = SearchListAgainst(
+            Planet(3), 5,
+            [&](int64_t n, OrbitElements &out) {
+                ++asked;
+                if (!inPairSearch && n == 2) stop = true;
+                out = ElementsOf(4);
+                return true;
+            },
+            o, [](const std::vector<ApproachFound> &) {}, &stop, &progress);
+        EXPECT_FALSE(done);
+        EXPECT_EQ(asked, inPairSearch ? 1 : 3);
+        EXPECT_EQ(progress.done.load(), asked);
+        EXPECT_LT(progress.done.load(), progress.total.load());
+    }
 }
 
 TEST(FinderNames, PlanetsByEitherName)

@@ -10,6 +10,7 @@
 
 #include "core/approachcli.h"
 #include "core/cmdline.h"
+#include "testutil.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Outcome Plavorix(const QStringList &args)
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), args);
     Outcome r;
-    if (!program.waitForFinished(60000)) return r;
+    if (!program.waitForFinished(TestTimeLimitMs())) return r;
     r.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
     r.out = program.readAllStandardOutput();
     r.err = QString::fromLocal8Bit(program.readAllStandardError());
@@ -97,6 +98,42 @@ TEST(ApproachesCommand, BadInputIsRefusedWithNothingWritten)
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("plavorix: "))) << what << ": " << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.says))) << what << ": " << r.err.toStdString();
     }
+}
+
+// What --help states of the defaults, through the command itself: with
+// @catalogue, --within is 0.05 AU when left out; a pair without --within
+// gets every approach. Dates are Japan time in any zone the machine has.
+TEST(ApproachesCommandAnyZone, DefaultsAsTheHelpStatesThem)
+{
+    const QStringList catalogue{QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv")};
+    auto run = [&](QStringList args) {
+        args.prepend(QStringLiteral("plavorix"));
+        QByteArray out;
+        QString err;
+        const int status = RunApproachesCommand(args, catalogue, out, err);
+        EXPECT_EQ(status, 0) << err.toStdString();
+        return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+    };
+    const QStringList span{"--from", "2056-01-01", "--to", "2056-02-28"};
+    const QStringList byDefault = run(QStringList{"--approaches", "Earth,@catalogue"} + span);
+    const QStringList explicitBound = run(QStringList{"--approaches", "Earth,@catalogue", "--within", "0.05"} + span);
+    const QStringList wider = run(QStringList{"--approaches", "Earth,@catalogue", "--within", "0.2"} + span);
+    EXPECT_EQ(byDefault, explicitBound);
+    for (qsizetype n = 1; n < byDefault.size(); ++n)
+        EXPECT_LE(byDefault[n].split(u',')[3].toDouble(), 0.05) << byDefault[n].toStdString();
+    // Eros at 0.149 AU is within 0.2 but not within the default.
+    EXPECT_TRUE(byDefault.filter(QStringLiteral(",433 Eros,")).isEmpty());
+    const QStringList eros = wider.filter(QStringLiteral(",433 Eros,"));
+    ASSERT_EQ(eros.size(), 1) << wider.join(u'\n').left(600).toStdString();
+    // 2056-01-25 09:24 UT is 18:24 Japan time.
+    EXPECT_TRUE(eros[0].contains(QStringLiteral(",2056-01-25 18:2"))) << eros[0].toStdString();
+
+    // A pair without --within: every approach, however far.
+    const QStringList pair = run({"--approaches", "地球,火星", "--from", "2000-01-01", "--to", "2100-12-31"});
+    const QStringList bounded =
+        run({"--approaches", "地球,火星", "--from", "2000-01-01", "--to", "2100-12-31", "--within", "100"});
+    EXPECT_EQ(pair, bounded);
+    EXPECT_NEAR(pair.size() - 1, 47, 1);
 }
 
 TEST(ApproachesCommand, HelpDocumentsIt)

@@ -13,6 +13,7 @@
 #include "version.h"
 #include "sim/frmTrace.h"
 #include "ui/services.h"
+#include "testutil.h"
 
 #include <QTest>
 
@@ -197,7 +198,7 @@ TEST(CommandLine, ProgramAnswersWithoutADisplay)
         for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), c.args);
-        ASSERT_TRUE(program.waitForFinished(20000)) << what;
+        ASSERT_TRUE(program.waitForFinished(TestTimeLimitMs())) << what;
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << what;
         EXPECT_EQ(program.exitCode(), c.status) << what;
         const QString out = QString::fromLocal8Bit(program.readAllStandardOutput());
@@ -235,7 +236,7 @@ TEST(CommandLine, ProgramRefusesBadValueBeforeDoingAnything)
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
         program.setProcessEnvironment(env);
         program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), {QStringLiteral("--at"), value});
-        ASSERT_TRUE(program.waitForFinished(20000)) << "the program did not end";
+        ASSERT_TRUE(program.waitForFinished(TestTimeLimitMs())) << "the program did not end";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(program.exitCode(), 2) << value.toStdString();
         EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardError()), message);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -24,6 +25,7 @@
 #include "core/smallbodies.h"
 #include "core/stars.h"
 #include "core/state.h"
+#include "testutil.h"
 
 namespace {
 
@@ -334,12 +336,117 @@ TEST_F(Precise, ASmallBodyWithoutAPathMovesOnItsElementsUntilTheBackgroundHasIt)
     BodyPositionAt(Ephemeris::Precise, 10, jd, first);
     PositionAt(ElementsOf(10), jd, kepler);
     for (int r = 0; r < 3; ++r) EXPECT_EQ(first[r], kepler[r]);
-    ASSERT_TRUE(WaitSmallBodiesIdle(60000));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
     double later[3], stored[3];
     BodyPositionAt(Ephemeris::Precise, 10, jd, later);
     ASSERT_TRUE(SmallBodyPositionTT(ElementsOf(10), TerrestrialJd(jd), stored));
     for (int r = 0; r < 3; ++r) EXPECT_EQ(later[r], stored[r]);
     EXPECT_NE(later[0], kepler[0]);
+}
+
+// A stored path grows as a run goes on: asked beyond either end it is
+// extended there, the part already stored kept as it was (the same states,
+// the same positions), and an instant between its ends is answered from
+// it. Both ends hold exactly; at the first and last years of the precise
+// ephemeris it stops there. A question the store cannot answer yet asks the
+// background for ten years around the instant.
+TEST_F(Precise, StoredPathsGrowEitherWayAndKeepWhatTheyHeld)
+{
+    ForgetSmallBodies();
+    OrbitElements el;
+    el.a_au = 1.458, el.e = 0.2227, el.i_deg = 10.83, el.node_deg = 304.29, el.peri_arg_deg = 178.93;
+    el.mean_anomaly_deg = 358.8, el.epoch_jd = 2459800.5, el.period_ratio = 1.7608;
+    const double t0 = el.epoch_jd;
+    auto first = SmallBodyTrajectoryFor(el, t0 - 20, t0 + 20);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->covers(t0 - 20));
+    EXPECT_TRUE(first->covers(t0 + 20));
+    const SmallBodyTrajectory::Node front = first->nodes.front(), back = first->nodes.back();
+    // Both ends answer, exactly the stored states; a hair beyond does not.
+    double p[3];
+    ASSERT_TRUE(first->at(front.t, p));
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(p[r], front.x[r], 1e-15);
+    ASSERT_TRUE(first->at(back.t, p));
+    for (int r = 0; r < 3; ++r) EXPECT_NEAR(p[r], back.x[r], 1e-15);
+    EXPECT_FALSE(first->at(front.t - 1e-6, p));
+    EXPECT_FALSE(first->at(back.t + 1e-6, p));
+    double mid[3];
+    ASSERT_TRUE(first->at(t0 + 3.3, mid));
+
+    struct Case {
+        const char *what;
+        double from, to;
+    };
+    const Case cases[] = {{"later", t0 + 30, t0 + 60}, {"earlier", t0 - 60, t0 - 30}, {"both ways", t0 - 90, t0 + 90}};
+    auto held = first;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto grown = SmallBodyTrajectoryFor(el, c.from, c.to);
+        ASSERT_TRUE(grown);
+        EXPECT_NE(grown.get(), held.get());
+        EXPECT_TRUE(grown->covers(c.from) && grown->covers(c.to));
+        EXPECT_TRUE(grown->covers(held->nodes.front().t) && grown->covers(held->nodes.back().t));
+        // What was stored is still there, state by state.
+        const auto at = std::find_if(grown->nodes.begin(), grown->nodes.end(),
+                                     [&](const SmallBodyTrajectory::Node &n) { return n.t == held->nodes.front().t; });
+        ASSERT_NE(at, grown->nodes.end());
+        ASSERT_GE(size_t(grown->nodes.end() - at), held->nodes.size());
+        for (size_t n = 0; n < held->nodes.size(); ++n)
+            for (int r = 0; r < 6; ++r) ASSERT_EQ(at[ptrdiff_t(n)].x[r], held->nodes[n].x[r]);
+        double again[3];
+        ASSERT_TRUE(grown->at(t0 + 3.3, again));
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(again[r], mid[r]);
+        // Asked again within what it holds, the same path comes back.
+        EXPECT_EQ(SmallBodyTrajectoryFor(el, c.from + 1, c.to - 1).get(), grown.get());
+        held = grown;
+    }
+
+    // Near the last and the first years of the precise ephemeris the path
+    // stops exactly there.
+    OrbitElements late = el, early = el;
+    late.epoch_jd = PRECISE_LAST_TT - 10;
+    early.epoch_jd = PRECISE_FIRST_TT + 10;
+    auto end = SmallBodyTrajectoryFor(late, late.epoch_jd, PRECISE_LAST_TT + 500);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->nodes.back().t, PRECISE_LAST_TT);
+    EXPECT_TRUE(end->covers(PRECISE_LAST_TT));
+    auto start = SmallBodyTrajectoryFor(early, PRECISE_FIRST_TT - 500, early.epoch_jd);
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->nodes.front().t, PRECISE_FIRST_TT);
+    EXPECT_TRUE(start->covers(PRECISE_FIRST_TT));
+    // Elements whose epoch is the first or the last instant of those years
+    // have a path; a day outside, none.
+    late.epoch_jd = PRECISE_LAST_TT;
+    EXPECT_TRUE(SmallBodyTrajectoryFor(late, PRECISE_LAST_TT - 10, PRECISE_LAST_TT));
+    early.epoch_jd = PRECISE_FIRST_TT;
+    EXPECT_TRUE(SmallBodyTrajectoryFor(early, PRECISE_FIRST_TT, PRECISE_FIRST_TT + 10));
+    late.epoch_jd = PRECISE_LAST_TT + 1;
+    EXPECT_FALSE(SmallBodyTrajectoryFor(late, PRECISE_LAST_TT - 10, PRECISE_LAST_TT));
+    early.epoch_jd = PRECISE_FIRST_TT - 1;
+    EXPECT_FALSE(SmallBodyTrajectoryFor(early, PRECISE_FIRST_TT, PRECISE_FIRST_TT + 10));
+    // Asked without waiting at the very first and last instant, the path is
+    // grown there in the background.
+    OrbitElements edge = el;
+    edge.epoch_jd = PRECISE_FIRST_TT + 5;
+    ASSERT_FALSE(SmallBodyPositionTT(edge, PRECISE_FIRST_TT, p));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    EXPECT_TRUE(SmallBodyPositionTT(edge, PRECISE_FIRST_TT, p));
+    edge.epoch_jd = PRECISE_LAST_TT - 5;
+    ASSERT_FALSE(SmallBodyPositionTT(edge, PRECISE_LAST_TT, p));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    EXPECT_TRUE(SmallBodyPositionTT(edge, PRECISE_LAST_TT, p));
+
+    // Not stored yet: no answer now, then ten years either side of the
+    // instant once the background is done.
+    const double ask = t0 + 400;
+    ASSERT_FALSE(SmallBodyPositionTT(el, ask, p));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    EXPECT_TRUE(SmallBodyPositionTT(el, ask, p));
+    EXPECT_TRUE(SmallBodyPositionTT(el, ask + 3650, p));
+    EXPECT_TRUE(SmallBodyPositionTT(el, ask - 3650, p));
+    ASSERT_FALSE(SmallBodyPositionTT(el, ask + 3660, p));
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    ForgetSmallBodies();
 }
 
 }  // namespace

@@ -53,6 +53,66 @@ void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QTest::keyClick(focus, key, mods);
 }
 
+// The loose search folds whole ranges: the first and last letters of both
+// cases, the first and last digits, their full-width forms and half-width
+// katakana (voiced marks included), in names read through the quick
+// ASCII-only way and through the one for other characters alike, and in the
+// first and the last name of the catalogue (the ends of the block of names).
+TEST(FindBody, LooseFoldingCoversTheEndsOfEveryRange)
+{
+    const QString names[] = {
+        QStringLiteral("AZaz09"),         // 1: ASCII, the first record
+        QStringLiteral("Mid 1"),          // 2
+        QStringLiteral("ｦｧｶﾞﾝ"),          // 3: half-width katakana, first and last
+        QStringLiteral("Mid 4"),          // 4
+        QStringLiteral("９０ｚａＺＡ"),   // 5: full-width digits and letters
+        QStringLiteral("Mid 6"),          // 6
+        QStringLiteral("ZYXa"),           // 7: ASCII
+        QStringLiteral("0000 Ｔail ZZ"),  // 8: the last record, wide, a match at its very end
+    };
+    std::vector<CatalogueRow> rows;
+    for (const QString &n : names) rows.push_back({n, {}});
+    ASSERT_TRUE(LoadCatalogue(rows));
+    struct Case {
+        const char16_t *text;
+        std::vector<int32_t> records;
+    };
+    const Case cases[] = {
+        {u"aza", {1, 5}},                         // 'A' and 'Z' of the first name lowered
+        {u"ZAZ", {1, 5}},                         // and the needle's capitals
+        {u"ＡＺＡ", {1, 5}},                      // full-width needle
+        {u"０９", {1}},                           // full-width digits, ASCII name
+        {u"az09", {1}},      {u"90za", {5}},      // full-width digits and letters in the name
+        {u"zaza", {5}},      {u"ヲァガン", {3}},  // half-width katakana to full-width, the voiced mark joined
+        {u"ｶﾞﾝ", {}},                             // exact (half-width) is tried first and found
+        {u"zyxa", {7}},      {u"zz", {8}},        // at the end of the block of names
+        {u"tail zz", {8}},   {u"0000 tail", {8}}, {u"azaz09", {1}},  // a whole name from its first byte
+        {u"mid 6", {6}},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const NameMatches m = FindAllCatalogueNames(text);
+        if (text == QStringLiteral("ｶﾞﾝ")) {
+            EXPECT_FALSE(m.loose);
+            EXPECT_EQ(m.records, std::vector<int32_t>{3});
+            continue;
+        }
+        EXPECT_EQ(m.records, c.records);
+        // The quick way and the plain rule agree: every name whose folded
+        // form contains the folded text, and no other.
+        std::vector<int32_t> plain;
+        for (int32_t r = 1; r <= int32_t(rows.size()); ++r)
+            if (SearchFold(rows[size_t(r - 1)].name).contains(SearchFold(text))) plain.push_back(r);
+        EXPECT_EQ(m.records, plain);
+    }
+    // Every single character of the ranges, folded, finds the names it is in.
+    for (const char16_t *pair : {u"Aａ", u"Zｚ", u"aＡ", u"zＺ", u"0０", u"9９"}) {
+        const QString ch = QString(QChar(pair[0])), wide = QString(QChar(pair[1]));
+        EXPECT_EQ(SearchFold(wide), SearchFold(ch)) << ch.toStdString();
+    }
+}
+
 TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
 {
     std::vector<CatalogueRow> rows(20);

@@ -67,7 +67,7 @@ protected:
         p.setProcessEnvironment(env);
         QFile::remove(record);
         p.start(launcher, {});
-        if (!p.waitForFinished(20000)) {
+        if (!p.waitForFinished(TestTimeLimitMs())) {
             p.kill();
             p.waitForFinished(5000);
             return false;

@@ -47,7 +47,7 @@ void Type(QWidget *line, const QString &text)
 // Lets the search end (its answers arrive as events); bounded.
 bool WaitForSearch(frmApproach *w)
 {
-    return QTest::qWaitFor([w] { return !w->searching() && w->cmdFind->isEnabled(); }, 60000);
+    return WaitUntil([w] { return !w->searching() && w->cmdFind->isEnabled(); });
 }
 
 // The row whose column holds text.

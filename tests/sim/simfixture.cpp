@@ -132,15 +132,13 @@ int CountPixels(const QImage &img, const QColor &c)
 
 const QString kSearching = QStringLiteral("計算中…");
 
-// Lets the forecast's answer arrive (bounded; the search takes milliseconds).
-// Every text the label shows meanwhile is added to seen.
+// Lets the forecast's answer arrive, however long a busy machine takes (up to
+// the test's own limit). Every text the label shows meanwhile is added to seen.
 bool WaitForForecast(frmTrace *t, QStringList *seen)
 {
-    return QTest::qWaitFor(
-        [&] {
-            const QString text = t->lblForecast->text();
-            if (seen && (seen->isEmpty() || seen->back() != text)) seen->append(text);
-            return text != kSearching;
-        },
-        20000);
+    return WaitUntil([&] {
+        const QString text = t->lblForecast->text();
+        if (seen && (seen->isEmpty() || seen->back() != text)) seen->append(text);
+        return text != kSearching;
+    });
 }

@@ -30,9 +30,9 @@ protected:
 // The text lblForecast shows while the forecast is being searched for.
 extern const QString kSearching;
 
-// Lets the forecast's answer arrive in the main window's label (bounded; the
-// search takes milliseconds). Every text the label shows meanwhile is added
-// to seen.
+// Lets the forecast's answer arrive in the main window's label, up to the
+// test's own time limit. Every text the label shows meanwhile is added to
+// seen.
 bool WaitForForecast(frmTrace *t, QStringList *seen = nullptr);
 
 // The number of pixels of an image that have the given colour.

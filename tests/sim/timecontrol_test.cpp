@@ -124,7 +124,7 @@ TEST_F(SimTest, ForecastFillsInAfterTheRunHasStartedAndOnlyTheNewestAnswerCounts
     Choose({3});
     StartRun(4);
     EXPECT_TRUE(t->lblForecast->text().isEmpty());
-    ASSERT_TRUE(BackgroundText::waitForDone(20000));
+    ASSERT_TRUE(BackgroundText::waitForDone(TestTimeLimitMs()));
     FlushEvents();
     EXPECT_TRUE(t->lblForecast->text().isEmpty());
 }

@@ -121,7 +121,7 @@ TEST_F(DocumentsTest, StubViewerGetsOneEncodedAddressWithoutAShell)
     StopRecordingLaunches();
     frmTrace::get()->cmdHelp_Click();
     EXPECT_TRUE(RecordedMessages().empty());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(record); }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(record); }));
 
     QFile f(record);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

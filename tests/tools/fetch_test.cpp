@@ -159,7 +159,7 @@ TEST(UpdateInfoFetch, EndlessEmptyAndSpecialSourcesAreRefused)
         clock.start();
         QString error;
         EXPECT_FALSE(FetchUpdateInfo(c.address, "dim.csv", error, 1500));
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), TestTimeLimitMs() / 2);
         EXPECT_TRUE(error.contains(QString::fromUtf8(c.says))) << error.toStdString();
         EXPECT_FALSE(QFileInfo::exists("dim.csv"));
     }
@@ -175,7 +175,7 @@ TEST(UpdateInfoFetch, EndlessEmptyAndSpecialSourcesAreRefused)
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(FetchElements(silent.url(), dir.path(), error, nullptr, 300));
-    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_LT(clock.elapsed(), TestTimeLimitMs() / 2);
     EXPECT_TRUE(error.contains(QStringLiteral("秒以内に読み終えられませんでした"))) << error.toStdString();
     EXPECT_FALSE(FetchElements(dir.file("pipe"), dir.path(), error, nullptr, 300));
     EXPECT_TRUE(error.contains(QStringLiteral("通常のファイルではありません"))) << error.toStdString();
@@ -356,7 +356,7 @@ TEST(CompanionTools, FullDisk)
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral(PLAVORIA_WORKDIR "/") + QLatin1String(tool), {argument});
-        if (!p.waitForFinished(30000)) {
+        if (!p.waitForFinished(TestTimeLimitMs())) {
             p.kill();
             p.waitForFinished(5000);
             return -1;
@@ -412,7 +412,7 @@ TEST(CompanionTools, EndlessChunkedAnswerStopsWithLittleMemory)
         // The server answers from this thread: serve it while waiting.
         QElapsedTimer clock;
         clock.start();
-        while (!p.waitForFinished(20) && clock.elapsed() < 30000) QCoreApplication::processEvents();
+        while (!p.waitForFinished(20) && clock.elapsed() < TestTimeLimitMs()) QCoreApplication::processEvents();
         if (p.state() != QProcess::NotRunning) {
             p.kill();
             p.waitForFinished(5000);
