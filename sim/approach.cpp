@@ -68,7 +68,8 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
             }
             RunModel::get().setShown(k[n], true);
             chkDistance[i]->setVisible(true);
-            SlotEditEnded(k[n], true);
+            // Every window that names the slot hears it, as after the editor's OK.
+            RunModel::get().endSlotEdit(k[n], true);
         } else {
             chkPlanets[i]->setChecked(true);
             chkDistance[i]->setVisible(true);
