@@ -7,6 +7,7 @@
 #include "core/run.h"
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
+#include "sim/choices.h"
 #include "sim/frmTrace.h"
 #include "ui/services.h"
 
@@ -16,9 +17,13 @@ void frmTrace::cmdApproach_Click()
 {
     const bool fresh = !frmApproach::loaded();
     frmApproach *w = frmApproach::get();
-    if (fresh)
+    if (fresh) {
         connect(w, &frmApproach::runRequested, this,
                 [this](const ApproachPick &a, const ApproachPick &b, double jd) { RunApproach(a, b, jd); });
+        // The inputs of the last search, kept between starts.
+        ApplyFinderChoices(w);
+        WatchFinderChoices(w);
+    }
     frmApproach::showForm();
 }
 
