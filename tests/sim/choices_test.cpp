@@ -44,6 +44,7 @@ protected:
     void SetUp() override
     {
         SimTest::SetUp();
+        StartRecordingMessages();  // an earlier test may have stopped it
         QString error;
         ASSERT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
     }

@@ -21,6 +21,7 @@ class QuietStart : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        StartRecordingMessages();
         dir.write(QStringLiteral("ast_com.csv"), "x");
         QFile f(dir.file(QStringLiteral("ast_com.csv")));
         f.open(QIODevice::ReadWrite);
