@@ -187,7 +187,9 @@ void ShowRememberedWindows(frmTrace *t)
 {
     SetBox(t->chkMVEM, QStringLiteral("view/inner"));
     if (!PendingNote().isEmpty() && !t->running()) {
-        t->lblDT->setText(PendingNote());
+        // After the chosen start instant, when the line shows one.
+        const QString shown = t->lblDT->text();
+        t->lblDT->setText(shown.isEmpty() ? PendingNote() : shown + QStringLiteral("　") + PendingNote());
         t->lblDT->setToolTip(PendingNote());
     }
     PendingNote().clear();
