@@ -8,6 +8,7 @@
 #include "core/cmdline.h"
 #include "core/run.h"
 #include "startup/Start.h"
+#include "ui/choices.h"
 #include "ui/services.h"
 #include "ui/translations.h"
 
@@ -124,6 +125,11 @@ int main(int argc, char **argv)
         WorkFolderUnusable(unusable);
         return 1;
     }
+    // The choices kept from the last session (or, asked for, none: the file
+    // is removed); a file that cannot be read starts the design.
+    QString settingsError;
+    if (!(command.reset_settings ? RemoveChoicesFile(settingsError) : LoadChoices(settingsError)))
+        ReportChoicesTrouble(settingsError);
     SplashPaintReport splashReport;
     if (qEnvironmentVariableIsSet("PLAVORIA_TIME_SPLASH")) app.installEventFilter(&splashReport);
     if (!Start()) return 1;

@@ -27,6 +27,8 @@ QString HelpText()
                "                  形式は \"YYYY-MM-DD hh:mm:ss\"、年は %1～%2 です。\n"
                "  --precise       「精密計算」をチェックした状態で起動します（1000～3000年の\n"
                "                  惑星は精密な理論式、小天体は惑星の引力を含めた数値積分）。\n"
+               "  --reset-settings  記憶した設定（表示の選択、天体、ウィンドウの位置など）を\n"
+               "                  消して、既定の状態で起動します。\n"
                "%3"
                "  -h, --help      この説明を表示して終了します。\n"
                "  -v, --version   版数を表示して終了します。\n")
@@ -161,6 +163,8 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     const QCommandLineOption precise(QStringLiteral("precise"));
     parser.addOption(precise);
+    const QCommandLineOption resetSettings(QStringLiteral("reset-settings"));
+    parser.addOption(resetSettings);
     parser.addOption(at);
     parser.addOption(help);
     parser.addOption(version);
@@ -193,5 +197,6 @@ CommandLineResult ParseCommandLine(const QStringList &arguments)
         if (!ParseStartInstant(values.front(), r.start, error)) return Refuse(error);
     }
     r.precise = parser.isSet(precise);
+    r.reset_settings = parser.isSet(resetSettings);
     return r;
 }

@@ -1,5 +1,6 @@
 // The program's command line: an optional start instant (--at), the precise
-// ephemeris (--precise), --help and --version. Read once at start-up, before any window opens.
+// ephemeris (--precise), forgetting the remembered choices (--reset-settings),
+// --help and --version. Read once at start-up, before any window opens.
 #pragma once
 
 #include "core/runyears.h"
@@ -28,6 +29,7 @@ struct CommandLineResult {
     QString err;           // text for standard error (what was wrong)
     StartRequestT start;   // for Run: the start instant, when --at was given
     bool precise = false;  // for Run: --precise, the precise ephemeris ticked from the start
+    bool reset_settings = false;  // for Run: --reset-settings, the remembered choices forgotten
 };
 
 // Reads the program's arguments (the program name first, as

@@ -11,7 +11,6 @@ packages=(
   fonts-noto-cjk python3
   xvfb xauth xdotool imagemagick x11-utils
   ca-certificates
-  python3
 )
 if [ "${PLAVORIA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev python3)

@@ -46,6 +46,14 @@ main=$(wait_new "$splash")
 sleep 1
 shot "$main" main-window
 
+# The close-approach finder: the Earth and Mars over the next hundred years.
+click "$main" 471 553
+finder=$(wait_named 接近検索)
+sleep 0.5
+xdotool windowfocus "$finder" key Return; sleep 4
+shot "$finder" approach-finder
+click "$finder" 590 457   # close
+
 # Pause date dialog.
 before=$(visible)
 click "$main" 605 360

@@ -7,6 +7,7 @@
 #include "core/run.h"
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
+#include "sim/choices.h"
 #include "sim/frmTrace.h"
 #include "ui/services.h"
 
@@ -33,9 +34,13 @@ void frmTrace::cmdApproach_Click()
 {
     const bool fresh = !frmApproach::loaded();
     frmApproach *w = frmApproach::get();
-    if (fresh)
+    if (fresh) {
         connect(w, &frmApproach::runRequested, this,
                 [this](const ApproachPick &a, const ApproachPick &b, double jd) { RunApproach(a, b, jd); });
+        // The inputs of the last search, kept between starts.
+        ApplyFinderChoices(w);
+        WatchFinderChoices(w);
+    }
     frmApproach::showForm();
 }
 
@@ -85,7 +90,8 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
             }
             RunModel::get().setShown(k[n], true);
             chkDistance[i]->setVisible(true);
-            SlotEditEnded(k[n], true);
+            // Every window that names the slot hears it, as after the editor's OK.
+            RunModel::get().endSlotEdit(k[n], true);
         } else {
             chkPlanets[i]->setChecked(true);
             chkDistance[i]->setVisible(true);

@@ -3,6 +3,7 @@
 
 #include "core/cmdline.h"
 #include "core/numfmt.h"
+#include "sim/choices.h"
 #include "ui/documents.h"
 #include "ui/services.h"
 #include "ui/updatefile.h"
@@ -26,5 +27,6 @@ void frmTrace::cmdExplan_Click() { OpenDocument(QStringLiteral("zurazeze.pdf"));
 void frmTrace::cmdEnd_Click()
 {
     QFile::remove(WorkPath(UpdateInfoFileName()));  // usually gone already; failure is ignored
+    KeepChoicesAtQuit(this);
     EndProgram(0);
 }

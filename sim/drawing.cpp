@@ -7,6 +7,7 @@
 #include "sim/drawing.h"
 
 #include "core/calendar.h"
+#include "core/edgemark.h"
 #include "core/ephemeris.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
@@ -16,6 +17,7 @@
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
 #include "ui/controls.h"
+#include "ui/edgemarks.h"
 #include "ui/labelfit.h"
 #include "ui/palette.h"
 #include "views/frmAView.h"
@@ -164,11 +166,34 @@ void DrawBodies(PictureBox *picture, const std::array<ShapeCtl *, 11> &markers,
 
 }  // namespace
 
+namespace {
+
+// The shown bodies outside the main picture, each marked at the picture's
+// edge by an arrow toward it with its name.
+void MarkBodiesOffPicture(PictureBox *picture, const PictureScale &scale)
+{
+    const RunModel &model = RunModel::get();
+    std::vector<EdgeArrow> arrows;
+    for (int i = 1; i <= 11; ++i) {
+        if (!model.shown(i)) continue;
+        const std::optional<EdgeMark> mark =
+            EdgeMarkFor(picture->innerWidth(), picture->innerHeight(), scale.centre, scale.centre,
+                        scale.px(BodyTable.screen_xyz[1][i]), scale.py(BodyTable.screen_xyz[2][i]), 3);
+        if (!mark) continue;
+        const QString name = i >= FIRST_USER_SLOT ? BodyTable.user_name[i - 8] : RunModel::bodyName(i);
+        arrows.push_back({QPointF(mark->x, mark->y), mark->angle, PaletteColor(BodyTable.color_index[i]), name});
+    }
+    EdgeMarks::of(picture)->setArrows(std::move(arrows));
+}
+
+}  // namespace
+
 void OrbitDrawMain()
 {
     frmTrace *t = frmTrace::get();
     DrawBodies(t->picTrace, t->shaPlanets, t->lblP, t->linDistance, MainPicture(), RunModel::get().tracesShown(),
                RunModel::get().namesShown());
+    MarkBodiesOffPicture(t->picTrace, MainPicture());
     // The closest approach the model recorded for this instant.
     const RunModel::ApproachNow &a = RunModel::get().approach();
     if (!a.measured) return;

@@ -70,6 +70,7 @@ void frmMVEM::ResetPicture() { ResetView(picMVEM, ViewSettings.inner_center_px);
 void frmMVEM::NameSlot(int k)
 {
     lblP[k - 1]->setText(BodyTable.user_name[k - 8]);
+    lblP[k - 1]->setToolTip(BodyTable.user_name[k - 8]);
     lblP[k - 1]->adjustSize();
 }
 

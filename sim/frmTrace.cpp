@@ -269,6 +269,13 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdApproach->setGeometry(428, 540, 86, 26);
     cmdApproach->setAutoDefault(false);
     cmdApproach->setToolTip(QStringLiteral("2天体の最接近、または全小天体の接近を期間内ですべて検索"));
+    // Back to the design: in the free corner of the closest-approach frame,
+    // which a run disables with it.
+    cmdDefaults = make<QPushButton>(QStringLiteral("cmdDefaults"), QStringLiteral("既定に戻す"), fraDistance);
+    cmdDefaults->setGeometry(112, 18, 96, 24);
+    cmdDefaults->setAutoDefault(false);
+    cmdDefaults->setToolTip(
+        QStringLiteral("記憶している選択(天体・表示・速度・ウィンドウの位置など)を消して既定の状態に戻す"));
 
     // ---- Timers ---------------------------------------------------------
     tmrTrace = new QTimer(this);
@@ -360,6 +367,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(cmdExplan, &QPushButton::clicked, this, [this] { cmdExplan_Click(); });
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
     connect(cmdApproach, &QPushButton::clicked, this, [this] { cmdApproach_Click(); });
+    connect(cmdDefaults, &QPushButton::clicked, this, [this] { cmdDefaults_Click(); });
 
     ShowChosenStart();
 

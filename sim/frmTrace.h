@@ -96,6 +96,7 @@ public:
     QPushButton *cmdExplan;
     QPushButton *cmdEnd;
     QPushButton *cmdApproach;  // opens the close-approach finder
+    QPushButton *cmdDefaults;  // forgets the remembered choices
 
     QTimer *tmrTrace;
     QTimer *tmrActive;
@@ -150,6 +151,9 @@ public:
     // the pair for the closest approach and starts a run three days before
     // jd at one day a second, ending a run that is going first.
     void cmdApproach_Click();
+    // Forgets every remembered choice (after asking) and puts the window's
+    // choices back to the design; only between runs.
+    void cmdDefaults_Click();
     void RunApproach(const ApproachPick &a, const ApproachPick &b, double jd);
 
     // The element editor closed on user slot k (accepted or cancelled):

@@ -85,6 +85,19 @@ public:
                 m_clicked = false;
             return false;
         }
+        case QEvent::FocusOut:
+            // A control that loses the focus because it was disabled (a run
+            // start, the editor opening) would hand it down the Tab chain to
+            // a box that keeps Space; the picture takes it instead, once the
+            // disabling is over, so the key table applies.
+            if (const auto *w = qobject_cast<QWidget *>(watched); w && !w->isEnabled()) m_lostToDisabling = true;
+            return false;
+        case QEvent::EnabledChange:
+            if (m_lostToDisabling && !static_cast<QWidget *>(watched)->isEnabled()) {
+                m_lostToDisabling = false;
+                if (m_pic->isEnabled()) m_pic->setFocus(Qt::OtherFocusReason);
+            }
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             Pressed(watched);
@@ -191,6 +204,7 @@ private:
     bool m_pressed = false;
     bool m_dragged = false;
     bool m_clicked = false;  // the last the user did was a click, not Tab
+    bool m_lostToDisabling = false;  // the focus left a control being disabled
     QPoint m_last;
 };
 
@@ -202,7 +216,10 @@ void frmTrace::UseTraceInput()
     // leaves the keys where they were; the picture takes it from a click.
     for (QAbstractButton *b : findChildren<QAbstractButton *>())
         if (!qobject_cast<QPushButton *>(b)) b->setFocusPolicy(Qt::TabFocus);
-    picTrace->setFocusPolicy(Qt::ClickFocus);
+    // The picture holds the keys of the key table: it takes the focus from a
+    // click, and from Tab as the first control, so the window opens with
+    // the focus on it (no box that would keep Space).
+    picTrace->setFocusPolicy(Qt::StrongFocus);
     auto *input = new TraceInput(this);
     installEventFilter(input);
     for (QWidget *w : findChildren<QWidget *>()) w->installEventFilter(input);

@@ -197,7 +197,12 @@ void frmTrace::SlotEditEnded(int k, bool accepted)
             // The slot's box names its body, so each slot can be told apart.
             SetElidedCaption(chkPlanets[k - 1], name.isEmpty() ? QStringLiteral("天体？") : name);
             lblP[k - 1]->setText(name);
+            lblP[k - 1]->setToolTip(name);
             lblP[k - 1]->adjustSize();
+            // The body panel's label names the body too (shortened to its
+            // height, the whole name as tool tip).
+            lblPlanets[k - 1]->setText(name.isEmpty() ? QStringLiteral("?") : name);
+            lblPlanets[k - 1]->setToolTip(name);
         } else {
             chkPlanets[k - 1]->setChecked(false);
             chkDistance[k - 1]->hide();

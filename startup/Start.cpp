@@ -9,10 +9,12 @@
 #include "core/run.h"
 #include "core/state.h"
 #include "core/sysreason.h"
+#include "sim/choices.h"
 #include "sim/drawing.h"
 #include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
 #include "startup/frmLogo.h"
+#include "ui/choices.h"
 #include "ui/controls.h"
 #include "core/fieldio.h"
 #include "ui/services.h"
@@ -203,6 +205,9 @@ bool Start()
     // 13. The present moment.
     RunModel::get().takeStartNow();
 
+    // The choices remembered from the last session (none at a first start).
+    AddStartupNote(ApplyMainChoices(trace));
+
     // 14. The splash window with its countdown.
     frmLogo::get()->StartCountdown();
 
@@ -249,6 +254,21 @@ bool LocalFileDate(const QString &name, int16_t (&parts)[7])
     int16_t error = 1;
     DT_split(6, text, parts, 6, error);
     return error == 0;
+}
+
+// An update-check box the user may silence: shown with "次回から表示しない"
+// until the user ticks it; from then on the main window's date line says
+// quietly that the check failed.
+void QuietableBox(const QString &text, const QString &key)
+{
+    if (Choice(key).toBool()) {
+        AddStartupNote(QStringLiteral("更新の確認ができませんでした。"));
+        return;
+    }
+    if (!MsgBoxOfferingQuiet(text, MB_INFORMATION, kInformation)) return;
+    SetChoice(key, true);
+    QString error;
+    if (!SaveChoices(error)) ReportChoicesTrouble(error);
 }
 
 enum class OpenFailure { None, MissingOrDenied, NotRegular, Other };
@@ -321,8 +341,8 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
         return;
     }
     if (failure == OpenFailure::MissingOrDenied) {
-        MsgBox(QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。"), MB_INFORMATION,
-               kInformation);
+        QuietableBox(QStringLiteral("ﾀﾞｳﾝﾛｰﾄﾞｻｲﾄへのｱｸｾｽができません。\r\nﾀﾞｳﾝﾛｰﾄﾞを中止します。"),
+                     QStringLiteral("startup/quiet_no_site"));
         result = 8;
     } else {
         // Key, value records; the last record of a key wins. A last record
@@ -364,7 +384,7 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
         else
             MsgBox(QStringLiteral("軌道要素の更新日付が不正です。"), MB_INFORMATION, kInformation);
     } else {
-        MsgBox(QStringLiteral("軌道要素の更新日付が検索できません。"), MB_INFORMATION, kInformation);
+        QuietableBox(QStringLiteral("軌道要素の更新日付が検索できません。"), QStringLiteral("startup/quiet_no_date"));
     }
     if (!haveDate) {
         for (int i = 1; i <= 3; ++i) file_date_parts[i] = update_date_parts[i] = 0;

@@ -7,6 +7,7 @@ frmLogo::frmLogo() : FormWindow("frmLogo", QStringLiteral("Plavoria"))
 {
     setWindowFlags(Qt::SplashScreen | Qt::WindowStaysOnTopHint);
     setFixedSize(489 + 4, 185 + 4 + 28);
+    setRemembersPlace(false);
     picLogo = new PictureBox(489 + 4, 185 + 4, this);
     picLogo->setObjectName(QStringLiteral("picLogo"));
     picLogo->move(0, 0);

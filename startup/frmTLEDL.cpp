@@ -6,6 +6,7 @@
 frmTLEDL::frmTLEDL() : FormWindow("frmTLEDL", QStringLiteral("Plavoria (軌道要素 download)"))
 {
     setFixedSize(420, 220);
+    setRemembersPlace(false);  // opens where the splash was
     lblComment = new QLabel(this);
     lblComment->setObjectName(QStringLiteral("lblComment"));
     lblComment->setGeometry(12, 10, 396, 160);

@@ -1,6 +1,7 @@
 // The splash countdown and the download prompt.
 #include "startup/frmLogo.h"
 #include "startup/frmTLEDL.h"
+#include "sim/choices.h"
 
 #include "core/numfmt.h"
 #include "core/state.h"
@@ -58,10 +59,12 @@ void frmLogo::EndCountdown()
     frmLogo::unload();
     int16_t result = 0;
     verchk(1, AppTitle(), result);
-    if (result == 1)
+    if (result == 1) {
         frmTLEDL::showForm();
-    else
+    } else {
         frmTrace::showForm();
+        ShowRememberedWindows(frmTrace::get());
+    }
 }
 
 bool frmLogo::eventFilter(QObject *watched, QEvent *event)
@@ -135,6 +138,7 @@ void frmTLEDL::cmdNo_Click()
 {
     frmTLEDL::unload();
     frmTrace::showForm();
+    ShowRememberedWindows(frmTrace::get());
 }
 
 void frmTLEDL::unloadSelf() { cmdNo_Click(); }

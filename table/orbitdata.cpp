@@ -59,7 +59,15 @@ QString frmOrbitData::FigureText(double v)
     return format_number(v, pattern);
 }
 
-void frmOrbitData::ShowSlotName(int k) { lblRitem[k - 1]->setText(UserRowLabel(BodyTable.user_name[k - 8])); }
+void frmOrbitData::ShowSlotName(int k)
+{
+    // The row's first characters, shortened with "…" where the label is too
+    // narrow for them; the whole name as tool tip.
+    QLabel *row = lblRitem[k - 1];
+    const QString &name = BodyTable.user_name[k - 8];
+    row->setText(row->fontMetrics().elidedText(UserRowLabel(name), Qt::ElideRight, row->width()));
+    row->setToolTip(name);
+}
 
 void frmOrbitData::cmdSave_Click()
 {

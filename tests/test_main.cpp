@@ -7,7 +7,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
+#include "ui/choices.h"
 #include "ui/services.h"
 
 namespace {
@@ -34,6 +36,30 @@ private:
     int count_ = 0;
 };
 
+// Every test starts as a first start does: with a settings folder of its
+// own, empty, and nothing remembered from an earlier test.
+class FreshSettingsFolder : public ::testing::EmptyTestEventListener {
+public:
+    FreshSettingsFolder() { SetChoicesFolder(m_between.path()); }
+    void OnTestStart(const ::testing::TestInfo &) override
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        SetChoicesFolder(m_folder->path());
+        ForgetChoices();
+        ResetChoicesTroubleReport();
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        ForgetChoices();
+        SetChoicesFolder(m_between.path());
+        m_folder.reset();
+    }
+
+private:
+    QTemporaryDir m_between;  // used outside any test (never the user's own)
+    std::unique_ptr<QTemporaryDir> m_folder;
+};
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -51,5 +77,6 @@ int main(int argc, char **argv)
     StartRecordingMessages();
     StartRecordingLaunches(true);
     StartRecordingEnd();
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshSettingsFolder);
     return RUN_ALL_TESTS();
 }

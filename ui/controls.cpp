@@ -412,10 +412,20 @@ void ClickLabel::paintEvent(QPaintEvent *event)
     if (autoFillBackground()) p.fillRect(rect(), palette().color(QPalette::Window));
     p.setPen(palette().color(QPalette::WindowText));
     const QFontMetrics fm(font());
+    // One character under another; a text longer than the label ends with
+    // "…" in the last place that fits (the caller offers the whole text as
+    // tool tip).
+    const QString t = text();
+    const int step = std::max(1, fm.height());
+    const qsizetype fits = std::max(1, (height() - 2 + step - 1) / step);  // places that show
+    const bool cut = t.size() > fits;
     int y = fm.ascent() + 2;
-    for (const QChar ch : text()) {
+    for (qsizetype i = 0; i < t.size(); ++i) {
+        QString ch(t.at(i));
+        if (cut && i == fits - 1) ch = QStringLiteral("…");
+        if (cut && i >= fits) break;
         const int w = fm.horizontalAdvance(ch);
-        p.drawText((width() - w) / 2, y, QString(ch));
+        p.drawText((width() - w) / 2, y, ch);
         y += fm.height();
     }
 }

@@ -56,14 +56,23 @@ public:
     enum class Opening { WhereItStands, BesideMain, OverMain };
     void setOpening(Opening how) { m_opening = how; }
 
+    // The window's place and size are kept between starts (ui/choices.h):
+    // the first showing after start-up puts it where it was, moved wholly
+    // onto the screen; each hiding notes where it stands. Off for windows
+    // that always open in a place of their own (the splash).
+    void setRemembersPlace(bool on) { m_remembers = on; }
+    void NotePlace();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     // Called when the frame's close box is used; default: unload the window.
     virtual void unloadSelf() = 0;
 
 private:
     Opening m_opening = Opening::WhereItStands;
+    bool m_remembers = true;
 };
 
 // Declares the unloadSelf of a window class T.

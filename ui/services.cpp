@@ -4,6 +4,7 @@
 #include "ui/placement.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -92,6 +93,27 @@ bool AskYesNo(const QString &text, const QString &title)
 }
 
 void SetRecordedAnswer(bool yes) { g_recordedAnswer = yes; }
+
+namespace {
+bool g_recordedQuiet = false;
+}  // namespace
+
+bool MsgBoxOfferingQuiet(const QString &text, int style, const QString &title)
+{
+    if (g_recordMessages) {
+        g_messages.push_back({text, style, title, true});
+        return g_recordedQuiet;
+    }
+    CentredMessageBox box(style == MB_ERROR ? QMessageBox::Critical : QMessageBox::Information, title, text,
+                          QApplication::activeWindow());
+    auto *quiet = new QCheckBox(QStringLiteral("次回から表示しない"));
+    quiet->setObjectName(QStringLiteral("chkQuiet"));
+    box.setCheckBox(quiet);
+    box.exec();
+    return quiet->isChecked();
+}
+
+void SetRecordedQuietAnswer(bool quiet) { g_recordedQuiet = quiet; }
 
 void StartRecordingMessages()
 {

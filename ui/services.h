@@ -22,10 +22,18 @@ constexpr int MB_QUESTION = 32;  // question icon, buttons "はい" and "いい�
 bool AskYesNo(const QString &text, const QString &title);
 void SetRecordedAnswer(bool yes);
 
+// Shows a message box with one OK button and the check box "次回から表示しない"
+// under the text, and waits; true when the box was ticked. While
+// recording, it is stored like a message (offeredQuiet set) and answered
+// with the value of SetRecordedQuietAnswer.
+bool MsgBoxOfferingQuiet(const QString &text, int style, const QString &title);
+void SetRecordedQuietAnswer(bool quiet);
+
 struct RecordedMessage {
     QString text;
     int style;
     QString title;
+    bool offeredQuiet = false;  // the box offered "次回から表示しない"
 };
 // While recording, MsgBox stores its arguments here instead of showing.
 void StartRecordingMessages();

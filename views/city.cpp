@@ -5,6 +5,7 @@
 #include "core/rotation.h"
 #include "core/run.h"
 #include "core/state.h"
+#include "ui/choices.h"
 #include "ui/services.h"
 #include "views/frmPlanets.h"
 #include "views/frmView.h"
@@ -75,6 +76,14 @@ void frmWCity::cmdOK_Click()
     } else {
         CityTable.sel_lat_deg = 0;
         CityTable.sel_lon_deg = 0;
+    }
+
+    // The place is kept for the next runs and starts.
+    for (int i = 0; i < 14; ++i)
+        if (optWCity[i]->isChecked()) SetChoice(QStringLiteral("city/row"), i);
+    if (chkWCity->isChecked() && optWCity[13]->isChecked()) {
+        SetChoice(QStringLiteral("city/lat"), CityTable.lat_deg[14]);
+        SetChoice(QStringLiteral("city/lon"), CityTable.lon_deg[14]);
     }
 
     // 2. The place on the model globe.

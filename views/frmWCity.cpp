@@ -4,6 +4,7 @@
 #include "core/numfmt.h"
 #include "core/run.h"
 #include "core/state.h"
+#include "ui/choices.h"
 #include "ui/controls.h"
 #include "ui/dialogkeys.h"
 
@@ -63,6 +64,23 @@ frmWCity::frmWCity() : FormWindow("frmWCity", QStringLiteral("主要都市"))
     cmdOK->setGeometry(286, 234, 80, 28);
     cmdOK->setDefault(true);
     UseDialogKeys(this);
+
+    // The place chosen at an earlier run (kept between starts): a city, or
+    // the user's own place as last entered.
+    if (const QVariant kept = Choice(QStringLiteral("city/row")); kept.isValid()) {
+        const int row = kept.toInt();
+        if (row >= 0 && row < 14) optWCity[row]->setChecked(true);
+    }
+    const QVariant lat = Choice(QStringLiteral("city/lat")), lon = Choice(QStringLiteral("city/lon"));
+    if (optWCity[13]->isChecked()) {
+        if (lat.isValid() && lon.isValid()) {
+            txtLatitude->setText(number_text(lat.toDouble()));
+            txtLongitude->setText(number_text(lon.toDouble()));
+        }
+    } else {
+        for (int i = 0; i < 13; ++i)
+            if (optWCity[i]->isChecked()) optWCity_Click(i);
+    }
 
     for (int i = 0; i < 14; ++i) connect(optWCity[i], &QRadioButton::clicked, this, [this, i] { optWCity_Click(i); });
     connect(chkWCity, &QCheckBox::toggled, this, [this] { chkWCity_Click(); });
