@@ -6,6 +6,7 @@
 #include "core/ephemeris.h"
 #include "core/orbit.h"
 #include "core/position.h"
+#include "core/smallbodies.h"
 #include "core/state.h"
 #include "core/view.h"
 #include "core/viewazimuth.h"
@@ -295,6 +296,8 @@ void RunModel::cancelPause()
 
 void RunModel::end()
 {
+    // The run's integrations in the background stop with it.
+    CancelSmallBodies();
     SimClock.pause_set = 0;
     advanced_since_start_ = false;
 }
