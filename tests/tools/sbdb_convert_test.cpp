@@ -163,6 +163,29 @@ TEST(SbdbConvert, NamesTheReaderWouldRefuseAreLeftOut)
     EXPECT_EQ(ElementCatalogue.name[1], QString::fromLatin1(longest));
 }
 
+// Names that would act on a terminal or a list, or that leave nothing to
+// find the body by, are refused and counted; a name a spreadsheet would take
+// for a formula is kept (the saved CSVs guard it).
+TEST(SbdbConvert, EmptyNamesAndNamesWithControlCharactersAreLeftOut)
+{
+    const QByteArray line = "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n";
+    QByteArray ready = "\"kind\",\"name\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n";
+    for (const QByteArray &name : {QByteArray(""), QByteArray("  "), QByteArray("esc\x1b[2J"), QByteArray("bell\a"),
+                                   QByteArray("tab\there"), QByteArray("=1+1"), QByteArray("433 Eros")})
+        ready += "\"MBA\",\"" + name + line;
+    QByteArray out;
+    QString error, leftOut;
+    int records = 0;
+    ASSERT_TRUE(ConvertToCatalogue(ready, out, error, &records, &leftOut)) << error.toStdString();
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(leftOut,
+              "使えない天体 5 件を除きました（「天体名が空です。」2 件、"
+              "「天体名に制御文字が含まれています。」3 件）。");
+    ASSERT_TRUE(ReadElementCatalogueBytes(out, error)) << error.toStdString();
+    EXPECT_EQ(ElementCatalogue.name[1], "=1+1");
+    EXPECT_EQ(ElementCatalogue.name[2], "433 Eros");
+}
+
 TEST(SbdbConvert, NamesDropTheProvisionalDesignationOnlyWhenNamed)
 {
     const std::pair<const char *, const char *> cases[] = {
