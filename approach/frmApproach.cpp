@@ -295,6 +295,7 @@ void frmApproach::cmdFind_Click()
         listOptions_.from_jd = from;
         listOptions_.to_jd = to;
         listOptions_.within_au = within;
+        searchedWithin_ = txtWithin->text().trimmed();
         listOptions_.source = source;
         listBody_ = bodyA;
         table_ = std::make_shared<std::vector<OrbitElements>>(static_cast<size_t>(CatalogueCount()));
@@ -429,7 +430,7 @@ void frmApproach::SearchEnded(bool cancelled, bool unsearchable)
     if (list_)
         text += QStringLiteral("（%1天体のうち軌道が%2 AU以内に近づく%3天体を検索）")
                     .arg(progress_.done.load())
-                    .arg(txtWithin->text().trimmed())
+                    .arg(searchedWithin_)
                     .arg(progress_.passed.load());
     lblStatus->setText(text);
 }

@@ -94,5 +94,6 @@ private:
     int32_t prepared_ = 0;
     bool preparing_ = false;
     ListSearchOptions listOptions_;
+    QString searchedWithin_;  // the threshold as typed for the search under way
     ApproachBody listBody_;
 };
