@@ -8,18 +8,18 @@
 set -euo pipefail
 build=${1:?usage: $0 BUILD_DIR [SIZE_MB]}
 size_mb=${2:-300}
-tool=$(find "$build" -name ELEMFETCH -type f -perm -u+x | head -n 1)
+tool=$(find "$(realpath "$build")" -name ELEMFETCH -type f -perm -u+x | head -n 1)
 [ -n "$tool" ] || { echo "ELEMFETCH not built in $build" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 python3 - "$work/answer.json" "$size_mb" <<'PY'
 import sys
 path, size_mb = sys.argv[1], int(sys.argv[2])
-# Rows of some 330 bytes (an unused "note" field as real answers carry
+# Rows of some 360 bytes (an unused "note" field as real answers carry
 # more fields than the catalogue keeps), so that a few hundred megabytes
 # stay within the catalogue's million bodies.
 fields = ["full_name", "epoch", "e", "a", "i", "om", "w", "ma", "per_y", "class", "note"]
-note = "x" * 180
+note = "x" * 230
 with open(path, "w") as f:
     f.write('{"signature":{"version":"1.0"},"fields":[' + ",".join('"%s"' % x for x in fields) + '],"data":[')
     n, written, limit = 0, 0, size_mb << 20
@@ -37,7 +37,7 @@ PY
 cd "$work"
 PLAVORIA_ELEMENTS_URL="$work/answer.json" /usr/bin/time -f "%M" -o "$work/peak" "$tool" no-such-program >/dev/null 2>"$work/err" || true
 grep -v "no-such-program" "$work/err" >&2 || true
-peak_kb=$(cat "$work/peak")
+peak_kb=$(tail -n 1 "$work/peak")
 cat_kb=$(( $(stat -c %s "$work/ast_com.csv") / 1024 ))
 echo "installed catalogue: $((cat_kb / 1024)) MB; ELEMFETCH peak resident memory: $((peak_kb / 1024)) MB"
 echo "peak / catalogue: $(python3 -c "print(round($peak_kb / $cat_kb, 2))")"
