@@ -9,6 +9,9 @@
 #include "core/fieldio.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 
 namespace {
@@ -307,3 +310,49 @@ TEST(ShippedCatalogue, HoldsTheWellKnownBodies)
 }
 
 }  // namespace
+
+// Converted from a file as it is read, an answer gives the same catalogue
+// as converted whole, whatever the order of its members, and its errors
+// alike; nothing of a refused answer counts.
+TEST(SbdbConvert, AnAnswerConvertedAsItIsReadGivesTheSameCatalogue)
+{
+    TempWorkDir dir;
+    auto streamed = [&](const QByteArray &input, QByteArray &out, QString &error) {
+        dir.write("answer", input);
+        out.clear();
+        return ConvertFileToCatalogue(
+            dir.file("answer"),
+            [&](const QByteArray &b) {
+                out += b;
+                return true;
+            },
+            error);
+    };
+    for (const char *name : {"sbdb_asteroids.json", "sbdb_comets.json"}) {
+        SCOPED_TRACE(name);
+        const QByteArray json = Fixture(name);
+        QByteArray whole, piecewise;
+        QString error;
+        ASSERT_TRUE(ConvertToCatalogue(json, whole, error)) << error.toStdString();
+        ASSERT_TRUE(streamed(json, piecewise, error)) << error.toStdString();
+        EXPECT_EQ(piecewise, whole);
+        // "data" before "fields", blanks between the tokens.
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        const QByteArray reordered = "{ \"data\" :\n" + QJsonDocument(o.value("data").toArray()).toJson() +
+            " , \"count\": \"" + QByteArray::number(o.value("data").toArray().size()) +
+            "\", \"fields\":" + QJsonDocument(o.value("fields").toArray()).toJson(QJsonDocument::Compact) + "}";
+        ASSERT_TRUE(streamed(reordered, piecewise, error)) << error.toStdString();
+        EXPECT_EQ(piecewise, whole);
+    }
+    const QByteArray good = Fixture("sbdb_comets.json");
+    QByteArray miscounted = good;
+    miscounted.replace("\"count\":", "\"count\":1");
+    for (const QByteArray &bad : {good.left(good.size() - 40), miscounted, QByteArray("{\"fields\":[\"full_name\"]}"),
+                                  QByteArray("{\"data\":[[\"x\"]],\"fields\":[\"full_name\"]}"), QByteArray("{")}) {
+        SCOPED_TRACE(bad.left(60).toStdString());
+        QByteArray out;
+        QString error;
+        EXPECT_FALSE(streamed(bad, out, error));
+        EXPECT_TRUE(error.startsWith("軌道要素データ")) << error.toStdString();
+    }
+}
