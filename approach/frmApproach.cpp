@@ -334,6 +334,7 @@ void frmApproach::cmdFind_Click()
         listOptions_.from_jd = from;
         listOptions_.to_jd = to;
         listOptions_.within_au = within;
+        searchedWithin_ = txtWithin->text().trimmed();
         listOptions_.source = source;
         listBody_ = bodyA;
         StartListWorkers();
@@ -447,7 +448,7 @@ void frmApproach::SearchEnded(bool cancelled, bool unsearchable)
     if (list_)
         text += QStringLiteral("（%1天体のうち軌道が%2 AU以内に近づく%3天体を検索）")
                     .arg(progress_.done.load())
-                    .arg(txtWithin->text().trimmed())
+                    .arg(searchedWithin_)
                     .arg(progress_.passed.load());
     lblStatus->setText(text);
 }

@@ -96,5 +96,6 @@ private:
     std::atomic<bool> cancel_{false};
     ListSearchProgress progress_;
     ListSearchOptions listOptions_;
+    QString searchedWithin_;  // the threshold as typed for the search under way
     ApproachBody listBody_;
 };

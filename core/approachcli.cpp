@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -13,6 +14,8 @@
 #include "core/namematch.h"
 #include "core/position.h"
 #include "core/run.h"
+#include "core/safetext.h"
+#include "core/sysreason.h"
 #include "core/state.h"
 
 #include <algorithm>
@@ -25,7 +28,9 @@ const QString kAllBodies = QStringLiteral("@catalogue");
 
 int Refuse(QString &err, const QString &what)
 {
-    err = QStringLiteral("plavorix: ") + what + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    // The reason may repeat what came from outside (names, dates): its
+    // control characters are written out, never passed to the terminal.
+    err = QStringLiteral("plavorix: ") + ShownText(what) + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
     return 2;
 }
 
@@ -56,7 +61,13 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
 {
     if (catalogueRead) return true;
     for (const QString &path : catalogues) {
-        if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
+        if (path.isEmpty() || !QFileInfo::exists(path)) continue;
+        // A named pipe or a device in the catalogue's place would hold the
+        // reader forever: it is named for what it is.
+        if (!QFileInfo(path).isFile()) {
+            why = QStringLiteral("軌道要素ファイル %1 は%2。").arg(QDir::toNativeSeparators(path), NotRegularFileText());
+            return false;
+        }
         if (ReadElementCatalogue(path, why)) {
             catalogueRead = true;
             return true;
@@ -112,8 +123,9 @@ bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QSt
     return false;
 }
 
-QString CsvItem(const QString &text)
+QString CsvItem(const QString &item)
 {
+    const QString text = SavedOutsideText(item);
     if (!text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n')) return text;
     QString t = text;
     t.replace(QStringLiteral("\""), QStringLiteral("\"\""));

@@ -93,6 +93,13 @@ void CatalogueNames::append(QByteArrayView utf8)
     m_block.push_back('\0');
 }
 
+void CatalogueNames::dropLast()
+{
+    if (m_begin.size() < 2) return;
+    m_block.resize(m_begin.back());
+    m_begin.pop_back();
+}
+
 // ---- Numbers --------------------------------------------------------------
 
 void CatalogueValues::setSource(std::shared_ptr<const CatalogueSource> source, std::vector<uint64_t> begin,

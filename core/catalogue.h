@@ -48,6 +48,8 @@ public:
     void clear();
     void reserve(size_t records, size_t bytes);
     void append(QByteArrayView utf8);
+    // Takes back the last name appended.
+    void dropLast();
     QString scratch;
 
 private:

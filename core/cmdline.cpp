@@ -1,4 +1,5 @@
 #include "core/cmdline.h"
+#include "core/safetext.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -37,14 +38,14 @@ QString HelpText()
         .arg(ApproachesHelpText());
 }
 
-// What the user typed, as a message repeats it: characters that do not
-// print become "?", and a long text is cut after kEchoMax characters with
-// "…" and its whole length.
+// What the user typed, as a message repeats it: control characters written
+// out (ShownText), other characters that do not print become "?", and a
+// long text is cut after kEchoMax characters with "…" and its whole length.
 constexpr qsizetype kEchoMax = 40;
 
 QString EchoText(const QString &text)
 {
-    QString shown = text.left(kEchoMax);
+    QString shown = ShownText(text.left(kEchoMax));
     for (QChar &c : shown)
         if (!c.isPrint()) c = QLatin1Char('?');
     if (text.size() > kEchoMax) shown += QStringLiteral("…（全 %1 文字）").arg(text.size());
@@ -57,7 +58,7 @@ CommandLineResult Refuse(const QString &what)
     r.action = CommandLineResult::Action::Exit;
     r.exit_code = 2;
     r.err =
-        kProgram + QStringLiteral(": ") + what + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+        kProgram + QStringLiteral(": ") + ShownText(what) + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
     return r;
 }
 

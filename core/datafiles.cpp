@@ -3,6 +3,7 @@
 #include "core/state.h"
 #include "core/fieldio.h"
 #include "core/fieldscan.h"
+#include "core/safetext.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -348,6 +349,12 @@ constexpr size_t kCatalogueBlock = size_t(256) << 10;
 // Reads the catalogue (total_bytes long, as far as known) through the
 // window; source serves its bytes again later. path names the file in the
 // messages.
+CatalogueCut &TheLastCut()
+{
+    static CatalogueCut last;
+    return last;
+}
+
 bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::shared_ptr<const CatalogueSource> source,
                               const QString &path, ElementCatalogueT &out, QString &error)
 {
@@ -414,6 +421,26 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
     }
     int32_t n_records = 0;
     QByteArray utf8;
+    // Whether the last record read ended with its line end (LF, alone or
+    // after CR): a file whose end holds none was cut while being written.
+    bool lastEndedLine = true;
+    uint64_t lastRecordAt = 0;  // where the last record read begins in the file
+    uint64_t end = 0;           // where the records taken end
+    CatalogueCut cutAt;
+    // After the data end: whether the line holding the last record lacks
+    // its line end. tail_from: where the bytes that may hold it begin.
+    auto cutOff = [&](const char *d, size_t n, size_t tail_from, bool ended_line) {
+        if (ended_line) return false;
+        for (size_t i = n; i > tail_from && FieldScan::IsSkipped(d[i - 1]); --i)
+            if (d[i - 1] == '\n') return false;
+        return true;
+    };
+    auto refuseLast = [&](uint64_t line_at) {
+        cutAt.cut = true;
+        cutAt.records = n_records;
+        cutAt.whole_bytes = line_at;
+        if (n_records > 0) cutAt.last_name = cat.name[size_t(n_records)];
+    };
     for (;;) {
         const char *d = in.data();
         const size_t n = in.size();
@@ -421,6 +448,15 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
         if (FieldScan::AtEnd(d, n, p)) {
             if (more(pos)) continue;
             if (readFailed()) return false;
+            end = in.base() + n;
+            if (n_records > 0 && cutOff(d, n, pos, lastEndedLine)) {
+                // The last record read stands on the cut line: it is refused.
+                cat.name.dropLast();
+                numbers.pop_back();
+                --n_records;
+                end = lastRecordAt;
+                refuseLast(lastRecordAt);
+            }
             break;
         }
         if (n_records >= CATALOGUE_CAPACITY) {
@@ -436,10 +472,22 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
                         .arg(FileLabel(path))
                         .arg(n_records + 1);
         };
+        // A record the data end in the middle of: on a cut last line it is
+        // refused and the records before it stand; else the file is short.
+        auto shortRecord = [&]() {
+            if (readFailed()) return false;
+            if (cutOff(d, n, pos, false)) {
+                end = in.base() + pos;
+                refuseLast(end);
+                return true;
+            }
+            cut();
+            return false;
+        };
         FieldScan::Span kind, name;
         if (!FieldScan::Next(d, n, p, kind)) {
             if (more(pos)) continue;
-            if (!readFailed()) cut();
+            if (shortRecord()) break;
             return false;
         }
         bool ascii = true, nul = false;
@@ -451,7 +499,7 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
         } else {
             if (!FieldScan::Next(d, n, p, name)) {
                 if (more(pos)) continue;
-                if (!readFailed()) cut();
+                if (shortRecord()) break;
                 return false;
             }
             numbersAt = p;
@@ -476,12 +524,14 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
         }
         const bool complete = skipNumbers(d, n, p);
         if ((!complete || p >= n) && more(pos)) continue;
-        if (readFailed()) return false;
         if (!complete) {
-            cut();
+            if (shortRecord()) break;
             return false;
         }
+        if (readFailed()) return false;
         ++n_records;
+        lastEndedLine = d[p - 1] == '\n';
+        lastRecordAt = in.base() + pos;
         if (ascii) {
             cat.name.append(QByteArrayView(d + name.begin, qsizetype(len)));
         } else {
@@ -494,8 +544,9 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
     }
     cat.count = n_records;
     cat.name.scratch = FieldText(in.data(), scratch);
-    cat.values.setSource(std::move(source), std::move(numbers), in.base() + in.size());
+    cat.values.setSource(std::move(source), std::move(numbers), end);
     out = std::move(cat);
+    TheLastCut() = cutAt;
     return true;
 }
 
@@ -567,6 +618,18 @@ bool ReadElementCatalogueInto(const QString &path, ElementCatalogueT &out, QStri
 bool ReadElementCatalogue(const QString &path, QString &error)
 {
     return ReadElementCatalogueInto(path, ElementCatalogue, error);
+}
+
+const CatalogueCut &LastCatalogueCut() { return TheLastCut(); }
+
+QString CatalogueCutText(const QString &file, const CatalogueCut &cut)
+{
+    const QString last = cut.records > 0
+        ? QStringLiteral("最後に読み込んだ天体は %1 件目の「%2」です").arg(cut.records).arg(ShownText(cut.last_name))
+        : QStringLiteral("読み込めた天体はありません");
+    return QStringLiteral("%1 は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
+                          "最後の行は読み込みませんでした。%2。")
+        .arg(file, last);
 }
 
 bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error)

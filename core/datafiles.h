@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,8 @@ constexpr size_t CATALOGUE_NAME_MAX_BYTES = 1000;
 // while the file has more: field 1 into name[0], field 2 into name[n],
 // fields 3..13 into values[1..11][n]. Sets count and cursor = 1.
 // On failure (cannot open, fewer than two header records, a last record with
-// fewer than 13 fields, more than CATALOGUE_CAPACITY records, refused as soon
+// fewer than 13 fields on a line that ends as it should (else the line was
+// cut: see CatalogueCut), more than CATALOGUE_CAPACITY records, refused as soon
 // as one more record begins, a name of more than 1000 bytes or holding a NUL
 // byte, named by its line) returns false with a Japanese message in error and
 // leaves ElementCatalogue unchanged.
@@ -51,3 +53,19 @@ bool ReadElementCatalogueInBlocks(const QString &path, size_t block_bytes, Eleme
 // planets.csv and ast_com.csv).
 bool ReadGlobeModelBytes(const QByteArray &bytes, QString &error);
 bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error);
+
+// Every line the program and its tools write ends with CR LF (a lone LF is
+// taken too). A catalogue whose end holds no line end after its last record
+// was cut while it was written: that last line is refused (whether or not
+// its fields are all there, as a number may have lost its last digits), the
+// records before it load, and the reading succeeds with the cut noted here.
+struct CatalogueCut {
+    bool cut = false;
+    int32_t records = 0;    // records loaded
+    QString last_name;      // name of the last record loaded (empty for none)
+    uint64_t whole_bytes = 0;  // bytes of the file before the refused line
+};
+// What the last successful catalogue reading found (cut false for a whole file).
+const CatalogueCut &LastCatalogueCut();
+// The message for a cut catalogue named file.
+QString CatalogueCutText(const QString &file, const CatalogueCut &cut);

@@ -1,6 +1,8 @@
 #include "core/ephemeris.h"
 
 #include "core/deltat.h"
+#include "core/position.h"
+#include "core/safetext.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
 
@@ -24,15 +26,27 @@ bool PrecisePositionAt(int k, double jd, double helio[3])
     return false;
 }
 
-QString EphemerisNote(Ephemeris model, double jd_ut)
+QString EphemerisNote(Ephemeris model, double jd_ut, const bool shown[12])
 {
     if (model != Ephemeris::Precise) return QString();
-    if (PreciseCovers(jd_ut)) return QStringLiteral("　精密計算");
-    return QStringLiteral("　精密計算（1000～3000年の範囲外：軌道要素で計算）");
+    if (!PreciseCovers(jd_ut)) return QStringLiteral("　精密計算（1000～3000年の範囲外：軌道要素で計算）");
+    QString note = QStringLiteral("　精密計算");
+    // A shown user slot whose orbit the integration refused moves on its
+    // elements for the run: the line says which and why.
+    for (int k = FIRST_USER_SLOT; shown && k <= 11; ++k) {
+        if (!shown[k] || !(BodyTable.period_ratio[k] > 0)) continue;
+        const SmallBodyRefusal why = SmallBodyRefused(ElementsOf(k));
+        if (why == SmallBodyRefusal::None) continue;
+        note += QStringLiteral("　精密計算できません（") + ShownText(BodyTable.user_name[k - 8]) + u'：' +
+            SmallBodyRefusalText(why) + QStringLiteral("）：軌道要素で計算");
+    }
+    return note;
 }
 
 void PrepareRunSmallBodies(const bool shown[12], double start_jd)
 {
+    // What the run before asked for is no longer wanted.
+    CancelSmallBodies();
     const double tt = TerrestrialJd(start_jd);
     for (int k = FIRST_USER_SLOT; k <= 11; ++k)
         if (shown[k] && BodyTable.period_ratio[k] > 0)

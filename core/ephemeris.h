@@ -40,7 +40,7 @@ bool PrecisePositionAt(int k, double jd, double helio[3]);
 // What the date line adds after the instant jd (UT) to say which model
 // places the bodies: nothing for the elements, "精密計算" for the precise
 // ephemeris, and a note when the instant lies outside its years.
-QString EphemerisNote(Ephemeris model, double jd_ut);
+QString EphemerisNote(Ephemeris model, double jd_ut, const bool shown[12] = nullptr);
 
 // Run start with the precise ephemeris: the shown user slots (shown[9..11])
 // are integrated in the background from their elements over the forecast's

@@ -1,4 +1,5 @@
 #include "core/fieldio.h"
+#include "core/safetext.h"
 
 #include "core/fieldscan.h"
 #include "core/sysreason.h"
@@ -289,7 +290,9 @@ void FieldWriter::writeQuotedLine(const QStringList &items)
         m_text += QLatin1Char('"');
         // A quote inside an item is written twice, as spreadsheets expect,
         // so that it cannot end the item early and shift the columns.
-        QString item = items[i];
+        // Items come from outside too (catalogue and user names): written
+        // out so that a spreadsheet neither runs nor is steered by them.
+        QString item = SavedOutsideText(items[i]);
         m_text += item.replace(QLatin1Char('"'), QLatin1String("\"\""));
         m_text += QLatin1Char('"');
     }

@@ -58,8 +58,10 @@ private:
 // failed save never leaves a half-written file nor destroys an older one.
 class FieldWriter {
 public:
-    // One line: every item enclosed in double quotes (a quote inside an
-    // item doubled), separated by commas, ended by CR LF.
+    // One line of a saved CSV file: every item enclosed in double quotes (a
+    // quote inside an item doubled), separated by commas, ended by CR LF;
+    // each item as SavedOutsideText gives it (control characters written
+    // out, a leading ' before a text that a spreadsheet would run).
     void writeQuotedLine(const QStringList &items);
     // One line of raw text ended by CR LF.
     void writeRawLine(const QString &line);

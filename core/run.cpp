@@ -4,6 +4,7 @@
 #include "core/closest.h"
 #include "core/orbit.h"
 #include "core/position.h"
+#include "core/smallbodies.h"
 #include "core/state.h"
 #include "core/vectorstate.h"
 #include "core/view.h"
@@ -251,6 +252,8 @@ void RunModel::cancelPause()
 
 void RunModel::end()
 {
+    // The run's integrations in the background stop with it.
+    CancelSmallBodies();
     SimClock.pause_set = 0;
     advanced_since_start_ = false;
 }

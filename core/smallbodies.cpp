@@ -9,11 +9,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -45,23 +47,36 @@ inline void Hermite(const double *p0, const double *v0, const double *p1, const 
 // The planets tabulated at fixed steps over a span, so that the many
 // force evaluations of an integration interpolate instead of evaluating the
 // planetary theory. The steps keep the interpolation error of each planet
-// below 10⁻⁶ AU (Mercury's 2-day step) and far below for the others.
+// below 10⁻⁶ AU (Mercury's 2-day step) and far below for the others. The
+// nodes lie on one lattice of instants (multiples of 64 days from J2000)
+// whatever span a table covers, so that a table built afresh for the next
+// stretch of an integration gives the same values where the two overlap.
 struct PlanetGrid {
     static constexpr double kStep[9] = {0, 2, 4, 4, 8, 32, 32, 64, 64};
+    static constexpr double kLattice = 64;
     double first = 0, last = 0;
     std::vector<double> pv[9];  // six numbers per node
 
-    bool covers(double lo, double hi) const { return lo >= first && hi <= last; }
+    bool covers(double lo, double hi) const { return !pv[1].empty() && lo >= first && hi <= last; }
 
     void build(double lo, double hi)
     {
-        first = lo;
-        last = hi;
+        const double origin = 2451545.0;
+        first = origin + std::floor((lo - origin) / kLattice) * kLattice;
+        last = origin + std::ceil((hi - origin) / kLattice) * kLattice;
         for (int k = 1; k <= 8; ++k) {
-            const int n = static_cast<int>(std::ceil((hi - lo) / kStep[k])) + 2;
-            pv[k].resize(6 * static_cast<size_t>(n));
-            for (int j = 0; j < n; ++j) PerturberTT(k, lo + j * kStep[k], &pv[k][6 * j], &pv[k][6 * j + 3]);
+            const int n = static_cast<int>(std::ceil((last - first) / kStep[k])) + 2;
+            pv[k].assign(6 * static_cast<size_t>(n), 0.0);
+            pv[k].shrink_to_fit();
+            for (int j = 0; j < n; ++j) PerturberTT(k, first + j * kStep[k], &pv[k][6 * j], &pv[k][6 * j + 3]);
         }
+    }
+
+    size_t bytes() const
+    {
+        size_t b = 0;
+        for (const auto &v : pv) b += v.capacity() * sizeof(double);
+        return b;
     }
 
     void position(int k, double t, double out[3]) const
@@ -75,6 +90,7 @@ struct PlanetGrid {
     }
 };
 constexpr double PlanetGrid::kStep[9];
+constexpr double PlanetGrid::kLattice;
 
 // The right-hand side: r'' = −GM☉ r/|r|³ + Σ GMp [(rp − r)/|rp − r|³ − rp/|rp|³].
 struct Gravity {
@@ -108,27 +124,135 @@ bool SameElements(const OrbitElements &a, const OrbitElements &b)
         a.period_ratio == b.period_ratio;
 }
 
-// Integrates from the state x at t0 to t1 (either way), appending every
-// accepted step's state to out in the order reached.
-void Integrate(const PlanetGrid &grid, State x, double t0, double t1, std::vector<SmallBodyTrajectory::Node> &out)
+// The stretch of the planets' table built at a time: this far ahead of the
+// integration and a little behind it, so that the table stays small however
+// long the integration runs.
+const double kGridAheadDays = 50 * 365.25;
+const double kGridBehindDays = 400;
+
+// The bounds of one integration request, checked at every step.
+struct Run {
+    uint64_t generation;  // the cancellation count at the request's start
+    SmallBodyLimits limits;
+    std::chrono::steady_clock::time_point started;
+    long steps = 0;       // steps tried (refused ones included)
+    size_t seed_nodes = 0;  // nodes the new path takes over from the stored one
+    SmallBodyRefusal refusal = SmallBodyRefusal::None;
+    bool cancelled = false;
+};
+
+std::atomic<uint64_t> &Generation()
 {
-    if (t0 == t1) return;
+    static std::atomic<uint64_t> g{0};
+    return g;
+}
+
+std::mutex &LimitsMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+SmallBodyLimits &Limits()
+{
+    static SmallBodyLimits l;
+    return l;
+}
+
+// Whether the state x can go on being integrated: far enough from the Sun
+// and bound to it. Sets the run's refusal when not.
+bool Sensible(const State &x, Run &run)
+{
+    for (double v : x)
+        if (!std::isfinite(v)) {
+            run.refusal = SmallBodyRefusal::Diverged;
+            return false;
+        }
+    const double r = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (r < SMALL_BODY_NEAREST_SUN_AU) {
+        run.refusal = SmallBodyRefusal::NearSun;
+        return false;
+    }
+    const double v2 = x[3] * x[3] + x[4] * x[4] + x[5] * x[5];
+    if (v2 / 2 - kSunGM / r >= 0) {
+        run.refusal = SmallBodyRefusal::Hyperbolic;
+        return false;
+    }
+    return true;
+}
+
+// Integrates from the state x at t0 to t1 (either way), appending the
+// accepted steps' states to out in the order reached: those from keep_lo to
+// keep_hi and the last one before the integration enters that span, so that
+// out covers the part of it that the integration passes. The planets' table
+// is rebuilt as the integration leaves it. Stops early, false, when the run
+// is cancelled or reaches one of its limits, or the orbit stops being one
+// that can be integrated sensibly (run says which).
+bool Integrate(PlanetGrid &grid, State x, double t0, double t1, double keep_lo, double keep_hi, Run &run,
+               std::vector<SmallBodyTrajectory::Node> &out)
+{
+    if (t0 == t1) return true;
     auto stepper = odeint::make_controlled(1e-11, 1e-11, odeint::runge_kutta_dopri5<State>());
     const Gravity rhs{grid};
-    const double dt = t1 > t0 ? 0.5 : -0.5;
-    odeint::integrate_adaptive(stepper, rhs, x, t0, t1, dt, [&](const State &s, double t) {
-        if (t == t0) return;
+    const bool forward = t1 > t0;
+    double t = t0;
+    double dt = forward ? 0.5 : -0.5;
+    SmallBodyTrajectory::Node before;  // the last state short of the span kept
+    before.t = t0;
+    std::copy(x.begin(), x.end(), before.x);
+    bool entered = forward ? t0 >= keep_lo : t0 <= keep_hi;
+    const auto outside = [&](double tn) { return forward ? tn < keep_lo : tn > keep_hi; };
+    const double eps = std::numeric_limits<double>::epsilon();
+    while (forward ? t1 - t > eps : t - t1 > eps) {
+        if (Generation().load(std::memory_order_relaxed) != run.generation) {
+            run.cancelled = true;
+            return false;
+        }
+        if (++run.steps > run.limits.max_steps) {
+            run.refusal = SmallBodyRefusal::Steps;
+            return false;
+        }
+        if ((run.steps & 255) == 0 &&
+            std::chrono::steady_clock::now() - run.started >
+                std::chrono::duration<double>(run.limits.max_seconds)) {
+            run.refusal = SmallBodyRefusal::Time;
+            return false;
+        }
+        if (forward ? t + dt > t1 : t + dt < t1) dt = t1 - t;
+        const double reach_lo = std::min(t, t + dt) - 1, reach_hi = std::max(t, t + dt) + 1;
+        if (!grid.covers(reach_lo, reach_hi)) {
+            if (forward)
+                grid.build(reach_lo - kGridBehindDays, std::max(reach_hi, t + kGridAheadDays));
+            else
+                grid.build(std::min(reach_lo, t - kGridAheadDays), reach_hi + kGridBehindDays);
+        }
+        if (stepper.try_step(rhs, x, t, dt) != odeint::success) continue;
+        if (!Sensible(x, run)) return false;
         SmallBodyTrajectory::Node n;
         n.t = t;
-        std::copy(s.begin(), s.end(), n.x);
+        std::copy(x.begin(), x.end(), n.x);
+        if (outside(t)) {
+            before = n;
+            continue;
+        }
+        if (!entered) {
+            out.push_back(before);
+            entered = true;
+        }
         out.push_back(n);
-    });
+        if (out.size() + run.seed_nodes > run.limits.max_nodes) {
+            run.refusal = SmallBodyRefusal::Memory;
+            return false;
+        }
+    }
+    return true;
 }
 
 struct Entry {
     OrbitElements el;
     std::shared_ptr<const SmallBodyTrajectory> traj;
     bool pending = false;
+    SmallBodyRefusal refusal = SmallBodyRefusal::None;  // for the present run
 };
 
 // The stored trajectories and the planet table they share.
@@ -136,14 +260,27 @@ struct Store {
     std::mutex table;  // guards entries (held only to look up or publish)
     std::mutex build;  // one integration at a time
     std::vector<Entry> entries;
-    std::shared_ptr<const PlanetGrid> grid;  // touched only under build
+    PlanetGrid grid;  // touched only under build
 
     Entry &entryFor(const OrbitElements &el)
     {
         for (Entry &e : entries)
             if (SameElements(e.el, el)) return e;
-        entries.push_back(Entry{el, nullptr, false});
+        entries.push_back(Entry{el, nullptr, false, SmallBodyRefusal::None});
         return entries.back();
+    }
+
+    // Forgets the oldest bodies beyond the last few asked for (elements
+    // edited again and again would otherwise each keep a path).
+    void prune(const OrbitElements &keep)
+    {
+        const size_t kBodies = 8;
+        for (size_t i = 0; entries.size() > kBodies && i < entries.size();) {
+            if (!entries[i].pending && !SameElements(entries[i].el, keep))
+                entries.erase(entries.begin() + long(i));
+            else
+                ++i;
+        }
     }
 };
 
@@ -160,6 +297,7 @@ public:
     Worker() : thread_([this] { run(); }) {}
     ~Worker()
     {
+        Generation().fetch_add(1);  // a job under way ends at its next step
         {
             std::lock_guard<std::mutex> lock(m_);
             stop_ = true;
@@ -167,6 +305,13 @@ public:
         }
         cv_.notify_all();
         thread_.join();
+    }
+    // Drops the jobs that have not begun.
+    void clear()
+    {
+        std::lock_guard<std::mutex> lock(m_);
+        jobs_.clear();
+        if (!busy_) idle_.notify_all();
     }
     void post(std::function<void()> job)
     {
@@ -208,10 +353,17 @@ private:
     std::thread thread_;
 };
 
+std::atomic<bool> &WorkerMade()
+{
+    static std::atomic<bool> made{false};
+    return made;
+}
+
 Worker &TheWorker()
 {
     TheStore();  // made first, so it outlives the worker's last job
     static Worker w;
+    WorkerMade() = true;
     return w;
 }
 
@@ -299,65 +451,155 @@ bool OsculatingElements(const double pos[3], const double vel[3], double epoch_j
     return true;
 }
 
+SmallBodyRefusal ElementsRefusal(const OrbitElements &el)
+{
+    if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return SmallBodyRefusal::Hyperbolic;
+    if (2 * M_PI * el.a_au * std::sqrt(el.a_au) / kGauss < 1) return SmallBodyRefusal::ShortPeriod;
+    if (el.a_au * (1 - el.e) < SMALL_BODY_NEAREST_SUN_AU) return SmallBodyRefusal::NearSun;
+    return SmallBodyRefusal::None;
+}
+
+QString SmallBodyRefusalText(SmallBodyRefusal why)
+{
+    switch (why) {
+    case SmallBodyRefusal::NearSun:
+        return QStringLiteral("太陽に近づきすぎます");
+    case SmallBodyRefusal::ShortPeriod:
+        return QStringLiteral("公転周期が1日より短い");
+    case SmallBodyRefusal::Hyperbolic:
+        return QStringLiteral("双曲線軌道です");
+    case SmallBodyRefusal::Diverged:
+        return QStringLiteral("数値が発散しました");
+    case SmallBodyRefusal::Steps:
+        return QStringLiteral("計算の回数が上限を超えました");
+    case SmallBodyRefusal::Time:
+        return QStringLiteral("計算時間が上限を超えました");
+    case SmallBodyRefusal::Memory:
+        return QStringLiteral("記憶する量が上限を超えました");
+    case SmallBodyRefusal::None:
+        break;
+    }
+    return QString();
+}
+
+void SetSmallBodyLimits(const SmallBodyLimits &limits)
+{
+    std::lock_guard<std::mutex> lock(LimitsMutex());
+    Limits() = limits;
+}
+
+SmallBodyLimits SmallBodyLimitsInUse()
+{
+    std::lock_guard<std::mutex> lock(LimitsMutex());
+    return Limits();
+}
+
 std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt, double to_tt)
 {
     if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return nullptr;
     if (!(el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT)) return nullptr;
     from_tt = std::max(std::min(from_tt, to_tt), PRECISE_FIRST_TT);
     to_tt = std::min(std::max(from_tt, to_tt), PRECISE_LAST_TT);
+    Run run{Generation().load(), SmallBodyLimitsInUse(), std::chrono::steady_clock::now()};
+    const double keep = run.limits.keep_days;
+    if (to_tt - from_tt > keep) from_tt = to_tt - keep;
     Store &store = TheStore();
     std::lock_guard<std::mutex> build(store.build);
+    if (Generation().load() != run.generation) return nullptr;  // cancelled while waiting
+    run.started = std::chrono::steady_clock::now();
     std::shared_ptr<const SmallBodyTrajectory> old;
     {
         std::lock_guard<std::mutex> lock(store.table);
-        old = store.entryFor(el).traj;
-    }
-    if (old && old->covers(from_tt) && old->covers(to_tt)) return old;
-
-    // The whole span from the epoch, so that the trajectory stays one piece.
-    const double lo = std::min({from_tt, el.epoch_jd, old ? old->nodes.front().t : el.epoch_jd});
-    const double hi = std::max({to_tt, el.epoch_jd, old ? old->nodes.back().t : el.epoch_jd});
-    if (!store.grid || !store.grid->covers(lo - 1, hi + 1)) {
-        auto grid = std::make_shared<PlanetGrid>();
-        const double margin = 400;
-        double glo = lo - margin, ghi = hi + margin;
-        if (store.grid) {
-            glo = std::min(glo, store.grid->first);
-            ghi = std::max(ghi, store.grid->last);
+        Entry &e = store.entryFor(el);
+        if (e.refusal != SmallBodyRefusal::None) return nullptr;
+        old = e.traj;
+        if (old && old->covers(from_tt) && old->covers(to_tt)) return old;
+        e.refusal = ElementsRefusal(el);
+        if (e.refusal != SmallBodyRefusal::None) {
+            e.traj.reset();
+            return nullptr;
         }
-        grid->build(glo, ghi);
-        store.grid = grid;
     }
-    const PlanetGrid &grid = *store.grid;
 
-    auto traj = std::make_shared<SmallBodyTrajectory>();
-    std::vector<SmallBodyTrajectory::Node> before, after;
-    if (!old) {
+    // The span to cover: the stored one grown to the request while it stays
+    // within the window kept, else the request alone.
+    double lo = from_tt, hi = to_tt;
+    if (old && std::max(hi, old->nodes.back().t) - std::min(lo, old->nodes.front().t) <= keep) {
+        lo = std::min(lo, old->nodes.front().t);
+        hi = std::max(hi, old->nodes.back().t);
+    }
+    // Where the integration starts: the stored path, when it lies within
+    // the span or nearer to it than the elements' epoch, else the epoch.
+    auto distance = [lo, hi](double a, double b) { return std::max({0.0, a - hi, lo - b}); };
+    std::vector<SmallBodyTrajectory::Node> seed;
+    if (old && distance(old->nodes.front().t, old->nodes.back().t) <= distance(el.epoch_jd, el.epoch_jd)) {
+        // Its states within the span (with one either side), or its end
+        // nearest to the span.
+        const std::vector<SmallBodyTrajectory::Node> &nodes = old->nodes;
+        size_t a = 0, b = nodes.size();
+        while (a + 1 < b && nodes[a + 1].t <= lo) ++a;
+        while (b > a + 1 && nodes[b - 2].t >= hi) --b;
+        seed.assign(nodes.begin() + long(a), nodes.begin() + long(b));
+    }
+    if (seed.empty()) {
         SmallBodyTrajectory::Node start;
         start.t = el.epoch_jd;
         TwoBodyState(el, start.x, start.x + 3);
-        State x;
-        std::copy(start.x, start.x + 6, x.begin());
-        Integrate(grid, x, start.t, lo, before);
-        after.push_back(start);
-        Integrate(grid, x, start.t, hi, after);
-    } else {
-        const SmallBodyTrajectory::Node &f = old->nodes.front(), &b = old->nodes.back();
-        State x;
-        std::copy(f.x, f.x + 6, x.begin());
-        Integrate(grid, x, f.t, lo, before);
-        std::copy(b.x, b.x + 6, x.begin());
-        Integrate(grid, x, b.t, hi, after);
+        seed.push_back(start);
     }
-    traj->nodes.reserve(before.size() + after.size() + (old ? old->nodes.size() : 0));
-    traj->nodes.insert(traj->nodes.end(), before.rbegin(), before.rend());
-    if (old) traj->nodes.insert(traj->nodes.end(), old->nodes.begin(), old->nodes.end());
-    traj->nodes.insert(traj->nodes.end(), after.begin(), after.end());
+    run.seed_nodes = seed.size();
+    std::vector<SmallBodyTrajectory::Node> before, after;
+    State x;
+    bool ok = true;
+    if (lo < seed.front().t) {
+        std::copy(seed.front().x, seed.front().x + 6, x.begin());
+        ok = Integrate(store.grid, x, seed.front().t, lo, lo, hi, run, before);
+        run.seed_nodes += before.size();
+    }
+    if (ok && hi > seed.back().t) {
+        std::copy(seed.back().x, seed.back().x + 6, x.begin());
+        ok = Integrate(store.grid, x, seed.back().t, hi, lo, hi, run, after);
+    }
+    if (!ok) {
+        std::lock_guard<std::mutex> lock(store.table);
+        Entry &e = store.entryFor(el);
+        if (!run.cancelled) {
+            e.refusal = run.refusal;
+            e.traj.reset();
+        }
+        return nullptr;
+    }
+
+    // Everything in time order, then only from the last state at or before
+    // lo to the first at or after hi.
+    std::vector<SmallBodyTrajectory::Node> all;
+    all.reserve(before.size() + seed.size() + after.size());
+    auto add = [&all](const SmallBodyTrajectory::Node &n) {
+        if (all.empty() || n.t > all.back().t) all.push_back(n);
+    };
+    for (auto it = before.rbegin(); it != before.rend(); ++it) add(*it);
+    for (const SmallBodyTrajectory::Node &n : seed) add(n);
+    for (const SmallBodyTrajectory::Node &n : after) add(n);
+    size_t first = 0, last = all.size();
+    while (first + 1 < all.size() && all[first + 1].t <= lo) ++first;
+    while (last > first + 1 && all[last - 2].t >= hi) --last;
+    auto traj = std::make_shared<SmallBodyTrajectory>();
+    traj->nodes.assign(all.begin() + long(first), all.begin() + long(last));
     {
         std::lock_guard<std::mutex> lock(store.table);
         store.entryFor(el).traj = traj;
+        store.prune(el);
     }
     return traj;
+}
+
+SmallBodyRefusal SmallBodyRefused(const OrbitElements &el)
+{
+    Store &store = TheStore();
+    std::lock_guard<std::mutex> lock(store.table);
+    for (const Entry &e : store.entries)
+        if (SameElements(e.el, el)) return e.refusal;
+    return SmallBodyRefusal::None;
 }
 
 bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], double vel[3])
@@ -369,6 +611,7 @@ bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], doub
     {
         std::lock_guard<std::mutex> lock(store.table);
         Entry &e = store.entryFor(el);
+        if (e.refusal != SmallBodyRefusal::None) return false;
         traj = e.traj;
         if (traj && traj->at(tt, pos, vel)) return true;
         if (!e.pending && tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT) {
@@ -405,6 +648,31 @@ void PrepareSmallBody(const OrbitElements &el, double from_tt, double to_tt)
 
 bool WaitSmallBodiesIdle(int msecs) { return TheWorker().waitIdle(msecs); }
 
+void CancelSmallBodies()
+{
+    Generation().fetch_add(1);
+    if (WorkerMade()) TheWorker().clear();
+    Store &store = TheStore();
+    std::lock_guard<std::mutex> lock(store.table);
+    for (Entry &e : store.entries) {
+        e.pending = false;
+        e.refusal = SmallBodyRefusal::None;
+    }
+}
+
+size_t SmallBodyStoredBytes()
+{
+    Store &store = TheStore();
+    size_t bytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(store.table);
+        for (const Entry &e : store.entries)
+            if (e.traj) bytes += e.traj->nodes.capacity() * sizeof(SmallBodyTrajectory::Node);
+    }
+    std::lock_guard<std::mutex> build(store.build);
+    return bytes + store.grid.bytes();
+}
+
 void ForgetSmallBodies()
 {
     WaitSmallBodiesIdle(60000);
@@ -412,5 +680,5 @@ void ForgetSmallBodies()
     std::lock_guard<std::mutex> build(store.build);
     std::lock_guard<std::mutex> lock(store.table);
     store.entries.clear();
-    store.grid.reset();
+    store.grid = PlanetGrid();
 }

@@ -25,14 +25,50 @@
 //
 // The integration covers the years of the precise ephemeris (1000 to
 // 3000). It is computed once per body and stored; it grows toward earlier
-// or later instants when they are asked for. Stored trajectories are never
+// or later instants when they are asked for, and keeps no more than a
+// window of years around them (SmallBodyLimits::keep_days), so a run that
+// goes on for millennia holds steady memory. Stored trajectories are never
 // changed once published, so any thread may read them.
+//
+// Bounds: an orbit that cannot be integrated sensibly — one that comes
+// within SMALL_BODY_NEAREST_SUN_AU of the Sun's centre, that goes round in
+// less than a day, or that is not (or stops being) bound to the Sun — and an
+// integration that reaches one of the limits (steps tried, time, states
+// stored) give no path: the body moves on its elements until the run ends,
+// and SmallBodyRefused says why. Every integration checks at each step
+// whether it was cancelled (CancelSmallBodies: the run ended, another
+// started, or the program ends) and then stops at once, keeping nothing.
 #pragma once
 
 #include "core/orbit.h"
 
+#include <QString>
+
+#include <cstddef>
 #include <memory>
 #include <vector>
+
+// Three radii of the Sun (AU): a perihelion closer than this is a sungrazer
+// whose path the model (point masses, no tides, no outgassing, no
+// relativity) cannot follow, and whose steps would shrink without end.
+constexpr double SMALL_BODY_NEAREST_SUN_AU = 3 * 0.00465047;
+
+struct SmallBodyLimits {
+    long max_steps = 20000000;        // steps tried by one integration request
+    double max_seconds = 60;          // time taken by one integration request
+    size_t max_nodes = 1000000;       // states stored for one body (56 bytes each)
+    double keep_days = 250 * 365.25;  // span of a stored path
+};
+// The limits every integration from now on keeps (for the tests).
+void SetSmallBodyLimits(const SmallBodyLimits &limits);
+SmallBodyLimits SmallBodyLimitsInUse();
+
+// Why a body has no precise path in this run.
+enum class SmallBodyRefusal { None, NearSun, ShortPeriod, Hyperbolic, Diverged, Steps, Time, Memory };
+// The reason in the words of the date line's note.
+QString SmallBodyRefusalText(SmallBodyRefusal why);
+// Whether the elements el were refused (and why) in this run.
+SmallBodyRefusal SmallBodyRefused(const OrbitElements &el);
 
 // One small body's integrated path: states in time order.
 class SmallBodyTrajectory {
@@ -62,8 +98,10 @@ bool OsculatingElements(const double pos[3], const double vel[3], double epoch_j
 
 // The stored trajectory for el, integrated or extended first so that it
 // covers from_tt to to_tt (as far as the years of the precise ephemeris
-// allow). May take a while; safe on any thread. nullptr when the elements'
-// epoch lies outside those years or the elements hold no orbit.
+// allow; a span longer than keep_days is cut to its last keep_days). May
+// take a while; safe on any thread. nullptr when the elements' epoch lies
+// outside those years, the elements hold no orbit, the body is refused or
+// the integration was cancelled.
 std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt,
                                                                   double to_tt);
 
@@ -79,6 +117,14 @@ void PrepareSmallBody(const OrbitElements &el, double from_tt, double to_tt);
 // Waits at most msecs until the background thread has nothing left to do
 // (false if it still has).
 bool WaitSmallBodiesIdle(int msecs);
+
+// Cancels every integration: the one under way stops at its next step and
+// publishes nothing, those asked for and not yet begun are dropped, and the
+// refusals of the run are forgotten. Returns at once.
+void CancelSmallBodies();
+
+// Bytes held by the stored paths and the planets' table.
+size_t SmallBodyStoredBytes();
 
 // Forgets every stored trajectory (after waiting for the background
 // thread): the next question integrates again.

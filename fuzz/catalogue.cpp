@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(ref.outcome == ReferenceCatalogue::Loaded);
     FUZZ_CHECK(ElementCatalogue.count == ref.records);
+    FUZZ_CHECK(LastCatalogueCut().cut == ref.cut);
     FUZZ_CHECK(CatalogueCount() == ref.records);
     FUZZ_CHECK(ElementCatalogue.name[0] == ref.scratch);
     for (int r = 0; r <= ref.records; ++r) {

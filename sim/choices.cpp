@@ -151,7 +151,7 @@ QString ApplyMainChoices(frmTrace *t)
 
     // The model (the command line's --precise ticks it whatever was kept),
     // the view switches, tilt and scale.
-    if (EphemerisInUse() != Ephemeris::Precise) SetBox(t->chkEphemeris, QStringLiteral("run/precise"));
+    if (RunModel::get().ephemeris() != Ephemeris::Precise) SetBox(t->chkEphemeris, QStringLiteral("run/precise"));
     SetBox(t->chkTrace, QStringLiteral("view/traces"));
     SetBox(t->chkP, QStringLiteral("view/names"));
     SetBox(t->chkShade, QStringLiteral("view/shading"));

@@ -84,7 +84,7 @@ void frmTrace::cmdStart_Click()
     lblDate0->setText(DateText(SimClock.date));
     model.setEphemeris(chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements);
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time) +
-                   EphemerisNote(model.ephemeris(), SimClock.start_jd));
+                   EphemerisNote(model.ephemeris(), SimClock.start_jd, model.shownSet()));
     if (model.ephemeris() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
 
     // 8. The planets' start anomalies; 9., 10. every body at its start
@@ -214,7 +214,7 @@ void frmTrace::ShowInstant()
            shown_time[3]);
     lblDate1->setText(DateText(shown_date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time) +
-                   EphemerisNote(RunModel::get().ephemeris(), SimClock.current_jd));
+                   EphemerisNote(RunModel::get().ephemeris(), SimClock.current_jd, RunModel::get().shownSet()));
     OrbitDrawMain();
 }
 

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/datafiles.h"
 #include "core/numfmt.h"
+#include "core/safetext.h"
 #include "core/run.h"
 #include "core/state.h"
 #include "core/sysreason.h"
@@ -150,6 +151,32 @@ bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &),
     return true;
 }
 
+// The catalogue name was read cut (its last line without a line end): the
+// records before that line are in use. The file as found is moved aside as
+// a damaged file is, and its whole lines take its name, so that nothing is
+// lost and the next start reads them without a word; a message box says so.
+void KeepCutCatalogueAside(const QString &name)
+{
+    const CatalogueCut cut = LastCatalogueCut();
+    QString text = CatalogueCutText(name, cut);
+    QString reason;
+    const QString aside = KeepDamagedAside(name, reason);
+    if (aside.isEmpty()) {
+        text += QStringLiteral("\r\n%1 を別の名前で残せませんでした。(%2)").arg(name, reason);
+    } else {
+        QFile in(WorkPath(aside));
+        QByteArray whole;
+        if (in.open(QIODevice::ReadOnly)) whole = in.read(qint64(cut.whole_bytes));
+        QString error;
+        if (whole.size() == qint64(cut.whole_bytes) && WriteFileAtomically(WorkPath(name), whole, reason) &&
+            ReadWatchedCatalogue(WorkPath(name), error))
+            text += QStringLiteral("\r\n切れていた元のファイルは %1 として残してあります。").arg(aside);
+        else
+            text += QStringLiteral("\r\n元のファイルは %1 に移しました。").arg(aside);
+    }
+    MsgBox(text, MB_INFORMATION, kInformation);
+}
+
 }  // namespace
 
 bool Start()
@@ -188,6 +215,7 @@ bool Start()
 
     // 10. The element catalogue.
     if (!LoadDataFile(QStringLiteral("ast_com.csv"), ReadWatchedCatalogue, error)) return StartFailed(error);
+    if (LastCatalogueCut().cut) KeepCutCatalogueAside(QStringLiteral("ast_com.csv"));
 
     // 11.
     ElementCatalogue.cursor = 1;
@@ -367,7 +395,8 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
     // readable.
     if (!latest_version.isEmpty() && latest_version != running)
         MsgBox(
-            QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + latest_version.left(kVersionTextMax) + QStringLiteral(")があります。"),
+            QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + ShownText(latest_version.left(kVersionTextMax)) +
+                QStringLiteral(")があります。"),
             MB_INFORMATION, kInformation);
 
     if (kind != 1 && kind != 2) return;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -11,6 +12,8 @@
 #include "core/approachcli.h"
 #include "core/cmdline.h"
 #include "testutil.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -141,6 +144,45 @@ TEST(ApproachesCommand, HelpDocumentsIt)
     const CommandLineResult r = ParseCommandLine({QStringLiteral("plavorix"), QStringLiteral("--help")});
     EXPECT_TRUE(r.out.contains(QStringLiteral("--approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU]")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("@catalogue")));
+}
+
+}  // namespace
+
+namespace {
+
+// What comes from outside reaches neither the terminal nor a spreadsheet
+// raw: a FIFO in the catalogue's place is named for what it is, control
+// characters in a name are written out on standard error and in the CSV,
+// and a name a spreadsheet would run gets a leading '.
+TEST(ApproachesCommand, OutsideTextIsShownSafely)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("ast_com.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QStringList pair = {"plavorix", "--approaches", "Earth,=evil\x1b[2J", "--from", "2026-01-01", "--to",
+                              "2028-12-31"};
+    QByteArray out;
+    QString err;
+    EXPECT_EQ(RunApproachesCommand(pair, {fifo}, out, err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("は通常のファイルではありません"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("見つかりません"))) << err.toStdString();
+
+    const QString file = dir.filePath(QStringLiteral("catalogue.csv"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\"k\",\"n\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+            "\"MBA\",\"=evil\x1b[2J\",2459800.5,1.13,0.22,10.8,178.9,304.3,0,0,1.458,1.76,100\r\n");
+    f.close();
+    ASSERT_EQ(RunApproachesCommand(pair, {file}, out, err), 0) << err.toStdString();
+    const QString csv = QString::fromUtf8(out);
+    EXPECT_TRUE(csv.contains(QStringLiteral("\n地球,'=evil\\x1B[2J,"))) << csv.left(300).toStdString();
+    EXPECT_EQ(RunApproachesCommand({"plavorix", "--approaches", "Earth,no\x07such", "--from", "2026-01-01", "--to",
+                                    "2028-12-31"},
+                                   {file}, out, err),
+              2);
+    EXPECT_TRUE(err.contains(QStringLiteral("no\\x07such"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QChar(7)));
+    EXPECT_FALSE(csv.contains(QChar(0x1b)));
 }
 
 }  // namespace

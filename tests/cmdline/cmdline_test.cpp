@@ -110,7 +110,8 @@ TEST(CommandLine, BadValuesExitWithStatusTwo)
 }
 
 // What the user typed is repeated in the message only in part when it is
-// long, and without characters that do not print.
+// long, and with its control characters written out (never raw to the
+// terminal).
 TEST(CommandLine, EchoOfABadValueIsCut)
 {
     const QString huge(100000, QLatin1Char('9'));
@@ -119,7 +120,8 @@ TEST(CommandLine, EchoOfABadValueIsCut)
         QString shown;
     } cases[] = {
         {{"--at", huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
-        {{"--at", "2023\n01"}, QStringLiteral("\"2023?01\"")},
+        {{"--at", "2023\n01"}, QStringLiteral("\"2023\\x0A01\"")},
+        {{"--at", "2023\x1b[2J\a01"}, QStringLiteral("\"2023\\x1B[2J\\x0701\"")},
         {{huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
         {{"--" + huge}, QString(40, QLatin1Char('9')) + QStringLiteral("…（全 100000 文字）")},
     };

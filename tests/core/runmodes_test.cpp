@@ -54,8 +54,8 @@ double Distance(const double a[3], const double b[3])
 double EarthMarsAu(double jd)
 {
     double e[3], m[3];
-    BodyPositionAt(3, jd, e);
-    BodyPositionAt(4, jd, m);
+    BodyPositionAt(RunModel::get().ephemeris(), 3, jd, e);
+    BodyPositionAt(RunModel::get().ephemeris(), 4, jd, m);
     return Distance(e, m);
 }
 
@@ -64,7 +64,7 @@ protected:
     void SetUp() override
     {
         PrepareModel();
-        SetEphemerisInUse(GetParam().model);
+        RunModel::get().setEphemeris(GetParam().model);
         clock_ = QDateTime(QDate(2021, 9, 4), QTime(7, 5, 0));
         SetClockSource([this] { return clock_; });
         RunModel &run = RunModel::get();
@@ -76,7 +76,7 @@ protected:
     void TearDown() override
     {
         SetClockSource({});
-        SetEphemerisInUse(Ephemeris::Elements);
+        RunModel::get().setEphemeris(Ephemeris::Elements);
         RunModel::get().resetPace();
         RunModel::get().end();
         SimClock.pause_set = 0;

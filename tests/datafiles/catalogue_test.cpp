@@ -197,6 +197,7 @@ TEST_F(Catalogue, UnusualLayoutsReadAsTheFieldReaderReadsThem)
             continue;
         }
         ASSERT_EQ(ElementCatalogue.count, ref.records);
+        EXPECT_EQ(LastCatalogueCut().cut, ref.cut);
         EXPECT_EQ(ElementCatalogue.name[0], ref.scratch);
         for (int r = 0; r <= ref.records; ++r) {
             if (r > 0) {
@@ -206,6 +207,60 @@ TEST_F(Catalogue, UnusualLayoutsReadAsTheFieldReaderReadsThem)
                 EXPECT_EQ(ElementCatalogue.values[c][size_t(r)], ref.values[size_t(r)][c]) << r << ' ' << c;
         }
     }
+}
+
+// A file cut while it was written ends without a line end after its last
+// record: wherever the cut falls in that line, the line is refused (a number
+// that lost digits would read as another number), the records before it
+// load, and the cut is noted with the last record loaded.
+TEST_F(Catalogue, ACutLastLineIsRefusedWhereverTheCutFalls)
+{
+    const QByteArray whole = QByteArray(kHeaders) + "a,\"1 Ceres\",1,2,3,4,5,6,7,8,9,10,11\r\n" +
+        EncodeCp932(QStringLiteral("a,\"ハレー彗星\",1,2,3,4,5,6,7,8,9,10,45.407693\r\n")) +
+        "a,\"3 Juno\",1,2,3,4,5,6,7,8,9,10,45.407693\r\n";
+    const qsizetype juno = whole.indexOf("a,\"3 Juno");
+    const struct {
+        const char *where;
+        qsizetype length;
+    } cuts[] = {
+        {"inside the first field", juno + 1},
+        {"inside a name", juno + 6},
+        {"right after a field separator", whole.lastIndexOf(',') + 1},
+        {"inside the last number", whole.size() - 5},
+        {"right before CR", whole.size() - 2},
+        {"between CR and LF", whole.size() - 1},
+    };
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.where);
+        const QByteArray bytes = whole.left(c.length);
+        for (size_t block : {size_t(7), size_t(1) << 16}) {
+            ResetState();
+            dir.write("ast_com.csv", bytes);
+            ASSERT_TRUE(ReadElementCatalogueInBlocks(dir.file("ast_com.csv"), block, ElementCatalogue, error))
+                << error.toStdString();
+            ASSERT_EQ(ElementCatalogue.count, 2);
+            EXPECT_EQ(ElementCatalogue.values[11][2], 45.407693);
+            EXPECT_EQ(ElementCatalogue.name[2], QStringLiteral("ハレー彗星"));
+            const CatalogueCut cut = LastCatalogueCut();
+            EXPECT_TRUE(cut.cut);
+            EXPECT_EQ(cut.records, 2);
+            EXPECT_EQ(cut.whole_bytes, uint64_t(juno));
+            EXPECT_EQ(CatalogueCutText("ast_com.csv", cut),
+                      QStringLiteral("ast_com.csv は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
+                                     "最後の行は読み込みませんでした。最後に読み込んだ天体は 2 件目の「ハレー彗星」です。"));
+        }
+    }
+    // Whole files, with CR LF or a lone LF, and the files the tools write,
+    // are never cut; a record cut in the first line leaves none.
+    const QByteArray lf = QByteArray(kHeaders) + "a,b,1,2,3,4,5,6,7,8,9,10,11\n";
+    for (const QByteArray &bytes : {whole, lf, lf + "  \r\n\x1a"}) {
+        ASSERT_TRUE(ReadElementCatalogueBytes(bytes, error));
+        EXPECT_FALSE(LastCatalogueCut().cut);
+    }
+    ASSERT_TRUE(ReadElementCatalogueBytes(QByteArray(kHeaders) + "a,b,1,2", error));
+    EXPECT_EQ(ElementCatalogue.count, 0);
+    EXPECT_TRUE(LastCatalogueCut().cut);
+    EXPECT_TRUE(CatalogueCutText("ast_com.csv", LastCatalogueCut()).endsWith(QStringLiteral("読み込めた天体はありません。")));
 }
 
 // Plain lines whose CR LF falls at every position of a 16-byte piece.

@@ -134,11 +134,16 @@ TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
     Type(w->txtTo, QStringLiteral("2060/12/31"));
     Type(w->txtWithin, QStringLiteral("0.2"));
     Click(w->cmdFind);
+    // The threshold edited while the search runs: the closing line still
+    // names the one searched.
+    Type(w->txtWithin, QStringLiteral("9.9"));
     ASSERT_TRUE(WaitForSearch(w));
     const int row = RowWith(w->grdResults, 1, QStringLiteral("433 Eros"));
     ASSERT_GE(row, 0);
     EXPECT_TRUE(w->grdResults->item(row, 2)->text().startsWith(QStringLiteral("2056-01-2")));
     EXPECT_TRUE(w->lblStatus->text().contains(QStringLiteral("件の最接近"))) << w->lblStatus->text().toStdString();
+    EXPECT_TRUE(w->lblStatus->text().contains(QStringLiteral("0.2 AU以内"))) << w->lblStatus->text().toStdString();
+    Type(w->txtWithin, QStringLiteral("0.2"));
 
     // Saved as the table saves: Shift_JIS, CR LF, quoted items.
     TempWorkDir work;

@@ -2,6 +2,8 @@
 // tool or a data file is missing or damaged.
 #include <gtest/gtest.h>
 
+#include "core/cataloguewatch.h"
+
 #include "core/calendar.h"
 #include "core/clock.h"
 #include "core/state.h"
@@ -315,6 +317,34 @@ TEST_F(StartTest, DamagedOrMissingDataFilesAreReplacedFromTheInstalledCopy)
     EXPECT_EQ(contents("ast_com.csv" + stamp), QByteArray("damaged once"));
     EXPECT_EQ(contents("ast_com.csv" + stamp + "-2"), QByteArray("damaged again"));
     SetInstalledDataFolder(QString());
+}
+
+// A catalogue cut while it was written (its last line without a line end)
+// starts with the records before that line; the file as found is kept aside
+// and its whole lines take its name, so the next start is silent.
+TEST_F(StartTest, ACutCatalogueIsKeptAsideAndItsWholeLinesLoad)
+{
+    QDir::setCurrent(dir.path());
+    const QByteArray cut = kCatalogue + "\"C\",\"3 Juno\",2.67,0.25,12.9,169.8,248.1,33.1,2459396.5,5.3,0,0,1";
+    dir.write("ast_com.csv", cut);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ElementCatalogue.count, 2);
+    ASSERT_EQ(RecordedMessages().size(), 1u);
+    const QString text = RecordedMessages()[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("ast_com.csv は途中で切れているようです"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("2 件目の「2 Pallas」"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("ast_com.csv.damaged-20210914115105 として残してあります。")))
+        << text.toStdString();
+    auto contents = [&](const QString &name) {
+        QFile f(dir.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    EXPECT_EQ(contents("ast_com.csv.damaged-20210914115105"), cut);
+    EXPECT_EQ(contents("ast_com.csv"), kCatalogue);
+    EXPECT_FALSE(CatalogueChangedOnDisk());
+    SetUp();
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(RecordedMessages().empty());
 }
 
 // A damaged file that cannot be moved aside is not replaced: the program

@@ -9,6 +9,9 @@
 #include "core/fieldio.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cmath>
 
 namespace {
@@ -163,6 +166,29 @@ TEST(SbdbConvert, NamesTheReaderWouldRefuseAreLeftOut)
     EXPECT_EQ(ElementCatalogue.name[1], QString::fromLatin1(longest));
 }
 
+// Names that would act on a terminal or a list, or that leave nothing to
+// find the body by, are refused and counted; a name a spreadsheet would take
+// for a formula is kept (the saved CSVs guard it).
+TEST(SbdbConvert, EmptyNamesAndNamesWithControlCharactersAreLeftOut)
+{
+    const QByteArray line = "\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n";
+    QByteArray ready = "\"kind\",\"name\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n";
+    for (const QByteArray &name : {QByteArray(""), QByteArray("  "), QByteArray("esc\x1b[2J"), QByteArray("bell\a"),
+                                   QByteArray("tab\there"), QByteArray("=1+1"), QByteArray("433 Eros")})
+        ready += "\"MBA\",\"" + name + line;
+    QByteArray out;
+    QString error, leftOut;
+    int records = 0;
+    ASSERT_TRUE(ConvertToCatalogue(ready, out, error, &records, &leftOut)) << error.toStdString();
+    EXPECT_EQ(records, 2);
+    EXPECT_EQ(leftOut,
+              "使えない天体 5 件を除きました（「天体名が空です。」2 件、"
+              "「天体名に制御文字が含まれています。」3 件）。");
+    ASSERT_TRUE(ReadElementCatalogueBytes(out, error)) << error.toStdString();
+    EXPECT_EQ(ElementCatalogue.name[1], "=1+1");
+    EXPECT_EQ(ElementCatalogue.name[2], "433 Eros");
+}
+
 TEST(SbdbConvert, NamesDropTheProvisionalDesignationOnlyWhenNamed)
 {
     const std::pair<const char *, const char *> cases[] = {
@@ -284,3 +310,49 @@ TEST(ShippedCatalogue, HoldsTheWellKnownBodies)
 }
 
 }  // namespace
+
+// Converted from a file as it is read, an answer gives the same catalogue
+// as converted whole, whatever the order of its members, and its errors
+// alike; nothing of a refused answer counts.
+TEST(SbdbConvert, AnAnswerConvertedAsItIsReadGivesTheSameCatalogue)
+{
+    TempWorkDir dir;
+    auto streamed = [&](const QByteArray &input, QByteArray &out, QString &error) {
+        dir.write("answer", input);
+        out.clear();
+        return ConvertFileToCatalogue(
+            dir.file("answer"),
+            [&](const QByteArray &b) {
+                out += b;
+                return true;
+            },
+            error);
+    };
+    for (const char *name : {"sbdb_asteroids.json", "sbdb_comets.json"}) {
+        SCOPED_TRACE(name);
+        const QByteArray json = Fixture(name);
+        QByteArray whole, piecewise;
+        QString error;
+        ASSERT_TRUE(ConvertToCatalogue(json, whole, error)) << error.toStdString();
+        ASSERT_TRUE(streamed(json, piecewise, error)) << error.toStdString();
+        EXPECT_EQ(piecewise, whole);
+        // "data" before "fields", blanks between the tokens.
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        const QByteArray reordered = "{ \"data\" :\n" + QJsonDocument(o.value("data").toArray()).toJson() +
+            " , \"count\": \"" + QByteArray::number(o.value("data").toArray().size()) +
+            "\", \"fields\":" + QJsonDocument(o.value("fields").toArray()).toJson(QJsonDocument::Compact) + "}";
+        ASSERT_TRUE(streamed(reordered, piecewise, error)) << error.toStdString();
+        EXPECT_EQ(piecewise, whole);
+    }
+    const QByteArray good = Fixture("sbdb_comets.json");
+    QByteArray miscounted = good;
+    miscounted.replace("\"count\":", "\"count\":1");
+    for (const QByteArray &bad : {good.left(good.size() - 40), miscounted, QByteArray("{\"fields\":[\"full_name\"]}"),
+                                  QByteArray("{\"data\":[[\"x\"]],\"fields\":[\"full_name\"]}"), QByteArray("{")}) {
+        SCOPED_TRACE(bad.left(60).toStdString());
+        QByteArray out;
+        QString error;
+        EXPECT_FALSE(streamed(bad, out, error));
+        EXPECT_TRUE(error.startsWith("軌道要素データ")) << error.toStdString();
+    }
+}

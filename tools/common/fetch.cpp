@@ -369,23 +369,19 @@ bool FetchUpdateInfo(const QString &address, const QString &outPath, QString &er
     return true;
 }
 
-bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QString &error, int *records)
-{
-    const QDir dir(folder);
-    RemoveStaleCatalogueTemporaries(dir);
-    const QString target = dir.filePath(kCatalogueName);
+namespace {
 
-    // 1. The whole new catalogue into a file of its own, flushed to the disk.
+// Steps 2 to 4 of installing the new catalogue, written whole and flushed
+// into temp (size bytes): read back, the old one kept, the new one renamed
+// into place. temp is gone afterwards whatever happens.
+bool InstallWrittenCatalogue(const QString &folder, const QString &temp, qint64 size, QString &error, int *records)
+{
+    const QString target = QDir(folder).filePath(kCatalogueName);
     QString reason;
-    const QString temp = WriteTemporaryFile(target, catalogue, reason);
-    if (temp.isEmpty()) {
-        error = QStringLiteral("新しい %1 を書き込めません。(%2)").arg(Native(target), reason);
-        return false;
-    }
     // 2. It must read back completely with the program's reader before it
     // may replace the one in use.
     QString readError;
-    if (QFileInfo(temp).size() != catalogue.size() || !ReadElementCatalogue(temp, readError)) {
+    if (QFileInfo(temp).size() != size || !ReadElementCatalogue(temp, readError) || LastCatalogueCut().cut) {
         QFile::remove(temp);
         error = QStringLiteral("変換した軌道要素データを読み直せません。") + readError;
         return false;
@@ -406,6 +402,24 @@ bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QStrin
     return true;
 }
 
+}  // namespace
+
+bool InstallCatalogue(const QString &folder, const QByteArray &catalogue, QString &error, int *records)
+{
+    const QDir dir(folder);
+    RemoveStaleCatalogueTemporaries(dir);
+    const QString target = dir.filePath(kCatalogueName);
+
+    // 1. The whole new catalogue into a file of its own, flushed to the disk.
+    QString reason;
+    const QString temp = WriteTemporaryFile(target, catalogue, reason);
+    if (temp.isEmpty()) {
+        error = QStringLiteral("新しい %1 を書き込めません。(%2)").arg(Native(target), reason);
+        return false;
+    }
+    return InstallWrittenCatalogue(folder, temp, catalogue.size(), error, records);
+}
+
 bool FetchElements(const QString &address, const QString &folder, QString &error, int *records, int timeoutMs,
                    QString *leftOut)
 {
@@ -413,27 +427,46 @@ bool FetchElements(const QString &address, const QString &folder, QString &error
     RemoveStaleCatalogueTemporaries(QDir(folder));
     // The answer goes to a file as it arrives, so an answer that never ends
     // fills neither the memory nor, past the limit, the disk.
-    const QString download =
-        QDir(folder).filePath(kCatalogueName) + QStringLiteral(".part-%1-download").arg(qint64(::getpid()));
+    const QString target = QDir(folder).filePath(kCatalogueName);
+    const QString download = target + QStringLiteral(".part-%1-download").arg(qint64(::getpid()));
     QFile::remove(download);
     if (!FetchToFile(address, download, error, timeoutMs, ELEMENT_DATA_MAX_BYTES)) return false;
-    QByteArray fetched;
-    {
-        QFile in(download);
-        if (!in.open(QIODevice::ReadOnly) || (fetched = in.readAll()).size() != in.size()) {
-            error =
-                QStringLiteral("%1 を読めません。(%2)").arg(Native(download), SystemReasonText(errno ? errno : EIO));
-            in.close();
-            QFile::remove(download);
-            return false;
-        }
+    // 1. Converted as it is read, straight into the new catalogue's own
+    // file: memory holds a piece of the answer and one body at a time.
+    QString reason;
+    const QString temp = WriteTemporaryFile(target, QByteArray(), reason);
+    if (temp.isEmpty()) {
+        QFile::remove(download);
+        error = QStringLiteral("新しい %1 を書き込めません。(%2)").arg(Native(target), reason);
+        return false;
     }
-    QFile::remove(download);
-    QByteArray catalogue;
+    QFile out(temp);
+    qint64 written = 0;
+    bool writeOk = out.open(QIODevice::WriteOnly | QIODevice::Append);
+    const auto put = [&](const QByteArray &bytes) {
+        writeOk = writeOk && out.write(bytes) == bytes.size();
+        written += bytes.size();
+        return writeOk;
+    };
     int count = 0;
-    if (!ConvertToCatalogue(fetched, catalogue, error, &count, leftOut)) return false;
-    fetched.clear();
-    return InstallCatalogue(folder, catalogue, error, records);
+    const bool converted = writeOk && ConvertFileToCatalogue(download, put, error, &count, leftOut);
+    QFile::remove(download);
+    if (writeOk && out.isOpen()) {
+        writeOk = out.flush();
+        int r;
+        do r = ::fsync(out.handle());
+        while (r != 0 && errno == EINTR);
+        writeOk = writeOk && (r == 0 || errno == EINVAL || errno == EROFS);
+        if (!writeOk) reason = SystemReasonText(errno);
+    }
+    if (!writeOk && reason.isEmpty()) reason = out.errorString();
+    out.close();
+    if (!converted || !writeOk) {
+        QFile::remove(temp);
+        if (!writeOk) error = QStringLiteral("新しい %1 を書き込めません。(%2)").arg(Native(target), reason);
+        return false;
+    }
+    return InstallWrittenCatalogue(folder, temp, written, error, records);
 }
 
 bool RestartProgram(const QString &program, const QString &programFolder, const QString &workFolder, QString &error,

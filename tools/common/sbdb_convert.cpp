@@ -3,7 +3,10 @@
 #include "core/datafiles.h"
 #include "core/elements.h"
 #include "core/fieldio.h"
+#include "core/safetext.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,6 +19,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -42,11 +47,15 @@ QString Quoted(QString text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
-// Why the catalogue reader would refuse name as a body's name (it holds a
-// NUL or is longer than the reader takes), or an empty text.
+// Why name cannot be a body's name, or an empty text: the catalogue reader
+// would refuse it (it holds a NUL or is longer than the reader takes), it
+// is empty (nothing to find it by; an undecodable byte leaves nothing), or
+// it holds control characters, which would act on a terminal or a list.
 QString NameRefusal(const QString &name)
 {
     if (name.contains(QChar(0))) return QStringLiteral("天体名に NUL 文字が含まれています。");
+    if (name.trimmed().isEmpty()) return QStringLiteral("天体名が空です。");
+    if (HoldsControlCharacters(name)) return QStringLiteral("天体名に制御文字が含まれています。");
     if (size_t(EncodeCp932(name).size()) > CATALOGUE_NAME_MAX_BYTES)
         return QStringLiteral("天体名が長すぎます（%1 バイトまで）。").arg(CATALOGUE_NAME_MAX_BYTES);
     return {};
@@ -220,6 +229,184 @@ QString PerihelionDateText(double jd)
         .arg(fraction, 5, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// Where the fields of an SBDB answer are (-1 for absent).
+struct SbdbColumns {
+    int cName = -1, cEpochJd = -1, cEpochMjd = -1, cE = -1, cA = -1, cQ = -1, cI = -1, cOm = -1, cW = -1,
+        cMa = -1, cTp = -1, cPerY = -1, cPerD = -1, cClass = -1;
+};
+
+// The columns of fields; false with the message when a needed one is missing.
+bool FindSbdbColumns(const QJsonArray &fields, SbdbColumns &c, QString &error)
+{
+    auto column = [&](std::initializer_list<const char *> names) {
+        for (const char *n : names)
+            for (int i = 0; i < fields.size(); ++i)
+                if (fields[i].toString() == QLatin1String(n)) return i;
+        return -1;
+    };
+    c.cName = column({"full_name"});
+    c.cEpochJd = column({"epoch"});
+    c.cEpochMjd = column({"epoch.mjd", "epoch_mjd"});
+    c.cE = column({"e"});
+    c.cA = column({"a"});
+    c.cQ = column({"q"});
+    c.cI = column({"i"});
+    c.cOm = column({"om"});
+    c.cW = column({"w"});
+    c.cMa = column({"ma"});
+    c.cTp = column({"tp"});
+    c.cPerY = column({"per.y", "per_y"});
+    c.cPerD = column({"per"});
+    c.cClass = column({"class"});
+
+    QString missing;
+    if (c.cName < 0)
+        missing = QStringLiteral("full_name");
+    else if (c.cEpochJd < 0 && c.cEpochMjd < 0)
+        missing = QStringLiteral("epoch");
+    else if (c.cE < 0)
+        missing = QStringLiteral("e");
+    else if (c.cI < 0)
+        missing = QStringLiteral("i");
+    else if (c.cOm < 0)
+        missing = QStringLiteral("om");
+    else if (c.cW < 0)
+        missing = QStringLiteral("w");
+    else if (c.cA < 0 && c.cQ < 0)
+        missing = QStringLiteral("a");
+    else if (c.cMa < 0 && c.cTp < 0)
+        missing = QStringLiteral("ma");
+    if (!missing.isEmpty()) {
+        error = QStringLiteral("軌道要素データ (JSON) に必要な項目 \"%1\" がありません。").arg(missing);
+        return false;
+    }
+
+    return true;
+}
+
+// One row r of the answer's data into result: a catalogue line, a body
+// left out (skipped or refused), or false with the message.
+bool SbdbRow(const QJsonArray &fields, const SbdbColumns &c, const QJsonValue &rowValue, int r, bool skipIncomplete,
+             SbdbRecords &result, QString &error)
+{
+    const QJsonArray row = rowValue.toArray();
+    if (!rowValue.isArray() || row.size() != fields.size()) {
+        error = QStringLiteral(
+                    "軌道要素データ (JSON) の %1 件目の項目数が \"fields\" と"
+                    "一致しません。")
+                    .arg(r + 1);
+        return false;
+    }
+    const QJsonValue nameValue = row[c.cName];
+    if (!nameValue.isString() || nameValue.toString().trimmed().isEmpty()) {
+        error = QStringLiteral(
+                    "軌道要素データ (JSON) の %1 件目の名前 \"full_name\" が"
+                    "空です。")
+                    .arg(r + 1);
+        return false;
+    }
+    const QString name = CatalogueName(nameValue.toString());
+
+    // A missing value in a required field: an error, or the body is left
+    // out when that is allowed.
+    QString bad;
+    bool nonNumeric = false;
+    auto need = [&](int c) -> double {
+        if (!bad.isEmpty()) return 0;
+        const auto v = NumberOf(row[c]);
+        if (!v) {
+            bad = fields[c].toString();
+            nonNumeric = !row[c].isNull();
+            return 0;
+        }
+        return *v;
+    };
+    auto maybe = [&](int c) -> std::optional<double> { return c >= 0 ? NumberOf(row[c]) : std::nullopt; };
+
+    double epoch;  // Julian Day
+    if (const auto jd = maybe(c.cEpochJd))
+        epoch = *jd;
+    else if (c.cEpochMjd >= 0)
+        epoch = need(c.cEpochMjd) + kMjdOffset;
+    else
+        epoch = need(c.cEpochJd);
+    const double e = need(c.cE);
+    const double i = need(c.cI);
+    const double om = need(c.cOm);
+    const double w = need(c.cW);
+    std::optional<double> a = maybe(c.cA);
+    std::optional<double> q = maybe(c.cQ);
+    if (!a && !q) need(c.cQ >= 0 ? c.cQ : c.cA);
+    const std::optional<double> ma = maybe(c.cMa);
+    const std::optional<double> tp = maybe(c.cTp);
+    const bool comet = tp && (!ma || IsCometDesignation(name));
+    if (!comet && !ma) need(c.cMa >= 0 ? c.cMa : c.cTp);
+
+    if (!bad.isEmpty() && (nonNumeric || !skipIncomplete)) {
+        error = nonNumeric ? QStringLiteral(
+                                 "軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
+                                 "数値ではありません。")
+                           : QStringLiteral(
+                                 "軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
+                                 "空 (null) です。");
+        error = error.arg(r + 1).arg(name, bad);
+        return false;
+    }
+    if (bad.isEmpty() && comet && !PerihelionInRange(*tp)) {
+        error = QStringLiteral(
+                    "軌道要素データ (JSON) の %1 件目 (%2) の近日点通過時刻 \"tp\" が"
+                    "範囲外です。")
+                    .arg(r + 1)
+                    .arg(name);
+        return false;
+    }
+    if (!bad.isEmpty()) {
+        result.skipped << QStringLiteral("%1 (%2 なし)").arg(name, bad);
+        return true;
+    }
+
+    const bool closed = e < 1;
+    double semiMajor = 0, period = 0, meanAnomaly = 0, perihelion = 0;
+    if (closed) {
+        semiMajor = a ? *a : *q / (1 - e);
+        const auto perY = maybe(c.cPerY);
+        const auto perD = maybe(c.cPerD);
+        period = perY ? *perY : perD ? *perD / kDaysPerYear : std::pow(semiMajor, 1.5);
+    }
+    perihelion = q ? *q : semiMajor * (1 - e);
+    if (comet) {
+        meanAnomaly = closed && period > 0 ? Reduce360(360.0 / (period * kDaysPerYear) * (epoch - *tp)) : 0;
+    } else {
+        meanAnomaly = *ma;
+    }
+    QString kind;
+    if (c.cClass >= 0 && row[c.cClass].isString()) kind = row[c.cClass].toString().trimmed();
+    if (kind.isEmpty()) kind = comet ? QStringLiteral("comet") : QStringLiteral("asteroid");
+
+    const QString timeField = comet ? PerihelionDateText(*tp) : QStringLiteral("0");
+    // The values as the catalogue reader will read them back (Num keeps
+    // every digit), through the checks of the element editor.
+    const std::array<double, 12> values = {0, epoch,     perihelion, e,          i, w, om, timeField.toDouble(),
+                                           0, semiMajor, period,     meanAnomaly};
+    if (const QString refusal = NameRefusal(name); !refusal.isEmpty()) {
+        ++result.refused[refusal];
+        return true;
+    }
+    if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
+        ++result.refused[refusal];
+        return true;
+    }
+    result.lines << (QStringList{Quoted(kind), Quoted(name), Num(epoch), Num(perihelion), Num(e), Num(i), Num(w),
+                                 Num(om), timeField, QStringLiteral("0"), Num(semiMajor), Num(period),
+                                 Num(meanAnomaly)})
+                        .join(QLatin1Char(','));
+    return true;
+}
+
+}  // namespace
+
 bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, bool skipIncomplete)
 {
     QJsonParseError parseError;
@@ -252,163 +439,11 @@ bool SbdbToRecords(const QByteArray &json, SbdbRecords &out, QString &error, boo
         }
     }
 
-    auto column = [&](std::initializer_list<const char *> names) {
-        for (const char *n : names)
-            for (int i = 0; i < fields.size(); ++i)
-                if (fields[i].toString() == QLatin1String(n)) return i;
-        return -1;
-    };
-    const int cName = column({"full_name"});
-    const int cEpochJd = column({"epoch"});
-    const int cEpochMjd = column({"epoch.mjd", "epoch_mjd"});
-    const int cE = column({"e"});
-    const int cA = column({"a"});
-    const int cQ = column({"q"});
-    const int cI = column({"i"});
-    const int cOm = column({"om"});
-    const int cW = column({"w"});
-    const int cMa = column({"ma"});
-    const int cTp = column({"tp"});
-    const int cPerY = column({"per.y", "per_y"});
-    const int cPerD = column({"per"});
-    const int cClass = column({"class"});
-
-    QString missing;
-    if (cName < 0)
-        missing = QStringLiteral("full_name");
-    else if (cEpochJd < 0 && cEpochMjd < 0)
-        missing = QStringLiteral("epoch");
-    else if (cE < 0)
-        missing = QStringLiteral("e");
-    else if (cI < 0)
-        missing = QStringLiteral("i");
-    else if (cOm < 0)
-        missing = QStringLiteral("om");
-    else if (cW < 0)
-        missing = QStringLiteral("w");
-    else if (cA < 0 && cQ < 0)
-        missing = QStringLiteral("a");
-    else if (cMa < 0 && cTp < 0)
-        missing = QStringLiteral("ma");
-    if (!missing.isEmpty()) {
-        error = QStringLiteral("軌道要素データ (JSON) に必要な項目 \"%1\" がありません。").arg(missing);
-        return false;
-    }
-
+    SbdbColumns c;
+    if (!FindSbdbColumns(fields, c, error)) return false;
     SbdbRecords result;
-    for (int r = 0; r < data.size(); ++r) {
-        const QJsonArray row = data[r].toArray();
-        if (!data[r].isArray() || row.size() != fields.size()) {
-            error = QStringLiteral(
-                        "軌道要素データ (JSON) の %1 件目の項目数が \"fields\" と"
-                        "一致しません。")
-                        .arg(r + 1);
-            return false;
-        }
-        const QJsonValue nameValue = row[cName];
-        if (!nameValue.isString() || nameValue.toString().trimmed().isEmpty()) {
-            error = QStringLiteral(
-                        "軌道要素データ (JSON) の %1 件目の名前 \"full_name\" が"
-                        "空です。")
-                        .arg(r + 1);
-            return false;
-        }
-        const QString name = CatalogueName(nameValue.toString());
-
-        // A missing value in a required field: an error, or the body is left
-        // out when that is allowed.
-        QString bad;
-        bool nonNumeric = false;
-        auto need = [&](int c) -> double {
-            if (!bad.isEmpty()) return 0;
-            const auto v = NumberOf(row[c]);
-            if (!v) {
-                bad = fields[c].toString();
-                nonNumeric = !row[c].isNull();
-                return 0;
-            }
-            return *v;
-        };
-        auto maybe = [&](int c) -> std::optional<double> { return c >= 0 ? NumberOf(row[c]) : std::nullopt; };
-
-        double epoch;  // Julian Day
-        if (const auto jd = maybe(cEpochJd))
-            epoch = *jd;
-        else if (cEpochMjd >= 0)
-            epoch = need(cEpochMjd) + kMjdOffset;
-        else
-            epoch = need(cEpochJd);
-        const double e = need(cE);
-        const double i = need(cI);
-        const double om = need(cOm);
-        const double w = need(cW);
-        std::optional<double> a = maybe(cA);
-        std::optional<double> q = maybe(cQ);
-        if (!a && !q) need(cQ >= 0 ? cQ : cA);
-        const std::optional<double> ma = maybe(cMa);
-        const std::optional<double> tp = maybe(cTp);
-        const bool comet = tp && (!ma || IsCometDesignation(name));
-        if (!comet && !ma) need(cMa >= 0 ? cMa : cTp);
-
-        if (!bad.isEmpty() && (nonNumeric || !skipIncomplete)) {
-            error = nonNumeric ? QStringLiteral(
-                                     "軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
-                                     "数値ではありません。")
-                               : QStringLiteral(
-                                     "軌道要素データ (JSON) の %1 件目 (%2) の項目 \"%3\" が"
-                                     "空 (null) です。");
-            error = error.arg(r + 1).arg(name, bad);
-            return false;
-        }
-        if (bad.isEmpty() && comet && !PerihelionInRange(*tp)) {
-            error = QStringLiteral(
-                        "軌道要素データ (JSON) の %1 件目 (%2) の近日点通過時刻 \"tp\" が"
-                        "範囲外です。")
-                        .arg(r + 1)
-                        .arg(name);
-            return false;
-        }
-        if (!bad.isEmpty()) {
-            result.skipped << QStringLiteral("%1 (%2 なし)").arg(name, bad);
-            continue;
-        }
-
-        const bool closed = e < 1;
-        double semiMajor = 0, period = 0, meanAnomaly = 0, perihelion = 0;
-        if (closed) {
-            semiMajor = a ? *a : *q / (1 - e);
-            const auto perY = maybe(cPerY);
-            const auto perD = maybe(cPerD);
-            period = perY ? *perY : perD ? *perD / kDaysPerYear : std::pow(semiMajor, 1.5);
-        }
-        perihelion = q ? *q : semiMajor * (1 - e);
-        if (comet) {
-            meanAnomaly = closed && period > 0 ? Reduce360(360.0 / (period * kDaysPerYear) * (epoch - *tp)) : 0;
-        } else {
-            meanAnomaly = *ma;
-        }
-        QString kind;
-        if (cClass >= 0 && row[cClass].isString()) kind = row[cClass].toString().trimmed();
-        if (kind.isEmpty()) kind = comet ? QStringLiteral("comet") : QStringLiteral("asteroid");
-
-        const QString timeField = comet ? PerihelionDateText(*tp) : QStringLiteral("0");
-        // The values as the catalogue reader will read them back (Num keeps
-        // every digit), through the checks of the element editor.
-        const std::array<double, 12> values = {0, epoch,     perihelion, e,          i, w, om, timeField.toDouble(),
-                                               0, semiMajor, period,     meanAnomaly};
-        if (const QString refusal = NameRefusal(name); !refusal.isEmpty()) {
-            ++result.refused[refusal];
-            continue;
-        }
-        if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
-            ++result.refused[refusal];
-            continue;
-        }
-        result.lines << (QStringList{Quoted(kind), Quoted(name), Num(epoch), Num(perihelion), Num(e), Num(i), Num(w),
-                                     Num(om), timeField, QStringLiteral("0"), Num(semiMajor), Num(period),
-                                     Num(meanAnomaly)})
-                            .join(QLatin1Char(','));
-    }
+    for (int r = 0; r < data.size(); ++r)
+        if (!SbdbRow(fields, c, data[r], r, skipIncomplete, result, error)) return false;
     out.lines += result.lines;
     out.skipped += result.skipped;
     for (auto it = result.refused.cbegin(); it != result.refused.cend(); ++it) out.refused[it.key()] += it.value();
@@ -466,6 +501,257 @@ bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString 
     }
     catalogue = headers.isEmpty() ? CatalogueBytes(converted.lines) : CatalogueFileBytes(headers, converted.lines);
     if (records) *records = int(converted.lines.size());
+    if (leftOut) *leftOut = summary;
+    return true;
+}
+
+namespace {
+
+// A file read forward in pieces, a byte at a time, for the answer's JSON.
+class ByteStream {
+public:
+    explicit ByteStream(QFile &file) : m_file(file) {}
+    int peek()
+    {
+        if (m_pos >= m_buf.size() && !fill()) return -1;
+        return static_cast<unsigned char>(m_buf[m_pos]);
+    }
+    int get()
+    {
+        const int c = peek();
+        if (c >= 0) ++m_pos;
+        return c;
+    }
+    qint64 offset() const { return m_base + m_pos; }
+    bool seek(qint64 offset)
+    {
+        m_buf.clear();
+        m_pos = 0;
+        m_base = offset;
+        return m_file.seek(offset);
+    }
+    void skipBlanks()
+    {
+        for (int c = peek(); c == ' ' || c == '\t' || c == '\r' || c == '\n'; c = peek()) ++m_pos;
+    }
+    // One whole JSON value from here (blanks before it skipped): its bytes
+    // appended to raw when raw is given, else only passed over. False when
+    // the data end inside it, or it is longer than limit bytes.
+    bool value(QByteArray *raw, qint64 limit)
+    {
+        skipBlanks();
+        qint64 taken = 0;
+        auto take = [&](int c) {
+            if (raw) raw->append(char(c));
+            return ++taken <= limit;
+        };
+        int depth = 0;
+        bool inString = false, escaped = false;
+        for (;;) {
+            const int c = peek();
+            if (c < 0) return false;
+            if (inString) {
+                ++m_pos;
+                if (!take(c)) return false;
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"') {
+                    inString = false;
+                    if (depth == 0) return true;
+                }
+                continue;
+            }
+            if (depth == 0 && taken > 0 && (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\r' ||
+                                             c == '\n'))
+                return true;  // the end of a number or a literal
+            ++m_pos;
+            if (!take(c)) return false;
+            if (c == '"') {
+                inString = true;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if (c == ']' || c == '}') {
+                if (--depth < 0) return false;
+                if (depth == 0) return true;
+            }
+        }
+    }
+
+private:
+    bool fill()
+    {
+        m_base += m_buf.size();
+        m_buf = m_file.read(qint64(1) << 20);
+        m_pos = 0;
+        return !m_buf.isEmpty();
+    }
+    QFile &m_file;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    qint64 m_base = 0;
+};
+
+// A JSON value's bytes as a value (wrapped in an array so that any value
+// parses); false when they are no JSON.
+bool ParseValue(const QByteArray &raw, QJsonValue &out)
+{
+    QJsonParseError e;
+    const QJsonDocument doc = QJsonDocument::fromJson('[' + raw + ']', &e);
+    if (e.error != QJsonParseError::NoError || !doc.isArray() || doc.array().size() != 1) return false;
+    out = doc.array().at(0);
+    return true;
+}
+
+QString BrokenJson(qint64 offset)
+{
+    return QStringLiteral("軌道要素データ (JSON) が壊れています（位置 %1：JSON の形式ではありません）。").arg(offset);
+}
+
+// The SBDB answer in the file, converted row by row: the top-level object's
+// members other than "data" are read first (one pass, passing "data" over),
+// then the rows of "data", each parsed alone and its line handed to put.
+bool StreamSbdb(ByteStream &in, const std::function<bool(const QString &)> &put, SbdbRecords &leftOut, int &lines,
+                QString &error)
+{
+    constexpr qint64 kMemberLimit = qint64(16) << 20;  // "fields", "count", a key
+    constexpr qint64 kRowLimit = qint64(1) << 20;
+    in.skipBlanks();
+    if (in.get() != '{') {
+        error = QStringLiteral("軌道要素データ (JSON) の形式が不明です。");
+        return false;
+    }
+    QJsonValue fields, count;
+    qint64 dataAt = -1;
+    for (;;) {
+        in.skipBlanks();
+        if (in.peek() == '}') break;
+        QByteArray raw;
+        QJsonValue key;
+        if (in.peek() != '"' || !in.value(&raw, kMemberLimit) || !ParseValue(raw, key)) {
+            error = BrokenJson(in.offset());
+            return false;
+        }
+        in.skipBlanks();
+        if (in.get() != ':') {
+            error = BrokenJson(in.offset());
+            return false;
+        }
+        in.skipBlanks();
+        const QString name = key.toString();
+        bool ok;
+        if (name == QLatin1String("data")) {
+            dataAt = in.offset();
+            ok = in.value(nullptr, std::numeric_limits<qint64>::max());
+        } else if (name == QLatin1String("fields") || name == QLatin1String("count")) {
+            raw.clear();
+            QJsonValue v;
+            ok = in.value(&raw, kMemberLimit) && ParseValue(raw, v);
+            (name == QLatin1String("fields") ? fields : count) = v;
+        } else {
+            ok = in.value(nullptr, std::numeric_limits<qint64>::max());
+        }
+        in.skipBlanks();
+        const int c = in.get();
+        if (!ok || (c != ',' && c != '}')) {
+            error = BrokenJson(in.offset());
+            return false;
+        }
+        if (c == '}') break;
+    }
+    if (!fields.isArray() || dataAt < 0 || !in.seek(dataAt) || in.peek() != '[') {
+        error = QStringLiteral("軌道要素データ (JSON) に \"fields\" または \"data\" がありません。");
+        return false;
+    }
+    const QJsonArray fieldList = fields.toArray();
+    SbdbColumns columns;
+    if (!FindSbdbColumns(fieldList, columns, error)) return false;
+    in.get();  // '['
+    int rows = 0;
+    for (;;) {
+        in.skipBlanks();
+        if (in.peek() == ']') break;
+        QByteArray raw;
+        QJsonValue row;
+        if (!in.value(&raw, kRowLimit) || !ParseValue(raw, row)) {
+            error = BrokenJson(in.offset());
+            return false;
+        }
+        SbdbRecords one;
+        if (!SbdbRow(fieldList, columns, row, rows, false, one, error)) return false;
+        for (const QString &line : std::as_const(one.lines)) {
+            if (!put(line)) return false;
+            ++lines;
+        }
+        for (auto it = one.refused.cbegin(); it != one.refused.cend(); ++it) leftOut.refused[it.key()] += it.value();
+        ++rows;
+        in.skipBlanks();
+        const int c = in.peek();
+        if (c == ',') {
+            in.get();
+        } else if (c != ']') {
+            error = BrokenJson(in.offset());
+            return false;
+        }
+    }
+    if (!count.isUndefined()) {
+        const auto n = NumberOf(count);
+        if (!n || *n != rows) {
+            error = QStringLiteral(
+                        "軌道要素データ (JSON) の件数 (count) と実際の件数 (%1) が"
+                        "一致しません。")
+                        .arg(rows);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ConvertFileToCatalogue(const QString &path, const std::function<bool(const QByteArray &)> &put, QString &error,
+                            int *records, QString *leftOut)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = QStringLiteral("%1 を読めません。(%2)").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    // What the data begin with, after a byte order mark and blanks.
+    const QByteArray head = file.peek(4096);
+    qsizetype p = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
+    if (p >= head.size() || head[p] != '{') {
+        // A ready catalogue (or no usable data) is at most a catalogue's
+        // size: converted whole.
+        const QByteArray input = file.readAll();
+        QByteArray catalogue;
+        if (!ConvertToCatalogue(input, catalogue, error, records, leftOut)) return false;
+        return put(catalogue);
+    }
+    ByteStream in(file);
+    in.seek(p);
+    const QByteArray headers = CatalogueBytes({});
+    if (!put(headers)) return false;
+    SbdbRecords left;
+    int lines = 0;
+    bool writeFailed = false;
+    auto putLine = [&](const QString &line) {
+        if (put(EncodeCp932(line + QStringLiteral("\r\n")))) return true;
+        writeFailed = true;
+        return false;
+    };
+    if (!StreamSbdb(in, putLine, left, lines, error)) {
+        if (writeFailed) error.clear();
+        return false;
+    }
+    const QString summary = LeftOutSummary(left);
+    if (lines == 0) {
+        error = QStringLiteral("軌道要素データに使える天体が 1 件もありません。") + summary;
+        return false;
+    }
+    if (records) *records = lines;
     if (leftOut) *leftOut = summary;
     return true;
 }

@@ -18,6 +18,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 struct SbdbRecords {
     QStringList lines;    // catalogue lines without line ends
     QStringList skipped;  // bodies left out for missing values (only when allowed)
@@ -53,6 +55,15 @@ QByteArray CatalogueBytes(const QStringList &lines);
 // body remains.
 bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString &error, int *records = nullptr,
                         QString *leftOut = nullptr);
+
+// The same for the fetched data in the file at path, without holding them
+// in memory: an SBDB answer is read in pieces, a row at a time, and each
+// catalogue line is handed to put as it is made (the headers first); a
+// ready catalogue, at most a catalogue's size, is converted whole. False
+// with the message (empty when put refused) for anything ConvertToCatalogue
+// refuses; what put received is then no catalogue.
+bool ConvertFileToCatalogue(const QString &path, const std::function<bool(const QByteArray &)> &put, QString &error,
+                            int *records = nullptr, QString *leftOut = nullptr);
 
 // Helpers, exposed for the tests.
 // The catalogue name of a body from its SBDB full_name: the designation and

@@ -10,6 +10,7 @@
 // Then, in either case, it starts <program> again: a bare file name of a
 // program in ELEMFETCH's own folder, started detached in the current folder,
 // without a shell.
+#include "core/safetext.h"
 #include "tools/common/fetch.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,7 @@ int main(int argc, char **argv)
                      "軌道要素データの取得先 (PLAVORIA_ELEMENTS_URL) が設定されていません。");
         status = 1;
     } else if (!FetchElements(address, QDir::currentPath(), error, &records, FETCH_TIMEOUT_MS, &leftOut)) {
-        std::fprintf(stderr, "ELEMFETCH: %s\n", error.toUtf8().constData());
+        std::fprintf(stderr, "ELEMFETCH: %s\n", ShownText(error).toUtf8().constData());
         std::fprintf(stderr, "ELEMFETCH: %s\n", "ast_com.csv は更新していません。");
         status = 1;
     } else {
@@ -43,7 +44,7 @@ int main(int argc, char **argv)
         if (!leftOut.isEmpty()) std::printf("ELEMFETCH: %s\n", leftOut.toUtf8().constData());
     }
     if (!RestartProgram(args[1], QCoreApplication::applicationDirPath(), QDir::currentPath(), error)) {
-        std::fprintf(stderr, "ELEMFETCH: %s\n", error.toUtf8().constData());
+        std::fprintf(stderr, "ELEMFETCH: %s\n", ShownText(error).toUtf8().constData());
         status = 1;
     }
     return status;

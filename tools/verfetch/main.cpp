@@ -4,6 +4,7 @@
 // writes it to <outfile> (a bare file name) in the current folder, through a
 // temporary file renamed into place. Writes nothing when no address is set or the fetch
 // fails; then it says why on stderr and ends with a non-zero code.
+#include "core/safetext.h"
 #include "tools/common/fetch.h"
 
 #include <QCoreApplication>
@@ -30,7 +31,7 @@ int main(int argc, char **argv)
     }
     QString error;
     if (!FetchUpdateInfo(address, QDir::current().absoluteFilePath(args[1]), error)) {
-        std::fprintf(stderr, "VERFETCH: %s\n", error.toUtf8().constData());
+        std::fprintf(stderr, "VERFETCH: %s\n", ShownText(error).toUtf8().constData());
         return 1;
     }
     return 0;

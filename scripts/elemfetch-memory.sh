@@ -1,0 +1,43 @@
+#!/bin/bash
+# Peak memory of ELEMFETCH converting a large Small-Body Database answer.
+# Generates a JSON answer of about SIZE_MB megabytes (default 300) in a
+# scratch folder, lets ELEMFETCH fetch it from there as a local file, and
+# prints its peak resident memory next to the size of the catalogue it
+# installed: the peak should stay within about twice that plus a constant.
+# Usage: scripts/elemfetch-memory.sh BUILD_DIR [SIZE_MB]
+set -euo pipefail
+build=${1:?usage: $0 BUILD_DIR [SIZE_MB]}
+size_mb=${2:-300}
+tool=$(find "$(realpath "$build")" -name ELEMFETCH -type f -perm -u+x | head -n 1)
+[ -n "$tool" ] || { echo "ELEMFETCH not built in $build" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+python3 - "$work/answer.json" "$size_mb" <<'PY'
+import sys
+path, size_mb = sys.argv[1], int(sys.argv[2])
+# Rows of some 360 bytes (an unused "note" field as real answers carry
+# more fields than the catalogue keeps), so that a few hundred megabytes
+# stay within the catalogue's million bodies.
+fields = ["full_name", "epoch", "e", "a", "i", "om", "w", "ma", "per_y", "class", "note"]
+note = "x" * 230
+with open(path, "w") as f:
+    f.write('{"signature":{"version":"1.0"},"fields":[' + ",".join('"%s"' % x for x in fields) + '],"data":[')
+    n, written, limit = 0, 0, size_mb << 20
+    while written < limit:
+        a = 1.5 + (n % 1000) / 400.0
+        row = ('["  %d Body%d (2001 AB%d)","2461000.5","0.%03d","%.6f","%.3f","%.3f","%.3f","%.3f","%.6f","MBA","%s"]'
+               % (n + 1, n + 1, n % 97, 50 + n % 400, a, n % 30, n % 360, (n * 7) % 360, (n * 13) % 360, a ** 1.5,
+                  note))
+        f.write(("," if n else "") + row)
+        written += len(row) + 1
+        n += 1
+    f.write('],"count":%d}' % n)
+print("answer: %d MB, %d bodies" % (written >> 20, n))
+PY
+cd "$work"
+PLAVORIA_ELEMENTS_URL="$work/answer.json" /usr/bin/time -f "%M" -o "$work/peak" "$tool" no-such-program >/dev/null 2>"$work/err" || true
+grep -v "no-such-program" "$work/err" >&2 || true
+peak_kb=$(tail -n 1 "$work/peak")
+cat_kb=$(( $(stat -c %s "$work/ast_com.csv") / 1024 ))
+echo "installed catalogue: $((cat_kb / 1024)) MB; ELEMFETCH peak resident memory: $((peak_kb / 1024)) MB"
+echo "peak / catalogue: $(python3 -c "print(round($peak_kb / $cat_kb, 2))")"
