@@ -24,7 +24,9 @@
 #include "views/frmView.h"
 #include "views/frmWCity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 void frmTrace::cmdStart_Click()
 {
@@ -210,8 +212,9 @@ void frmTrace::tmrTrace_Timer()
 void frmTrace::ShowInstant()
 {
     // 2, 3. The instant shown; 7. the bodies on the orbit picture.
-    JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1], shown_time[2],
-           shown_time[3]);
+    const RunModel::InstantParts &now = RunModel::get().instant();
+    std::copy(std::begin(now.date), std::end(now.date), shown_date);
+    std::copy(std::begin(now.time), std::end(now.time), shown_time);
     lblDate1->setText(DateText(shown_date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time) +
                    EphemerisNote(RunModel::get().ephemeris(), SimClock.current_jd));
