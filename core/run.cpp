@@ -109,9 +109,16 @@ void RunModel::moveTo(double jd, const int16_t *date, const int16_t *time)
     emit advanced();
 }
 
-void RunModel::splitInstant(double jd, const int16_t *date, const int16_t *time)
+const RunModel::InstantParts &RunModel::instant() const
+{
+    if (instant_.jd != SimClock.current_jd) splitInstant(SimClock.current_jd);
+    return instant_;
+}
+
+void RunModel::splitInstant(double jd, const int16_t *date, const int16_t *time) const
 {
     InstantParts &p = instant_;
+    p.jd = jd;
     if (date && time) {
         std::copy(date, date + 4, p.date);
         std::copy(time, time + 4, p.time);
@@ -302,7 +309,8 @@ void RunModel::recordApproach()
     approach_.closest_set = false;
     approach_.measured = pair_count == 1 || pair_count == 2;
     if (!approach_.measured) return;
-    const int16_t year = instant_.date[1], month = instant_.date[2], day = instant_.date[3];
+    const InstantParts &now = instant();
+    const int16_t year = now.date[1], month = now.date[2], day = now.date[3];
     const int p1 = pair_body[1];
     double a[3], b[3] = {0, 0, 0};  // the second body, or the Sun
     HelioOf(p1, a);

@@ -78,13 +78,15 @@ public:
     void advanceTo(double jd);
 
     // The present instant (SimClock.current_jd) as local date and time
-    // parts (elements 1..3), split once when the bodies move there: what
-    // the windows showing the run name the instant by.
+    // parts (elements 1..3), split once when the bodies move there (or when
+    // asked for an instant set otherwise): what the windows showing the run
+    // name the instant by.
     struct InstantParts {
+        double jd = 0;  // the instant split
         int16_t date[4] = {0, 0, 0, 0};
         int16_t time[4] = {0, 0, 0, 0};
     };
-    const InstantParts &instant() const { return instant_; }
+    const InstantParts &instant() const;
 
     // Heliocentric and view positions (BodyTable.helio_au, screen_xyz) of
     // every planet and the shown user slots at the present instant
@@ -242,7 +244,7 @@ private:
     // kept while its elements stay the same.
     const OrbitTurns &turnsOf(int k, const OrbitElements &el);
     // The instant parts of jd; parts given are those already split.
-    void splitInstant(double jd, const int16_t *date = nullptr, const int16_t *time = nullptr);
+    void splitInstant(double jd, const int16_t *date = nullptr, const int16_t *time = nullptr) const;
     // The instant jd reached: advanceTo with the parts already split.
     void moveTo(double jd, const int16_t *date, const int16_t *time);
 
@@ -252,7 +254,7 @@ private:
         OrbitTurns turns{};
     };
     KeptTurns turns_[12];
-    InstantParts instant_;
+    mutable InstantParts instant_;
 
     ApproachNow approach_;
     PairView view_;
