@@ -11,7 +11,7 @@ packages=(
   fonts-noto-cjk
   xvfb xauth xdotool imagemagick x11-utils
   ca-certificates
-  python3
+  python3 clang-format
 )
 if [ "${PLAVORIA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev python3)
