@@ -18,7 +18,6 @@
 
 namespace {
 
-const double kTwoPi = 8 * std::atan(1.0);
 const double kMinuteDays = 1.0 / 1440;
 
 // The least of f over lo..hi by golden-section steps, for f with one
@@ -76,7 +75,7 @@ public:
 // Mean motion, radians per day; 0 for the Sun.
 double MeanMotion(const OrbitElements &el)
 {
-    return el.a_au == 0 || el.period_ratio == 0 ? 0 : kTwoPi / (YEAR_DAYS * el.period_ratio);
+    return el.a_au == 0 || el.period_ratio == 0 ? 0 : MeanMotionRad(el.period_ratio);
 }
 
 // The largest speed on the orbit (at perihelion), AU per day.
@@ -211,7 +210,7 @@ struct Ellipse {
         OrbitSet(el.i_deg, el.node_deg, el.peri_arg_deg, 0, 1, 0, P[0], P[1], P[2]);
         OrbitSet(el.i_deg, el.node_deg, el.peri_arg_deg, 0, 1, 90, Q[0], Q[1], Q[2]);
         const double c = e > 0 ? (p / far_au - 1) / e : -2;
-        reach = c <= -1 ? kTwoPi / 2 : (c >= 1 ? 0 : std::acos(c));
+        reach = c <= -1 ? TWO_PI / 2 : (c >= 1 ? 0 : std::acos(c));
         const double rmax = std::min(a * (1 + e), std::max(far_au, a * (1 - e)));
         speed = rmax * std::sqrt(1 + (rmax * e / p) * (rmax * e / p));
     }

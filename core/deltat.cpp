@@ -1,10 +1,12 @@
 #include "core/deltat.h"
 
+#include "core/constants.h"
+
 double DeltaTSeconds(double jd_ut)
 {
     // The expressions take the decimal year; a Julian year from J2000 is
     // close enough for a quantity that changes by seconds a year.
-    const double y = 2000.0 + (jd_ut - 2451545.0) / 365.25;
+    const double y = 2000.0 + (jd_ut - J2000_JD) / 365.25;
     if (y < -500 || y >= 2150) {
         const double u = (y - 1820) / 100;
         return -20 + 32 * u * u;

@@ -287,8 +287,7 @@ QString CheckRecordElements(const std::array<double, 12> &values)
 
 double StartMeanAnomaly(double M_deg, double period_ratio, double start_jd, double epoch_jd)
 {
-    const double x = M_deg + 360 / (YEAR_DAYS * period_ratio) * (start_jd - epoch_jd);
-    return ReduceTrunc360(x);
+    return ReduceTrunc360(MeanAnomalyDeg(M_deg, period_ratio, epoch_jd, start_jd));
 }
 
 void StoreElementSlot(int16_t s, const ElementSet &v, const QString &name)

@@ -15,7 +15,6 @@
 
 namespace {
 
-const double kTwoPi = 8 * std::atan(1.0);
 const double kMinuteDays = 1.0 / 1440;
 
 // Where one body stands at an instant, and how fast its place changes.
@@ -34,8 +33,8 @@ Probe ProbeAt(const OrbitElements &el, double jd)
     Probe p{{0, 0, 0}, 0};
     if (el.a_au == 0) return p;
     const double E = PositionAt(el, jd, p.xyz);
-    const double ecosE = el.e * std::cos(E * kTwoPi / 360);
-    const double n = kTwoPi / (YEAR_DAYS * el.period_ratio);
+    const double ecosE = el.e * std::cos(E * TWO_PI / 360);
+    const double n = MeanMotionRad(el.period_ratio);
     p.rate = n * std::sqrt(1 + ecosE) / std::pow(1 - ecosE, 1.5);
     return p;
 }

@@ -1,28 +1,22 @@
 #include "core/orbit.h"
 
-#include "core/state.h"
-
 #include <cmath>
 
-namespace {
-
-constexpr double kPi = PI;
-
-}  // namespace
+double ReduceTrunc360(double deg) { return deg - 360.0 * std::trunc(deg / 360.0); }
 
 double M2E_set(double &M, double e)
 {
     // A negative mean anomaly is brought into range once, in the caller's variable.
     if (M < 0) M = M + 360;
     double E = (M >= 0 && M <= 180) ? 90 : 270;
-    const double Mr = M * kPi / 180;
+    const double Mr = M * PI / 180;
     // Newton's step for E − e·sin E = M, 30 times: 30 steps from 90° or 270°
     // converge for e < 1. Each step depends on E alone, so once a step gives
     // back its own input every later step would too: the result of the 30
     // steps is then known, bit for bit, and the rest are skipped.
     for (int n = 0; n < 30; ++n) {
-        const double Er = E * kPi / 180;
-        const double next = (Er - (Mr - Er + e * std::sin(Er)) / (e * std::cos(Er) - 1)) * 180 / kPi;
+        const double Er = E * PI / 180;
+        const double next = (Er - (Mr - Er + e * std::sin(Er)) / (e * std::cos(Er) - 1)) * 180 / PI;
         if (next == E) break;
         E = next;
     }
@@ -33,9 +27,9 @@ OrbitTurns OrbitTurnsFor(double i, double node, double peri_arg, double e, doubl
 {
     // Degrees to radians as value · π / 180, in that order: every place the
     // program computes on an orbit rounds alike.
-    const double w = peri_arg * kPi / 180;
-    const double inc = i * kPi / 180;
-    const double om = node * kPi / 180;
+    const double w = peri_arg * PI / 180;
+    const double inc = i * PI / 180;
+    const double om = node * PI / 180;
     OrbitTurns o;
     o.a = a;
     o.b = a * std::sqrt(1 - e * e);
@@ -51,7 +45,7 @@ OrbitTurns OrbitTurnsFor(double i, double node, double peri_arg, double e, doubl
 
 void OrbitStages(const OrbitTurns &o, double E_deg, double plane[3], double s[4][3])
 {
-    const double Er = E_deg * kPi / 180;
+    const double Er = E_deg * PI / 180;
     const double sE = std::sin(Er);
     const double cE = std::cos(Er);
     plane[0] = o.a * cE - o.ae;
@@ -98,12 +92,12 @@ void LAT_LON_3D(double x, double y, double z, double &lat, double &lon)
 {
     const double rho = std::sqrt(x * x + z * z);
     if (rho != 0)
-        lat = std::atan(y / rho) * 180 / kPi;
+        lat = std::atan(y / rho) * 180 / PI;
     else
         lat = y > 0 ? 90 : (y < 0 ? -90 : 0);
 
     if (z != 0) {
-        const double t = std::fabs(std::atan(x / z)) * 180 / kPi;
+        const double t = std::fabs(std::atan(x / z)) * 180 / PI;
         if (x >= 0)
             lon = z > 0 ? t : 180 - t;
         else
@@ -129,7 +123,7 @@ double PositionAt(const OrbitElements &el, double jd, double helio[3])
         helio[0] = helio[1] = helio[2] = 0;
         return 0;
     }
-    double M = ReduceTrunc360(el.mean_anomaly_deg + 360.0 / (YEAR_DAYS * el.period_ratio) * (jd - el.epoch_jd));
+    double M = ReduceTrunc360(MeanAnomalyDeg(el.mean_anomaly_deg, el.period_ratio, el.epoch_jd, jd));
     const double E = M2E_set(M, el.e);
     OrbitPosition(OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au), E, helio);
     return E;

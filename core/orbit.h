@@ -5,6 +5,23 @@
 // ecliptic pole, z toward the vernal equinox; distances in AU.
 #pragma once
 
+#include "core/constants.h"
+
+// Reduces an angle by 360 times its quotient by 360 truncated toward zero
+// (so −360 < result < 360, keeping the sign).
+double ReduceTrunc360(double deg);
+
+// The mean-anomaly rule: the mean anomaly (degrees, not reduced) at Julian
+// Day jd of a body whose mean anomaly is M0_deg at epoch_jd and whose period
+// is period_ratio times the Earth's (YEAR_DAYS days).
+inline double MeanAnomalyDeg(double M0_deg, double period_ratio, double epoch_jd, double jd)
+{
+    return M0_deg + 360.0 / (YEAR_DAYS * period_ratio) * (jd - epoch_jd);
+}
+
+// The mean motion of that rule, radians per day.
+inline double MeanMotionRad(double period_ratio) { return TWO_PI / (YEAR_DAYS * period_ratio); }
+
 // Kepler's equation E − e·sin E = M by Newton's step, exactly 30 iterations
 // from E = 90 (0 <= M <= 180) or 270. M in degrees, by reference: a negative
 // M gets 360 added in the caller's variable. 0 <= e < 1. Returns E, degrees.

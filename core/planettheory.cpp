@@ -1,17 +1,15 @@
 #include "core/planettheory.h"
 
+#include "core/constants.h"
+
 #include <erfa.h>
 
 #include <cmath>
 
 namespace {
 
-const double kJ2000 = 2451545.0;  // J2000.0, TT Julian Day
-
-// The J2000 obliquity of the ecliptic, 84381.406″ (the IAU 2006 value).
-const double kObliquity = 84381.406 / 3600.0 * M_PI / 180.0;
-const double kCosObl = std::cos(kObliquity);
-const double kSinObl = std::sin(kObliquity);
+const double kCosObl = std::cos(J2000_OBLIQUITY_RAD);
+const double kSinObl = std::sin(J2000_OBLIQUITY_RAD);
 
 void StoreProgram(const double pv[2][3], double pos[3], double vel[3])
 {
@@ -40,8 +38,8 @@ bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3])
     double pv[2][3];
     if (k == 3) {
         double pvb[2][3];
-        eraEpv00(kJ2000, jd_tt - kJ2000, pv, pvb);
-    } else if (eraPlan94(kJ2000, jd_tt - kJ2000, k, pv) != 0) {
+        eraEpv00(J2000_JD, jd_tt - J2000_JD, pv, pvb);
+    } else if (eraPlan94(J2000_JD, jd_tt - J2000_JD, k, pv) != 0) {
         return false;
     }
     StoreProgram(pv, pos, vel);
@@ -51,6 +49,6 @@ bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3])
 void PerturberTT(int k, double jd_tt, double pos[3], double vel[3])
 {
     double pv[2][3];
-    eraPlan94(kJ2000, jd_tt - kJ2000, k, pv);
+    eraPlan94(J2000_JD, jd_tt - J2000_JD, k, pv);
     StoreProgram(pv, pos, vel);
 }

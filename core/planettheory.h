@@ -10,10 +10,12 @@
 // ecliptic.
 #pragma once
 
+#include "core/constants.h"
+
 // The first and last Terrestrial Time Julian Days the planets are given
 // for: J2000 ∓ 365,250 days (years 1000 to 3000).
-constexpr double PRECISE_FIRST_TT = 2451545.0 - 365250.0;
-constexpr double PRECISE_LAST_TT = 2451545.0 + 365250.0;
+constexpr double PRECISE_FIRST_TT = J2000_JD - 365250.0;
+constexpr double PRECISE_LAST_TT = J2000_JD + 365250.0;
 
 // Planet k (1..8) at Terrestrial Time Julian Day jd_tt: heliocentric
 // position (AU) and, when vel is given, velocity (AU/day). false for k

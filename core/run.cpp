@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 #include "core/closest.h"
+#include "core/ephemeris.h"
 #include "core/orbit.h"
 #include "core/position.h"
 #include "core/smallbodies.h"
@@ -73,13 +74,6 @@ RunModel &RunModel::get()
     return model;
 }
 
-void RunModel::setShown(int k, bool on)
-{
-    if (k < 1 || k > 11 || shown_[k] == on) return;
-    shown_[k] = on;
-    emit shownChanged(k, on);
-}
-
 QString RunModel::bodyName(int k)
 {
     // A slot that never received elements keeps its caption.
@@ -97,24 +91,83 @@ void RunModel::start(double start_jd)
         BodyTable.mean_anomaly_deg[i] = BodyTable.mean_anomaly_start_deg[i];
         BodyTable.ecc_anomaly[i] = BodyTable.ecc_anomaly_start[i];
     }
+    splitInstant(start_jd);
     place();
     recordApproach();
     advanced_since_start_ = false;
     emit started();
 }
 
-void RunModel::advanceTo(double jd)
+void RunModel::advanceTo(double jd) { moveTo(jd, nullptr, nullptr); }
+
+void RunModel::moveTo(double jd, const int16_t *date, const int16_t *time)
 {
     SimClock.current_jd = jd;
     CleanVectorState();
-    bool slotShown[12] = {};
-    for (int i = FIRST_USER_SLOT; i <= 11; ++i) slotShown[i] = shown_[i];
-    TickAnomalies(jd, slotShown);
-    place();
+    splitInstant(jd, date, time);
+    moveBodies(jd);
     recordApproach();
     computePairView();
     advanced_since_start_ = true;
     emit advanced();
+}
+
+const RunModel::InstantParts &RunModel::instant() const
+{
+    if (instant_.jd != SimClock.current_jd) splitInstant(SimClock.current_jd);
+    return instant_;
+}
+
+void RunModel::splitInstant(double jd, const int16_t *date, const int16_t *time) const
+{
+    InstantParts &p = instant_;
+    p.jd = jd;
+    if (date && time) {
+        std::copy(date, date + 4, p.date);
+        std::copy(time, time + 4, p.time);
+        return;
+    }
+    JD2GD2(jd, 1, p.date[1], p.date[2], p.date[3], p.time[1], p.time[2], p.time[3]);
+}
+
+const OrbitTurns &RunModel::turnsOf(int k, const OrbitElements &el)
+{
+    KeptTurns &t = turns_[k];
+    if (!t.set || t.i_deg != el.i_deg || t.node_deg != el.node_deg || t.peri_arg_deg != el.peri_arg_deg ||
+        t.e != el.e || t.a_au != el.a_au) {
+        t.turns = OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au);
+        t.i_deg = el.i_deg, t.node_deg = el.node_deg, t.peri_arg_deg = el.peri_arg_deg, t.e = el.e, t.a_au = el.a_au;
+        t.set = true;
+    }
+    return t.turns;
+}
+
+void RunModel::moveBodies(double jd)
+{
+    // Every planet and each shown user slot, as TickAnomalies and place()
+    // would move them, with one Kepler solve per body: the anomalies the
+    // other windows read are those the position is turned from.
+    const ViewTurns view = ViewTurnsOf(ViewSettings.tilt_deg, ViewSettings.y_rotate_deg);
+    for (int i = 1; i <= 11; ++i) {
+        if (i >= FIRST_USER_SLOT && !shown_[i]) continue;
+        double &M = BodyTable.mean_anomaly_deg[i];
+        M = MeanAnomalyAt(i, jd);
+        const double E = M2E_set(M, BodyTable.eccentricity[i]);
+        BodyTable.ecc_anomaly[i] = E;
+        double h[3], v[3];
+        if (ephemeris_ != Ephemeris::Precise || !PrecisePositionAt(i, jd, h)) {
+            const OrbitElements el = ElementsOf(i);
+            if (el.a_au == 0)  // a slot without elements stands at the origin
+                h[0] = h[1] = h[2] = 0;
+            else
+                OrbitPosition(turnsOf(i, el), E, h);
+        }
+        view_transform(view, h, v);
+        for (int r = 0; r < 3; ++r) {
+            BodyTable.helio_au[r + 1][i] = h[r];
+            BodyTable.screen_xyz[r + 1][i] = v[r];
+        }
+    }
 }
 
 void RunModel::place()
@@ -131,34 +184,6 @@ void RunModel::place()
             BodyTable.screen_xyz[r + 1][i] = v[r];
         }
     }
-}
-
-void RunModel::setPlaceShown(bool on)
-{
-    if (place_shown_ == on) return;
-    place_shown_ = on;
-    emit placeShownChanged(on);
-}
-
-void RunModel::setSunPathShown(bool on)
-{
-    if (sun_path_shown_ == on) return;
-    sun_path_shown_ = on;
-    emit sunPathShownChanged(on);
-}
-
-void RunModel::setTracesShown(bool on)
-{
-    if (traces_shown_ == on) return;
-    traces_shown_ = on;
-    emit tracesShownChanged(on);
-}
-
-void RunModel::setNamesShown(bool on)
-{
-    if (names_shown_ == on) return;
-    names_shown_ = on;
-    emit namesShownChanged(on);
 }
 
 void RunModel::takeStartNow()
@@ -195,6 +220,10 @@ RunModel::StepEnd RunModel::step()
     // there.
     StepEnd end;
     const double before = SimClock.current_jd;
+    // SimClock's date and time parts are those of the next instant, split
+    // once here, except in real time at the clock's own instant (they are
+    // the clock's parts then, and the instant is split on its own).
+    bool split = SimClock.ticks_per_day != 0 || RunPace.realtime_offset_days != 0;
     double next = NextInstant();
     if (!InstantInRunRange(next)) {
         end.range_end = true;
@@ -204,8 +233,9 @@ RunModel::StepEnd RunModel::step()
             return end;
         }
         ClockPartsOf(next);
+        split = true;
     }
-    advanceTo(next);
+    moveTo(next, split ? SimClock.date : nullptr, split ? SimClock.time : nullptr);
     end.moved = true;
     // The pause date, after this instant has been shown; running backward it
     // is reached from the other side.
@@ -284,8 +314,8 @@ void RunModel::recordApproach()
     approach_.closest_set = false;
     approach_.measured = pair_count == 1 || pair_count == 2;
     if (!approach_.measured) return;
-    int16_t year, month, day, hour, minute, second;
-    JD2GD2(SimClock.current_jd, 1, year, month, day, hour, minute, second);
+    const InstantParts &now = instant();
+    const int16_t year = now.date[1], month = now.date[2], day = now.date[3];
     const int p1 = pair_body[1];
     double a[3], b[3] = {0, 0, 0};  // the second body, or the Sun
     HelioOf(p1, a);

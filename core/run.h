@@ -44,7 +44,10 @@ public:
 
     // Bodies 1..11 taking part (ticked in the main window).
     bool shown(int k) const { return k >= 1 && k <= 11 && shown_[k]; }
-    void setShown(int k, bool on);
+    void setShown(int k, bool on)
+    {
+        if (k >= 1 && k <= 11) shown_[k] = on;
+    }
 
     // The model that places the bodies (core/position.h): the elements
     // unless the user asks for the precise ephemeris. Read by the run and
@@ -73,6 +76,17 @@ public:
     // of two, the view from one to the other. Emits advanced(): the windows
     // showing the run draw the new instant then.
     void advanceTo(double jd);
+
+    // The present instant (SimClock.current_jd) as local date and time
+    // parts (elements 1..3), split once when the bodies move there (or when
+    // asked for an instant set otherwise): what the windows showing the run
+    // name the instant by.
+    struct InstantParts {
+        double jd = 0;  // the instant split
+        int16_t date[4] = {0, 0, 0, 0};
+        int16_t time[4] = {0, 0, 0, 0};
+    };
+    const InstantParts &instant() const;
 
     // Heliocentric and view positions (BodyTable.helio_au, screen_xyz) of
     // every planet and the shown user slots at the present instant
@@ -202,8 +216,6 @@ public:
     void endSlotEdit(int k, bool accepted) { emit slotEditEnded(k, accepted); }
 
 signals:
-    // A body was added to or taken from the shown set.
-    void shownChanged(int k, bool on);
     // The element editor closed on user slot k.
     void slotEditEnded(int k, bool accepted);
     // The bodies stand at a new instant.
@@ -224,6 +236,25 @@ signals:
 private:
     // The view from a body for the present instant (pair of two only).
     void computePairView();
+    // The bodies moved to jd: each body's anomalies (BodyTable
+    // mean_anomaly_deg, ecc_anomaly) from one solve of Kepler's equation,
+    // and its positions from them (or from the precise ephemeris).
+    void moveBodies(double jd);
+    // The turns of body k's orbit with elements el, worked out once and
+    // kept while its elements stay the same.
+    const OrbitTurns &turnsOf(int k, const OrbitElements &el);
+    // The instant parts of jd; parts given are those already split.
+    void splitInstant(double jd, const int16_t *date = nullptr, const int16_t *time = nullptr) const;
+    // The instant jd reached: advanceTo with the parts already split.
+    void moveTo(double jd, const int16_t *date, const int16_t *time);
+
+    struct KeptTurns {
+        bool set = false;
+        double i_deg = 0, node_deg = 0, peri_arg_deg = 0, e = 0, a_au = 0;
+        OrbitTurns turns{};
+    };
+    KeptTurns turns_[12];
+    mutable InstantParts instant_;
 
     ApproachNow approach_;
     PairView view_;
@@ -240,31 +271,25 @@ private:
     // ---- What the views show -------------------------------------------
     // Choices made in one window that another window draws by. The window
     // that offers the choice binds its check box to the flag; the window
-    // that draws reads the flag and may listen for its change.
+    // that draws reads the flag when it draws.
 public:
     // The chosen place is marked on the Earth's globe (the city dialog's
     // "主要都市の表示"). On until the user says otherwise, as the box is.
     bool placeShown() const { return place_shown_; }
-    void setPlaceShown(bool on);
+    void setPlaceShown(bool on) { place_shown_ = on; }
     // The path sunlight takes through the atmosphere to the place is worked
     // out and shown with the globe (the city dialog's "大気層幅の表示"). On,
     // as the box is.
     bool sunPathShown() const { return sun_path_shown_; }
-    void setSunPathShown(bool on);
+    void setSunPathShown(bool on) { sun_path_shown_ = on; }
     // The orbits are traced as the bodies move, on the main and the
     // inner-planets pictures (the main window's "軌跡"). Off, as the box is.
     bool tracesShown() const { return traces_shown_; }
-    void setTracesShown(bool on);
+    void setTracesShown(bool on) { traces_shown_ = on; }
     // The bodies carry their names on those pictures (the main window's
     // "惑星名"). Off, as the box is.
     bool namesShown() const { return names_shown_; }
-    void setNamesShown(bool on);
-
-signals:
-    void placeShownChanged(bool on);
-    void sunPathShownChanged(bool on);
-    void tracesShownChanged(bool on);
-    void namesShownChanged(bool on);
+    void setNamesShown(bool on) { names_shown_ = on; }
 
 private:
     bool place_shown_ = true;

@@ -1,5 +1,6 @@
 #include "core/skydate.h"
 
+#include "core/constants.h"
 #include "core/deltat.h"
 #include "core/stars.h"
 
@@ -8,20 +9,12 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-const double kJ2000 = 2451545.0;
-// The J2000 obliquity (84381.406″), as the precise ephemeris uses it.
-const double kObliquity = 84381.406 / 3600.0 * M_PI / 180.0;
-
-}  // namespace
-
 SkyOfDate SkyOfDateAt(double jd)
 {
     SkyOfDate s;
     const double tt = TerrestrialJd(jd);
-    eraPnm06a(kJ2000, tt - kJ2000, s.rows);
-    double g = eraGst06(kJ2000, jd - kJ2000, kJ2000, tt - kJ2000, s.rows) * 180 / M_PI;
+    eraPnm06a(J2000_JD, tt - J2000_JD, s.rows);
+    double g = eraGst06(J2000_JD, jd - J2000_JD, J2000_JD, tt - J2000_JD, s.rows) * 180 / M_PI;
     g = std::fmod(g, 360.0);
     if (g < 0) g += 360;
     s.gast_deg = g >= 360 ? 0 : g;
@@ -32,7 +25,7 @@ Vec3 ProgramToEquatorial(const Vec3 &v)
 {
     // Program (x, y, z) = ecliptic (Y, Z, X); then back about X by the obliquity.
     const double X = v.z, Y = v.x, Z = v.y;
-    const double c = std::cos(kObliquity), s = std::sin(kObliquity);
+    const double c = std::cos(J2000_OBLIQUITY_RAD), s = std::sin(J2000_OBLIQUITY_RAD);
     return Vec3{X, c * Y - s * Z, s * Y + c * Z};
 }
 

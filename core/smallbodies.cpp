@@ -447,7 +447,7 @@ bool OsculatingElements(const double pos[3], const double vel[3], double epoch_j
     out.peri_arg_deg = deg360(peri);
     out.mean_anomaly_deg = deg360(E - e * std::sin(E));
     out.epoch_jd = epoch_jd;
-    out.period_ratio = 2 * M_PI * a * std::sqrt(a) / kGauss / YEAR_DAYS;
+    out.period_ratio = TWO_PI * a * std::sqrt(a) / kGauss / YEAR_DAYS;
     return true;
 }
 

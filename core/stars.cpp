@@ -69,7 +69,7 @@ const StarCatalogue &SkyStars()
 
 double GreenwichSiderealDeg(double jd)
 {
-    const double d = jd - 2451545.0;
+    const double d = jd - J2000_JD;
     const double t = d / 36525;
     double g = std::fmod(280.46061837 + 360.98564736629 * d + 0.000387933 * t * t - t * t * t / 38710000, 360.0);
     if (g < 0) g += 360;

@@ -124,14 +124,10 @@ void FillPlanetConstants()
     }
 }
 
-double ReduceTrunc360(double deg) { return deg - 360.0 * std::trunc(deg / 360.0); }
-
 double MeanAnomalyAt(int k, double t)
 {
     const double epoch = k <= 8 ? PLANET_EPOCH_JD : BodyTable.user_epoch_jd[k - 8];
-    const double m =
-        BodyTable.mean_anomaly_epoch_deg[k] + 360.0 / (YEAR_DAYS * BodyTable.period_ratio[k]) * (t - epoch);
-    return ReduceTrunc360(m);
+    return ReduceTrunc360(MeanAnomalyDeg(BodyTable.mean_anomaly_epoch_deg[k], BodyTable.period_ratio[k], epoch, t));
 }
 
 void FillCityTable()

@@ -15,6 +15,8 @@
 #pragma once
 
 #include "core/catalogue.h"
+#include "core/constants.h"
+#include "core/orbit.h"
 
 #include <QString>
 #include <cmath>
@@ -125,10 +127,8 @@ extern ElementCatalogueT ElementCatalogue;
 extern ObserverXyzT observer_xyz;
 
 // Constants and reference values.
-constexpr double PI = M_PI;                  // π (the C library's, = 4·atan(1))
 constexpr double GRAV_CONST = 6.67384e-11;   // m³ kg⁻¹ s⁻², CODATA 2010
 constexpr double AU_KM = 149597871;          // km per AU (IAU 2012: 149 597 870.7)
-constexpr double YEAR_DAYS = 365.256363;     // sidereal year, days (mean-motion rule)
 constexpr double atmosphere_top_km = 6500;   // outer radius of the atmosphere shell, km
 constexpr double spin_phase_ref = -0.79375;  // rotation phase, turns, at spin_ref_jd
 extern double spin_ref_jd;                   // 2014-03-21 01:57:00 local time
@@ -176,9 +176,6 @@ void FillPlanetConstants();
 // its sign). The epoch is PLANET_EPOCH_JD for planets and the slot's own
 // epoch for user slots.
 double MeanAnomalyAt(int k, double t);
-
-// Reduces an angle by 360 times its quotient by 360 truncated toward zero.
-double ReduceTrunc360(double deg);
 
 // The reference values computed at run time: spin_ref_jd (2014-03-21
 // 01:57:00 local time).

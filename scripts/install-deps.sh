@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk python3
   xvfb xauth xdotool imagemagick x11-utils
   ca-certificates
+  clang-format
 )
 if [ "${PLAVORIA_WITH_FUZZ:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev python3)

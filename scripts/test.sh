@@ -25,6 +25,22 @@ else
 fi
 rmdir "$probe"
 
+# Every source follows the house style (.clang-format); a file that
+# clang-format would change fails the run and is named.
+unformatted=()
+while IFS= read -r -d '' f; do
+  clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || unformatted+=("$f")
+done < <(if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z -- '*.cpp' '*.h'
+else
+  find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0
+fi)
+if [ ${#unformatted[@]} -ne 0 ]; then
+  echo "not in the house style (run git clang-format or clang-format -i):"
+  printf '  %s\n' "${unformatted[@]}"
+  exit 1
+fi
+
 # The build has no warnings; a new one fails the run.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DPLAVORIA_TESTS=ON -DPLAVORIA_BENCH=ON -DPLAVORIA_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"

@@ -9,12 +9,19 @@ public method ("call"), a touch of a control or field ("widget/field"), or the
 window handed on ("handed"). Opening and closing another window through the
 form registry (showForm, unload, loaded) is counted apart.
 
-    scripts/window-access.py [folder] [-v]    # -v lists every access"""
+    scripts/window-access.py [folder] [-v] [--max=N]    # -v lists every access
+
+With --max=N it fails (exit status 1) when there are more than N member
+accesses: ctest runs it with the figure reached so far, so the count only
+goes down."""
 import re, sys, os, collections
-args = [a for a in sys.argv[1:] if a != '-v']
+limit = None
+for a in sys.argv[1:]:
+    if a.startswith('--max='): limit = int(a[len('--max='):])
+args = [a for a in sys.argv[1:] if a != '-v' and not a.startswith('--max=')]
 root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 verbose = '-v' in sys.argv
-folders = ['sim', 'views', 'startup', 'table', 'elements', 'ui']
+folders = ['sim', 'views', 'startup', 'table', 'elements', 'approach', 'ui']
 wins = set()
 for d in folders:
     for f in os.listdir(os.path.join(root, d)):
@@ -70,3 +77,6 @@ for d in folders + ['.']:
 print('member accesses into other windows:', sum(total.values()), dict(total))
 print('by kind:', dict(sorted(kinds.items())))
 print('registry calls (show/unload/loaded) on other windows:', sum(reg.values()), dict(reg))
+if limit is not None and sum(total.values()) > limit:
+    print(f'more member accesses into other windows than the {limit} allowed: use a public method named for the work')
+    sys.exit(1)

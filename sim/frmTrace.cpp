@@ -27,17 +27,42 @@ W *make(const QString &name, Args &&...args)
     return w;
 }
 
+// Left edge of the control column.
+constexpr int kControlColumnX = 520;
+
 }  // namespace
 
 frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
 {
-    const int x0 = 520;  // left edge of the control column
     setMinimumSize(kDesignedWidth, kDesignedHeight);
     resize(kDesignedWidth, kDesignedHeight);
     move(TwipsToPx(285), TwipsToPx(630));
     SetPlacementAnchor(this);  // secondary windows open beside this one
 
-    // ---- Orbit picture --------------------------------------------------
+    BuildPicture();
+    BuildStartControls();
+    BuildBodyControls();
+    BuildSpeedModes();
+    BuildDateLabels();
+    BuildViewBars();
+    BuildActivePanel();
+    BuildViewSwitches();
+    BuildCommands();
+    BuildTimersAndStart();
+    WireControls();
+    WireViewChoices();
+    WireRunModel();
+    WireCommands();
+
+    ShowChosenStart();
+
+    // The keys and the mouse of the window, once every control is there.
+    UseTraceInput();
+}
+
+// The orbit picture with its markers, names and lines, and the date line under it.
+void frmTrace::BuildPicture()
+{
     picTrace = make<PictureBox>(QStringLiteral("picTrace"), kDesignedPicture, kDesignedPicture, this);
     picTrace->setDeviceResolution(true);  // sharp on a high-density screen
     picTrace->setSaveMenuEnabled(true);   // "画像を保存…" on the right button
@@ -68,8 +93,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
 
     lblDT = make<QLabel>(QStringLiteral("lblDT"), this);
     lblDT->setGeometry(8, 516, 505, 20);
+}
 
-    // ---- Start instant and direction -------------------------------------
+// The start instant, the direction of time and the model that places the bodies.
+void frmTrace::BuildStartControls()
+{
     // The editor holds Japan time as plain parts: it is kept in a zone
     // without daylight-saving gaps, so every wall-clock instant exists.
     chkStartNow = make<QCheckBox>(QStringLiteral("chkStartNow"), QStringLiteral("現在時刻から開始"), this);
@@ -99,8 +127,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         QStringLiteral("精密な位置計算(ﾁｪｯｸ→惑星は1000～3000年の精密な理論式、小天体は惑星の引力を含めた数値積分、"
                        "未ﾁｪｯｸ→軌道要素の楕円軌道)。次の開始から有効"));
     chkEphemeris->setChecked(RunModel::get().ephemeris() == Ephemeris::Precise);
+}
 
-    // ---- Bodies ---------------------------------------------------------
+// The bodies shown, the closest-approach pair and its forecast.
+void frmTrace::BuildBodyControls()
+{
+    const int x0 = kControlColumnX;
     fraPlanets = make<ClickFrame>(QStringLiteral("fraPlanets"), QStringLiteral("惑星"), this);
     fraPlanets->setGeometry(x0, 4, 140, 252);
     fraPlanets->setToolTip(QStringLiteral("□公転運動と軌道の表示、○自転運動と諸元の表示：マウスクリックで初期化"));
@@ -134,8 +166,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     lblForecast->setWordWrap(true);
     lblForecast->setToolTip(QStringLiteral("開始日時から見た次の最接近と100年以内の最接近(予報)"));
     SetForeColor(lblForecast, QColor(0, 0, 160));
+}
 
-    // ---- Speed modes ----------------------------------------------------
+// The rates at which time runs.
+void frmTrace::BuildSpeedModes()
+{
+    const int x0 = kControlColumnX;
     fraMode = make<QGroupBox>(QStringLiteral("fraMode"), QStringLiteral("自転運動・公転速度"), this);
     fraMode->setGeometry(x0, 260, 360, 46);
     fraMode->setStyleSheet(QStringLiteral("QGroupBox#fraMode { color: red; }"));
@@ -153,8 +189,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         optMode[i]->setGeometry(4 + i * 50, 20, i == 6 ? 56 : 50, 20);
     }
     optMode[0]->setChecked(true);
+}
 
-    // ---- Dates ----------------------------------------------------------
+// The start and pause dates.
+void frmTrace::BuildDateLabels()
+{
+    const int x0 = kControlColumnX;
     fraDate = make<QGroupBox>(QStringLiteral("fraDate"), QStringLiteral("日付"), this);
     fraDate->setGeometry(x0, 310, 170, 64);
     lblDate0 = make<ClickLabel>(QStringLiteral("lblDate0"), QString(), fraDate);
@@ -169,8 +209,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     lblDate1->setForeColor(QColor(255, 0, 0));
     lblDate1->setToolTip(QStringLiteral("公転運動の一時停止日付(クリック→日付指定)"));
     lblDate1->setCursor(Qt::PointingHandCursor);
+}
 
-    // ---- Tilt -----------------------------------------------------------
+// The tilt and the scale of the picture.
+void frmTrace::BuildViewBars()
+{
+    const int x0 = kControlColumnX;
     fraXRotate = make<QGroupBox>(QStringLiteral("fraXRotate"), QStringLiteral("黄道傾斜角"), this);
     fraXRotate->setGeometry(x0 + 174, 310, 186, 64);
     fraXRotate->setToolTip(QStringLiteral("黄道面の傾斜角"));
@@ -185,7 +229,7 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     lblXRotate->setGeometry(142, 24, 38, 18);
     lblXRotate->setAlignment(Qt::AlignCenter);
 
-    // ---- Scale ----------------------------------------------------------
+    // The scale.
     fraSS = make<QGroupBox>(QStringLiteral("fraSS"), QStringLiteral("縮 ＜ 空間伸縮 ＞ 伸"), this);
     fraSS->setGeometry(x0, 378, 170, 82);
     fraSS->setToolTip(QStringLiteral("1～450px/AU"));
@@ -200,8 +244,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     lblSS->setGeometry(8, 50, 154, 20);
     lblSS->setAlignment(Qt::AlignCenter);
     fraSS->hide();
+}
 
-    // ---- Active-body panel ----------------------------------------------
+// The panel of the clicked body.
+void frmTrace::BuildActivePanel()
+{
+    const int x0 = kControlColumnX;
     fraActive = make<QGroupBox>(QStringLiteral("fraActive"), QStringLiteral("速度・動径・画像"), this);
     fraActive->setGeometry(x0 + 174, 378, 186, 82);
     fraActive->setToolTip(QStringLiteral("惑星名をクリックすると位置と画像および動径と速度を表示"));
@@ -214,8 +262,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         lblPlanets[i]->hide();
     }
     fraActive->hide();
+}
 
-    // ---- Switches -------------------------------------------------------
+// The switches of what the pictures show.
+void frmTrace::BuildViewSwitches()
+{
+    const int x0 = kControlColumnX;
     chkTrace = make<QCheckBox>(QStringLiteral("chkTrace"), QStringLiteral("軌跡"), this);
     chkTrace->setToolTip(QStringLiteral("惑星の軌道表示"));
     chkTrace->setGeometry(x0, 464, 64, 20);
@@ -238,8 +290,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     chkMonSize = make<QCheckBox>(QStringLiteral("chkMonSize"), QStringLiteral("SXGA (1280x1024)"), this);
     chkMonSize->setToolTip(QStringLiteral("SXGA対応の画面配置"));
     chkMonSize->setGeometry(x0 + 174, 486, 186, 20);
+}
 
-    // ---- Commands -------------------------------------------------------
+// The command buttons, with the keys that stand for them.
+void frmTrace::BuildCommands()
+{
     auto button = [this](const char *name, const char *caption, int col, int row) {
         QPushButton *b = make<QPushButton>(QLatin1String(name), QString::fromUtf8(caption), this);
         b->setGeometry(520 + col * 92, 512 + row * 30, 84, 26);
@@ -276,8 +331,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     cmdDefaults->setAutoDefault(false);
     cmdDefaults->setToolTip(
         QStringLiteral("記憶している選択(天体・表示・速度・ウィンドウの位置など)を消して既定の状態に戻す"));
+}
 
-    // ---- Timers ---------------------------------------------------------
+// The timers, the bodies and the start the window opens with, and the
+// designed place of every control.
+void frmTrace::BuildTimersAndStart()
+{
     tmrTrace = new QTimer(this);
     tmrTrace->setObjectName(QStringLiteral("tmrTrace"));
     tmrTrace->setInterval(1000);
@@ -304,8 +363,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     // The designed place of every control, for larger window sizes.
     for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
         designed_.emplace_back(w, w->geometry());
+}
 
-    // ---- Wiring ---------------------------------------------------------
+// The controls to their handlers.
+void frmTrace::WireControls()
+{
     connect(chkStartNow, &QCheckBox::toggled, this, [this] { chkStartNow_Click(); });
     connect(dtpStart, &QDateTimeEdit::dateTimeChanged, this, [this] { ShowChosenStart(); });
     connect(chkReverse, &QCheckBox::toggled, this, [this] { chkReverse_Click(); });
@@ -322,6 +384,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(picTrace, &PictureBox::clicked, this, [this] { picTrace_Click(); });
     connect(picTrace, &PictureBox::mouseMoved, this, [this](int x, int y) { picTrace_MouseMove(x, y); });
     connect(lblYRotate, &ClickLabel::clicked, this, [this] { lblYRotate_Click(); });
+}
+
+// The view switches and the bodies' boxes to the model's choices and to
+// their handlers.
+void frmTrace::WireViewChoices()
+{
     // Traces and names are the model's choices, told before the window's own
     // handling of the box runs, so what that handling draws follows them.
     RunModel::get().setTracesShown(chkTrace->isChecked());
@@ -335,6 +403,12 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         connect(lblPlanets[i], &ClickLabel::clicked, this, [this, i] { lblPlanets_Click(i); });
     }
     connect(chkMonSize, &QCheckBox::toggled, this, [this] { chkMonSize_Click(); });
+}
+
+// What the run model hears from the window, and what the window hears from
+// the model.
+void frmTrace::WireRunModel()
+{
     // The run model hears of the shown bodies, the shade switch and the
     // run's timer from here; the main window hears of the element editor.
     RunModel &model = RunModel::get();
@@ -359,6 +433,11 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
         lblDate1->setText(chosen ? RunModel::get().pauseDateText() : QString());
         cmdStart->setEnabled(true);
     });
+}
+
+// The command buttons and the active body's timer to their handlers.
+void frmTrace::WireCommands()
+{
     connect(cmdOrbit, &QPushButton::clicked, this, [this] { cmdOrbit_Click(); });
     connect(chkMVEM, &QCheckBox::toggled, this, [this] { chkMVEM_Click(); });
     connect(tmrActive, &QTimer::timeout, this, [this] { tmrActive_Timer(); });
@@ -368,9 +447,4 @@ frmTrace::frmTrace() : FormWindow("frmTrace", QStringLiteral("Plavoria"))
     connect(cmdEnd, &QPushButton::clicked, this, [this] { cmdEnd_Click(); });
     connect(cmdApproach, &QPushButton::clicked, this, [this] { cmdApproach_Click(); });
     connect(cmdDefaults, &QPushButton::clicked, this, [this] { cmdDefaults_Click(); });
-
-    ShowChosenStart();
-
-    // The keys and the mouse of the window, once every control is there.
-    UseTraceInput();
 }

@@ -177,6 +177,30 @@ public:
     int16_t shown_time[4] = {0, 0, 0, 0};
 
 private:
+    // The window built area by area, in this order, by the constructor.
+    void BuildPicture();
+    void BuildStartControls();
+    void BuildBodyControls();
+    void BuildSpeedModes();
+    void BuildDateLabels();
+    void BuildViewBars();
+    void BuildActivePanel();
+    void BuildViewSwitches();
+    void BuildCommands();
+    void BuildTimersAndStart();
+    void WireControls();
+    void WireViewChoices();
+    void WireRunModel();
+    void WireCommands();
+    // A run's start, step by step (cmdStart_Click).
+    bool ChooseStartPair();
+    bool TakeShownBodies(bool ticked[12]);
+    void TakeStartInstant(const bool ticked[12]);
+    void StartBodies(const bool ticked[12]);
+    void ShowRunControls();
+    void DrawFirstFrame();
+    void StartPaceAndPairView();
+    void StartRotationView();
     void UseTraceInput();
     // The run's pace for speed mode 0..6: the timer's interval and the
     // ticks per simulated day.

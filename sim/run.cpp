@@ -24,16 +24,33 @@
 #include "views/frmView.h"
 #include "views/frmWCity.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 void frmTrace::cmdStart_Click()
+{
+    if (!ChooseStartPair()) return;
+    bool ticked[12] = {};
+    if (!TakeShownBodies(ticked)) return;
+    TakeStartInstant(ticked);
+    StartBodies(ticked);
+    ShowRunControls();
+    DrawFirstFrame();
+    StartPaceAndPairView();
+    StartRotationView();
+}
+
+// Run start, steps 1 to 3: the instant typed is readable, and the
+// closest-approach pair is chosen. false: the start ends here.
+bool frmTrace::ChooseStartPair()
 {
     // A start instant typed into the field is taken in first; a text the
     // field refuses starts nothing (it stays in view, marked).
     if (!chkStartNow->isChecked() && !dtpStart->acceptTyped()) {
         MsgBox(QStringLiteral("開始日時が不正です。"), MB_ERROR, QStringLiteral("Retry"));
         dtpStart->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
     // 1. The closest-approach pair: bodies with both boxes ticked. The
     // markers and names go; on a third such body the counting stops there.
@@ -47,16 +64,22 @@ void frmTrace::cmdStart_Click()
     }
     if (third) {
         MsgBox(QStringLiteral("天体数が不正(3以上)です。"), MB_ERROR, QStringLiteral("Retry"));
-        return;
+        return false;
     }
     // 2. The inner picture's markers and names (its window hears it).
     model.beginStart();
     // 3.
     model.resetClosest();
+    return true;
+}
 
+// Run start, steps 4 and 5: the shown set and the automatic scale. false:
+// no planet to show, the start ends here.
+bool frmTrace::TakeShownBodies(bool ticked[12])
+{
     // 4. The outermost ticked planet decides the automatic scale. The run
     // model takes the ticked bodies as the run's shown set.
-    bool ticked[12] = {};
+    RunModel &model = RunModel::get();
     for (int i = 1; i <= 11; ++i) {
         ticked[i] = chkPlanets[i - 1]->isChecked();
         model.setShown(i, ticked[i]);
@@ -64,13 +87,20 @@ void frmTrace::cmdStart_Click()
     const int outermost = OutermostPlanet(ticked);
     if (outermost == 0) {
         MsgBox(QStringLiteral("軌道を表示する惑星がありません。"), MB_ERROR, QStringLiteral("retry"));
-        return;
+        return false;
     }
 
     // 5. Automatic scale. A picture larger than designed can ask for more
     // than the scale bar offers; the bar's bounds then hold the scale too.
     if (chkVRSS->isChecked()) ApplyAutoScale(outermost);
+    return true;
+}
 
+// Run start, steps 6 and 7: the start instant and the model that places
+// the bodies.
+void frmTrace::TakeStartInstant(const bool ticked[12])
+{
+    RunModel &model = RunModel::get();
     // 6. The start instant: now, or the instant chosen in the editor. In
     // real time a chosen instant runs on at the real rate from there.
     // 7. The model takes the instant (and the run's Julian Day).
@@ -86,7 +116,12 @@ void frmTrace::cmdStart_Click()
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(SimClock.date, SimClock.time) +
                    EphemerisNote(model.ephemeris(), SimClock.start_jd, model.shownSet()));
     if (model.ephemeris() == Ephemeris::Precise) PrepareRunSmallBodies(ticked, SimClock.start_jd);
+}
 
+// Run start, steps 8 to 10: every body at its start place.
+void frmTrace::StartBodies(const bool ticked[12])
+{
+    RunModel &model = RunModel::get();
     // 8. The planets' start anomalies; 9., 10. every body at its start
     // place, and the closest approach of that instant.
     model.start(SimClock.start_jd);
@@ -100,7 +135,11 @@ void frmTrace::cmdStart_Click()
             frmOrbitData::get()->ShowSlotName(i);
         }
     }
+}
 
+// Run start, step 11: the controls of a run.
+void frmTrace::ShowRunControls()
+{
     // 11. Controls for the run. The focus goes from the start button (or
     // the start-instant field, where Enter may have started the run) to the
     // stop button, so that Space or Enter pauses (and not the next button,
@@ -117,7 +156,12 @@ void frmTrace::cmdStart_Click()
     cmdWait->setText(QStringLiteral("stop"));
     cmdWait->setEnabled(true);
     if (startHadFocus) cmdWait->setFocus();
+}
 
+// Run start, step 12: the first frame.
+void frmTrace::DrawFirstFrame()
+{
+    RunModel &model = RunModel::get();
     // 12. The first frame.
     ResetView(picTrace, ViewSettings.trace_center_px);
     for (QLabel *l : lblDistance) l->setText(QString());
@@ -128,7 +172,11 @@ void frmTrace::cmdStart_Click()
     OrbitDraw();
     outlinesFromElements_ =
         model.ephemeris() == Ephemeris::Precise && !PreciseSlotsReady(model.shownSet(), SimClock.current_jd);
+}
 
+// Run start, steps 13 and 14: the pace, and the view from a body.
+void frmTrace::StartPaceAndPairView()
+{
     // 13. Speed.
     int mode = 0;
     for (int i = 0; i < static_cast<int>(optMode.size()); ++i)
@@ -138,7 +186,11 @@ void frmTrace::cmdStart_Click()
 
     // 14. View from a body.
     if (pair_count == 2) frmAView::showForm();  // it names the pair itself (RunModel::started)
+}
 
+// Run start, steps 15 to 18: the rotation view of the chosen body.
+void frmTrace::StartRotationView()
+{
     // 15. The rotation-view body.
     rotation_body = 11;
     while (rotation_body >= 1 && !optPlanets[rotation_body - 1]->isChecked()) --rotation_body;
@@ -210,8 +262,9 @@ void frmTrace::tmrTrace_Timer()
 void frmTrace::ShowInstant()
 {
     // 2, 3. The instant shown; 7. the bodies on the orbit picture.
-    JD2GD2(SimClock.current_jd, 1, shown_date[1], shown_date[2], shown_date[3], shown_time[1], shown_time[2],
-           shown_time[3]);
+    const RunModel::InstantParts &now = RunModel::get().instant();
+    std::copy(std::begin(now.date), std::end(now.date), shown_date);
+    std::copy(std::begin(now.time), std::end(now.time), shown_time);
     lblDate1->setText(DateText(shown_date));
     lblDT->setText(QStringLiteral("日時： ") + DateTimeText(shown_date, shown_time) +
                    EphemerisNote(RunModel::get().ephemeris(), SimClock.current_jd, RunModel::get().shownSet()));

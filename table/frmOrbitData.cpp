@@ -79,7 +79,6 @@ frmOrbitData::frmOrbitData() : FormWindow("frmOrbitData", QStringLiteral("Plavor
 
 void frmOrbitData::ShowInstant()
 {
-    int16_t date[4] = {}, time[4] = {};
-    JD2GD2(SimClock.current_jd, 1, date[1], date[2], date[3], time[1], time[2], time[3]);
-    lblDT[1]->setText(DateTimeText(date, time));
+    const RunModel::InstantParts &now = RunModel::get().instant();
+    lblDT[1]->setText(DateTimeText(now.date, now.time));
 }
