@@ -1,7 +1,6 @@
 #include "core/elements.h"
 
 #include "core/calendar.h"
-#include "core/namematch.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/state.h"
@@ -59,8 +58,6 @@ int32_t FindCatalogueName(const QString &text, int32_t from)
 {
     return ElementCatalogue.name.find(text, from, CatalogueCount());
 }
-
-QString SearchFold(const QString &text) { return text.normalized(QString::NormalizationForm_KC).toCaseFolded(); }
 
 namespace {
 

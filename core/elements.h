@@ -6,6 +6,8 @@
 // on page p (0-based) hold records p·page_size + position.
 #pragma once
 
+#include "core/namematch.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -40,10 +42,8 @@ bool SearchTextValid(const QString &text);
 // characters: case and full-/half-width forms differ); 0 when there is none.
 int32_t FindCatalogueName(const QString &text, int32_t from);
 
-// A name as the loose search compares it: compatibility forms brought to
-// their plain characters (full-width Latin letters and digits to half-width,
-// half-width katakana to full-width) and upper and lower case folded.
-QString SearchFold(const QString &text);
+// SearchFold (a name as the loose search compares it) comes with the name
+// matcher, core/namematch.h.
 
 // Every record whose name contains text, in record order. Exact characters
 // first; only when no name contains text exactly are the names compared

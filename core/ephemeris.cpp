@@ -1,7 +1,6 @@
 #include "core/ephemeris.h"
 
 #include "core/deltat.h"
-#include "core/position.h"
 #include "core/safetext.h"
 #include "core/smallbodies.h"
 #include "core/state.h"

@@ -1,6 +1,5 @@
 #include "core/namematch.h"
 
-#include "core/elements.h"
 #include "core/run.h"
 #include "core/state.h"
 
@@ -8,6 +7,8 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+
+QString SearchFold(const QString &text) { return text.normalized(QString::NormalizationForm_KC).toCaseFolded(); }
 
 namespace {
 

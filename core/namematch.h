@@ -29,6 +29,12 @@
 #include <cstdint>
 #include <vector>
 
+// A name as the loose search compares it: compatibility forms brought to
+// their plain characters (full-width Latin letters and digits to half-width,
+// half-width katakana to full-width) and upper and lower case folded.
+QString SearchFold(const QString &text);
+
+
 // Which bodies a typed name may stand for.
 enum class NameScope {
     Catalogue,      // catalogue records only (the element editor)
