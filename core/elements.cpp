@@ -10,14 +10,6 @@
 #include <cstring>
 #include <string>
 
-int32_t CatalogueCount()
-{
-    int64_t n = ElementCatalogue.count;
-    n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.name.size()) - 1);
-    n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.values.rows()) - 1);
-    return static_cast<int32_t>(std::max<int64_t>(n, 0));
-}
-
 // ---- Pages ----------------------------------------------------------------
 
 int32_t PageLength(int32_t page, int32_t count, int32_t page_size)

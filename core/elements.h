@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/namematch.h"
+#include "core/state.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,9 +17,8 @@
 
 constexpr int32_t ELEMENT_PAGE_SIZE = 5000;  // names per page of the list
 
-// Number of records actually usable: ElementCatalogue.count, limited to what
-// the name and value storage holds.
-int32_t CatalogueCount();
+// CatalogueCount (the records actually usable) is declared with the
+// catalogue itself, core/state.h.
 
 // ---- Pages ----------------------------------------------------------------
 // Names on page p: min(page_size, count − p·page_size), never below 0.

@@ -2,6 +2,7 @@
 
 #include "core/calendar.h"
 
+#include <algorithm>
 #include <cmath>
 
 BodyTableT BodyTable;
@@ -149,4 +150,12 @@ void PrepareModel()
     ResetState();
     FillPlanetConstants();
     SetReferenceConstants();
+}
+
+int32_t CatalogueCount()
+{
+    int64_t n = ElementCatalogue.count;
+    n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.name.size()) - 1);
+    n = std::min<int64_t>(n, static_cast<int64_t>(ElementCatalogue.values.rows()) - 1);
+    return static_cast<int32_t>(std::max<int64_t>(n, 0));
 }

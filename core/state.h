@@ -124,6 +124,10 @@ extern ViewSettingsT ViewSettings;
 extern CityTableT CityTable;
 extern GlobeMeshT GlobeMesh;
 extern ElementCatalogueT ElementCatalogue;
+
+// Number of records actually usable: ElementCatalogue.count, limited to what
+// the name and value storage holds.
+int32_t CatalogueCount();
 extern ObserverXyzT observer_xyz;
 
 // Constants and reference values.
