@@ -9,7 +9,6 @@
 #include "core/position.h"
 #include "core/run.h"
 #include "core/state.h"
-#include "sim/frmMVEM.h"
 #include "sim/frmTrace.h"
 #include "ui/choices.h"
 #include "ui/elide.h"
@@ -89,10 +88,8 @@ void EmptySlot(frmTrace *t, int k)
     t->lblP[k - 1]->adjustSize();
     t->lblPlanets[k - 1]->setText(QStringLiteral("?"));
     t->lblPlanets[k - 1]->setToolTip(QString());
-    frmMVEM *m = frmMVEM::get();
-    m->lblP[k - 1]->setText(QStringLiteral("？"));
-    m->lblP[k - 1]->setToolTip(QString());
-    m->lblP[k - 1]->adjustSize();
+    // The windows that name the slot hear that it holds nothing now.
+    RunModel::get().endSlotEdit(k, false);
 }
 
 // The note the start-up left for the date line, shown once.

@@ -191,9 +191,10 @@ void MarkBodiesOffPicture(PictureBox *picture, const PictureScale &scale)
 void OrbitDrawMain()
 {
     frmTrace *t = frmTrace::get();
-    DrawBodies(t->picTrace, t->shaPlanets, t->lblP, t->linDistance, MainPicture(), RunModel::get().tracesShown(),
+    auto *picture = t->picTrace;
+    DrawBodies(picture, t->shaPlanets, t->lblP, t->linDistance, MainPicture(), RunModel::get().tracesShown(),
                RunModel::get().namesShown());
-    MarkBodiesOffPicture(t->picTrace, MainPicture());
+    MarkBodiesOffPicture(picture, MainPicture());
     // The closest approach the model recorded for this instant.
     const RunModel::ApproachNow &a = RunModel::get().approach();
     if (!a.measured) return;

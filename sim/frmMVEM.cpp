@@ -45,8 +45,9 @@ frmMVEM::frmMVEM() : FormWindow("frmMVEM", QStringLiteral("水星・金星・地
     // A user slot's marker is named after the body the editor put there.
     for (int k = FIRST_USER_SLOT; k <= 11; ++k)
         if (BodyTable.period_ratio[k] > 0) NameSlot(k);
+    // A slot emptied (its elements gone) shows the designed "？" again.
     connect(&model, &RunModel::slotEditEnded, this, [this](int k, bool accepted) {
-        if (accepted && k >= FIRST_USER_SLOT && k <= 11) NameSlot(k);
+        if (k >= FIRST_USER_SLOT && k <= 11 && (accepted || !(BodyTable.period_ratio[k] > 0))) NameSlot(k);
     });
     // The active body's line, from the Sun to the body, while its panel runs.
     // A window built while the panel runs shows the line at once.
@@ -69,8 +70,10 @@ void frmMVEM::ResetPicture() { ResetView(picMVEM, ViewSettings.inner_center_px);
 
 void frmMVEM::NameSlot(int k)
 {
-    lblP[k - 1]->setText(BodyTable.user_name[k - 8]);
-    lblP[k - 1]->setToolTip(BodyTable.user_name[k - 8]);
+    const QString &name = BodyTable.user_name[k - 8];
+    const bool empty = !(BodyTable.period_ratio[k] > 0);
+    lblP[k - 1]->setText(empty ? QStringLiteral("？") : name);
+    lblP[k - 1]->setToolTip(empty ? QString() : name);
     lblP[k - 1]->adjustSize();
 }
 
