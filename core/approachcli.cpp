@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include "core/approach.h"
+#include "core/approachquery.h"
+#include "core/elements.h"
 #include "core/calendar.h"
 #include "core/cmdline.h"
 #include "core/datafiles.h"
@@ -28,16 +30,7 @@ int Refuse(QString &err, const QString &what)
 }
 
 // A date "YYYY-MM-DD" of the run's years; its 0:00 Japan time as a Julian Day.
-bool ReadDate(const QString &text, double &jd)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    if (!m.hasMatch()) return false;
-    const int y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
-    if (y < START_YEAR_MIN || y > START_YEAR_MAX || !QDate::isValid(y, mo, d)) return false;
-    jd = GD2JD2(static_cast<int16_t>(y), static_cast<int16_t>(mo), static_cast<int16_t>(d), 0, 0, 0, 1);
-    return true;
-}
+bool ReadDate(const QString &text, double &jd) { return ReadApproachDay(text, u'-', jd); }
 
 // One body of the command: a planet, a catalogue record (by its exact name)
 // or every catalogue body.
@@ -94,10 +87,11 @@ QString CsvItem(const QString &text)
     return u'"' + t + u'"';
 }
 
-QString Line(const QString &a, const QString &b, double jd, double au)
+QString Line(const QStringList &fields)
 {
-    return CsvItem(a) + u',' + CsvItem(b) + u',' + ApproachMinuteText(jd) + u',' + QString::number(au, 'f', 6) + u',' +
-        QString::number(au * AU_KM, 'f', 0) + u'\n';
+    QStringList items;
+    for (const QString &f : fields) items << CsvItem(f);
+    return items.join(u',') + u'\n';
 }
 
 }  // namespace
@@ -115,14 +109,19 @@ bool IsApproachesCommand(const QStringList &arguments)
 QString ApproachesHelpText()
 {
     return QStringLiteral(
-        "  --approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU] [--precise]\n"
+        "  --approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU] [--precise] [--utc]\n"
         "                  天体 A と B の最接近（距離の極小）をすべて求め、CSV（UTF-8、見出し行付き）で\n"
         "                  標準出力に書きます。列は 天体A, 天体B, 日時（日本時間 YYYY-MM-DD hh:mm）,\n"
-        "                  距離(AU), 距離(km)。天体は惑星名（水星～海王星、Mercury～Neptune）、\n"
+        "                  距離(AU、小数6桁), 距離(km、整数), 計算（二体／精密）, 元期からの年数。\n"
+        "                  天体は惑星名（水星～海王星、Mercury～Neptune）、\n"
         "                  ast_com.csv の天体名そのまま、または全小天体を表す @catalogue。\n"
-        "                  --within は距離の上限（AU、@catalogue では省略時 0.05）。\n"
-        "                  --precise は惑星に精密計算の位置を使います。画面は開きません。\n"
-        "                  誤った指定は標準エラーに理由を書き、終了状態 2 で終わります。\n");
+        "                  --within は距離の上限（AU）。2天体では省略すると極小をすべて、\n"
+        "                  @catalogue では省略時 0.05。画面の「しきい値」と同じ意味です。\n"
+        "                  --precise は画面の「精密計算」と同じ計算です（惑星は精密な暦、\n"
+        "                  小天体は惑星の引力を含めた数値積分、1000～3000年）。\n"
+        "                  --utc は日時を世界時で書きます。画面は開きません。\n"
+        "                  誤った指定は標準エラーに理由を書き、終了状態 2 で、\n"
+        "                  標準出力に書けないときは終了状態 1 で終わります。\n");
 }
 
 int RunApproachesCommand(const QStringList &arguments, const QStringList &catalogues, QByteArray &out, QString &err)
@@ -136,7 +135,8 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
     const QCommandLineOption within(QStringLiteral("within"), QString(), QStringLiteral("AU"));
     const QCommandLineOption precise(QStringLiteral("precise"));
-    parser.addOptions({approaches, from, to, within, precise});
+    const QCommandLineOption utc(QStringLiteral("utc"));
+    parser.addOptions({approaches, from, to, within, precise, utc});
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
             return Refuse(err,
@@ -208,55 +208,49 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     if (!a.all && !b.all && a.record != 0 && a.record == b.record)
         return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
 
-    if (parser.isSet(precise)) SetEphemerisInUse(Ephemeris::Precise);
-    const ApproachSource &source = ModelInUseSource();
-
-    auto bodyOf = [](const Named &n, ApproachBody &body) {
-        if (n.planet) {
-            body = {RunModel::bodyName(n.planet), ElementsOf(n.planet), n.planet};
-            return true;
-        }
-        body.name = ElementCatalogue.name[static_cast<size_t>(n.record)];
-        return CatalogueRecordElements(n.record, body.el);
+    ApproachQuery query;
+    query.model = parser.isSet(precise) ? Ephemeris::Precise : Ephemeris::Elements;
+    query.from_jd = from_jd;
+    query.to_jd = to_jd;
+    query.within_au = within_au;
+    auto pickOf = [](const Named &n) {
+        ApproachPick p;
+        p.planet = n.planet;
+        p.record = n.record;
+        p.name = n.planet ? RunModel::bodyName(n.planet) : ElementCatalogue.name[static_cast<size_t>(n.record)];
+        return p;
     };
-
-    QString csv = QStringLiteral("天体A,天体B,日時(日本時間),距離(AU),距離(km)\n");
-    if (a.all || b.all) {
-        const Named &one = a.all ? b : a;
-        ApproachBody body;
-        if (!bodyOf(one, body)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(body.name));
-        if (within_au <= 0) within_au = 0.05;
-        const std::vector<OrbitElements> table = CatalogueElementsTable();
-        ListSearchOptions o;
-        o.from_jd = from_jd;
-        o.to_jd = to_jd;
-        o.within_au = within_au;
-        o.source = &source;
-        std::vector<ApproachFound> found;
-        SearchListAgainst(
-            body, static_cast<int64_t>(table.size()),
-            [&](int64_t n, OrbitElements &el) {
-                el = table[static_cast<size_t>(n)];
-                // The body searched against is not searched against itself.
-                return static_cast<int32_t>(n + 1) != one.record;
-            },
-            o, [&](const std::vector<ApproachFound> &got) { found.insert(found.end(), got.begin(), got.end()); });
-        std::sort(found.begin(), found.end(), [](const ApproachFound &x, const ApproachFound &y) {
-            return x.jd != y.jd ? x.jd < y.jd : x.body_b < y.body_b;
-        });
-        for (const ApproachFound &f : found) {
-            const QString other = ElementCatalogue.name[static_cast<size_t>(f.body_b + 1)];
-            csv += a.all ? Line(other, body.name, f.jd, f.distance_au) : Line(body.name, other, f.jd, f.distance_au);
-        }
+    const bool all = a.all || b.all;
+    query.all = all;
+    query.a = pickOf(a.all ? b : a);
+    if (!ApproachBodyOf(query.a, query.bodyA))
+        return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.a.name));
+    if (all) {
+        auto cat = std::make_shared<ApproachCatalogue>();
+        cat->el.resize(static_cast<size_t>(CatalogueCount()));
+        cat->name.resize(cat->el.size());
+        CopyCatalogueRecords(*cat, 1, CatalogueCount());
+        query.catalogue = cat;
     } else {
-        ApproachBody ba, bb;
-        if (!bodyOf(a, ba)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(ba.name));
-        if (!bodyOf(b, bb)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(bb.name));
-        bool complete = true;
-        const std::vector<ApproachFound> found =
-            PairApproaches(ba, bb, from_jd, to_jd, within_au, source, nullptr, &complete);
-        if (!complete) return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
-        for (const ApproachFound &f : found) csv += Line(ba.name, bb.name, f.jd, f.distance_au);
+        query.b = pickOf(b);
+        if (!ApproachBodyOf(query.b, query.bodyB))
+            return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.b.name));
+    }
+
+    std::vector<ApproachRow> rows;
+    ApproachQueryWatch watch;
+    watch.rows = [&rows](const std::vector<ApproachRow> &got) { rows.insert(rows.end(), got.begin(), got.end()); };
+    if (RunApproachQuery(query, watch) == ApproachQueryEnd::Unsearchable)
+        return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
+    std::sort(rows.begin(), rows.end(), [](const ApproachRow &x, const ApproachRow &y) {
+        return x.jd != y.jd ? x.jd < y.jd : x.b.record < y.b.record;
+    });
+    const bool inUtc = parser.isSet(utc);
+    QString csv = Line(ApproachCsvHeader(inUtc));
+    for (ApproachRow &row : rows) {
+        // @catalogue named first: the catalogue body is body A.
+        if (a.all) std::swap(row.a, row.b);
+        csv += Line(ApproachCsvFields(row, inUtc));
     }
     out = csv.toUtf8();
     return 0;

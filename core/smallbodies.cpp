@@ -152,6 +152,25 @@ Store &TheStore()
     return s;
 }
 
+// The store's planet table, made to cover lo..hi first; the caller holds
+// store.build. A table replaced by a wider one lives on for whoever still
+// holds it.
+std::shared_ptr<const PlanetGrid> GridCovering(Store &store, double lo, double hi)
+{
+    if (!store.grid || !store.grid->covers(lo - 1, hi + 1)) {
+        auto grid = std::make_shared<PlanetGrid>();
+        const double margin = 400;
+        double glo = lo - margin, ghi = hi + margin;
+        if (store.grid) {
+            glo = std::min(glo, store.grid->first);
+            ghi = std::max(ghi, store.grid->last);
+        }
+        grid->build(glo, ghi);
+        store.grid = grid;
+    }
+    return store.grid;
+}
+
 // One background thread that runs the integrations asked for without
 // waiting, one after another.
 class Worker {
@@ -315,18 +334,8 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
     // The whole span from the epoch, so that the trajectory stays one piece.
     const double lo = std::min({from_tt, el.epoch_jd, old ? old->nodes.front().t : el.epoch_jd});
     const double hi = std::max({to_tt, el.epoch_jd, old ? old->nodes.back().t : el.epoch_jd});
-    if (!store.grid || !store.grid->covers(lo - 1, hi + 1)) {
-        auto grid = std::make_shared<PlanetGrid>();
-        const double margin = 400;
-        double glo = lo - margin, ghi = hi + margin;
-        if (store.grid) {
-            glo = std::min(glo, store.grid->first);
-            ghi = std::max(ghi, store.grid->last);
-        }
-        grid->build(glo, ghi);
-        store.grid = grid;
-    }
-    const PlanetGrid &grid = *store.grid;
+    const std::shared_ptr<const PlanetGrid> covering = GridCovering(store, lo, hi);
+    const PlanetGrid &grid = *covering;
 
     auto traj = std::make_shared<SmallBodyTrajectory>();
     std::vector<SmallBodyTrajectory::Node> before, after;
@@ -356,6 +365,36 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
         store.entryFor(el).traj = traj;
     }
     return traj;
+}
+
+std::shared_ptr<const SmallBodyTrajectory> IntegratedSmallBodyPath(const OrbitElements &el, double from_tt,
+                                                                   double to_tt)
+{
+    if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return nullptr;
+    if (!(el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT)) return nullptr;
+    from_tt = std::max(std::min(from_tt, to_tt), PRECISE_FIRST_TT);
+    to_tt = std::min(std::max(from_tt, to_tt), PRECISE_LAST_TT);
+    const double lo = std::min(from_tt, el.epoch_jd), hi = std::max(to_tt, el.epoch_jd);
+    std::shared_ptr<const PlanetGrid> grid;
+    {
+        Store &store = TheStore();
+        std::lock_guard<std::mutex> build(store.build);
+        grid = GridCovering(store, lo, hi);
+    }
+    SmallBodyTrajectory::Node start;
+    start.t = el.epoch_jd;
+    TwoBodyState(el, start.x, start.x + 3);
+    State x;
+    std::copy(start.x, start.x + 6, x.begin());
+    std::vector<SmallBodyTrajectory::Node> before, after;
+    Integrate(*grid, x, start.t, lo, before);
+    after.push_back(start);
+    Integrate(*grid, x, start.t, hi, after);
+    auto path = std::make_shared<SmallBodyTrajectory>();
+    path->nodes.reserve(before.size() + after.size());
+    path->nodes.insert(path->nodes.end(), before.rbegin(), before.rend());
+    path->nodes.insert(path->nodes.end(), after.begin(), after.end());
+    return path;
 }
 
 bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], double vel[3])

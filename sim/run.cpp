@@ -51,8 +51,10 @@ void frmTrace::cmdStart_Click()
     }
     // 2. The inner picture's markers and names (its window hears it).
     model.beginStart();
-    // 3.
+    // 3. No closest approach of an earlier run stays on show.
     model.resetClosest();
+    lblDistance[0]->clear();
+    lblDistance[1]->clear();
 
     // 4. The outermost ticked planet decides the automatic scale. The run
     // model takes the ticked bodies as the run's shown set.
@@ -180,7 +182,7 @@ void frmTrace::StartForecast()
         return;
     }
     lblForecast->setText(QStringLiteral("計算中…"));
-    forecastSearch_->start([request] { return ForecastLabelText(request); });
+    forecastSearch_->start([request](const std::function<bool()> &stop) { return ForecastLabelText(request, stop); });
 }
 
 void frmTrace::tmrTrace_Timer()
