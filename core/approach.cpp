@@ -553,15 +553,6 @@ double ListSearchDriftAu(const OrbitElements &el, double from_jd, double to_jd)
     return 0.05 * std::max(1.0, years / 100);
 }
 
-bool NearAPlanetsOrbit(const OrbitElements &el)
-{
-    // Hill radii, AU: a·(m / 3M☉)^⅓.
-    static const double kHill[9] = {0, 0.0012, 0.0067, 0.0098, 0.0066, 0.355, 0.435, 0.447, 0.774};
-    for (int k = 1; k <= 8; ++k)
-        if (OrbitsComeWithin(ElementsOf(k), el, std::max(0.1, kHill[k]))) return true;
-    return false;
-}
-
 namespace {
 
 // How far (AU) a planet of the precise ephemeris stands off the orbit of
@@ -582,6 +573,21 @@ bool MayBeTurnedToward(const OrbitElements &one, const OrbitElements &el)
 }
 
 }  // namespace
+
+bool PassesNearAPlanet(const OrbitElements &el, double from_jd, double to_jd)
+{
+    // Hill radii, AU: a·(m / 3M☉)^⅓.
+    static const double kHill[9] = {0, 0.0012, 0.0067, 0.0098, 0.0066, 0.355, 0.435, 0.447, 0.774};
+    for (int k = 1; k <= 8; ++k) {
+        const double reach = std::max(0.2, 2 * kHill[k]);
+        const ApproachBody planet{QString(), ElementsOf(k), k}, body{QString(), el, 0};
+        if (OrbitsComeWithin(planet.el, el, reach) && !PairApproaches(planet, body, from_jd, to_jd, reach).empty())
+            return true;
+    }
+    return false;
+}
+
+namespace {}  // namespace
 
 bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElements &elements,
                        const ListSearchOptions &options, const ListReport &report, const SearchStop &cancel,
@@ -621,7 +627,8 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
                     if (precise)
                         keep = OrbitsComeWithin(against.el, body.el,
                                                 limit + ListSearchDriftAu(body.el, options.from_jd, options.to_jd)) ||
-                            (MayBeTurnedToward(against.el, body.el) && NearAPlanetsOrbit(body.el));
+                            (MayBeTurnedToward(against.el, body.el) &&
+                             PassesNearAPlanet(body.el, options.from_jd, options.to_jd));
                     else
                         keep = OrbitsComeWithin(against.el, body.el, limit);
                 }

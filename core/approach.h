@@ -147,7 +147,8 @@ using ListReport = std::function<void(const std::vector<ApproachFound> &found)>;
 // under the planets over the span (a path of its own, not stored) and
 // searched on that path; the orbit test then widens its margin by how far
 // an orbit can drift over the span (ListSearchDriftAu) and keeps every body
-// whose orbit comes near a planet's (NearAPlanetsOrbit), whatever its
+// that passes near a planet during the span (PassesNearAPlanet) while its
+// distances from the Sun lie within 1 AU of `one`'s, whatever its orbit's
 // distance from `one`'s orbit.
 bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElements &elements,
                        const ListSearchOptions &options, const ListReport &report, const SearchStop &stop = {},
@@ -158,10 +159,10 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
 // short of a close encounter with a planet: 0.05 AU a century, at least
 // 0.05 AU.
 double ListSearchDriftAu(const OrbitElements &el, double from_jd, double to_jd);
-// Whether the orbit comes within a planet's reach of its orbit anywhere:
-// the planet's Hill radius (Jupiter 0.36 AU, Neptune 0.77 AU), at least
-// 0.1 AU. A pass that close can change the orbit by more than any margin.
-bool NearAPlanetsOrbit(const OrbitElements &el);
+// Whether the body, moving on its elements, passes within twice a planet's
+// Hill radius (at least 0.2 AU) of the planet between from_jd and to_jd:
+// an encounter that may turn its orbit.
+bool PassesNearAPlanet(const OrbitElements &el, double from_jd, double to_jd);
 
 // ---- Bodies by name ------------------------------------------------------------
 // A planet by its name as the main window shows it (水星 … 海王星) or in
