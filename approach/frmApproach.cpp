@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QResizeEvent>
 
 #include <cmath>
 
@@ -52,7 +53,8 @@ QString frmApproach::AllBodiesText() { return QStringLiteral("全小天体"); }
 frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検索"))
 {
     setOpening(Opening::BesideMain);
-    setFixedSize(640, 480);
+    setMinimumSize(640, 480);
+    resize(640, 480);
     auto label = [this](const char *name, const char *caption, int x, int y, int w) {
         QLabel *l = new QLabel(QString::fromUtf8(caption), this);
         l->setObjectName(QLatin1String(name));
@@ -183,6 +185,18 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     tmrPrepare->setObjectName(QStringLiteral("tmrPrepare"));
     tmrPrepare->setInterval(0);
     connect(tmrPrepare, &QTimer::timeout, this, [this] { PrepareSlice(); });
+}
+
+void frmApproach::resizeEvent(QResizeEvent *event)
+{
+    FormWindow::resizeEvent(event);
+    const int w = width(), h = height();
+    grdResults->setGeometry(8, 156, w - 16, h - 200);
+    lblSaved->setGeometry(8, h - 34, w - 200, 22);
+    cmdSave->setGeometry(w - 184, h - 36, 84, 26);
+    cmdClose->setGeometry(w - 92, h - 36, 84, 26);
+    prgFind->setGeometry(200, 102, w - 208, 22);
+    lblStatus->setGeometry(8, 130, w - 16, 22);
 }
 
 // A search still running is cancelled and waited for as the window goes

@@ -72,6 +72,11 @@ signals:
     // row's distance.
     void runRequested(const ApproachPick &a, const ApproachPick &b, double jd, Ephemeris model, double distance_au);
 
+protected:
+    // The list takes the room the window is given; the buttons below it
+    // keep to the bottom right.
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void AddRows(int begin, int end);
     void SearchEnded();

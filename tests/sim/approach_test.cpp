@@ -122,6 +122,14 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_EQ(w->grdResults->item(row, 3)->text(), QStringLiteral("0.373"));
     EXPECT_TRUE(w->grdResults->item(row, 4)->text().contains(u','));  // km grouped by three
 
+    // The list grows with the window; a name is shown whole in its tool tip.
+    const QSize list = w->grdResults->size();
+    w->resize(w->width() + 200, w->height() + 100);
+    FlushEvents();
+    EXPECT_EQ(w->grdResults->size(), list + QSize(200, 100));
+    EXPECT_EQ(w->grdResults->item(row, 1)->toolTip(), QStringLiteral("火星"));
+    EXPECT_EQ(w->cmdClose->geometry().right(), w->width() - 9);
+
     // Sorting by distance puts 2003 first.
     w->grdResults->sortItems(3);
     EXPECT_TRUE(w->grdResults->item(0, 2)->text().startsWith(QStringLiteral("2003-08-27")));
