@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -40,18 +43,15 @@ struct Named {
     int32_t record = 0;
 };
 
-bool catalogueRead = false;
-
+// Reads the catalogue unless it is in memory already (asked of the
+// catalogue itself, so a second search in one process reads it again when
+// something has emptied it meanwhile).
 bool LoadCatalogue(const QStringList &catalogues, QString &why)
 {
-    if (catalogueRead) return true;
+    if (CatalogueCount() > 0) return true;
     for (const QString &path : catalogues) {
         if (path.isEmpty() || !QFileInfo(path).isFile()) continue;
-        if (ReadElementCatalogue(path, why)) {
-            catalogueRead = true;
-            return true;
-        }
-        return false;
+        return ReadElementCatalogue(path, why);
     }
     why = QStringLiteral("軌道要素ファイル ast_com.csv が見つかりません。");
     return false;
@@ -119,7 +119,8 @@ QString ApproachesHelpText()
         "                  @catalogue では省略時 0.05。画面の「しきい値」と同じ意味です。\n"
         "                  --precise は画面の「精密計算」と同じ計算です（惑星は精密な暦、\n"
         "                  小天体は惑星の引力を含めた数値積分、1000～3000年）。\n"
-        "                  --utc は日時を世界時で書きます。画面は開きません。\n"
+        "                  --utc は日時を世界時で書きます。画面は開きません。標準エラーが端末なら\n"
+        "                  進み具合を表示します。\n"
         "                  誤った指定は標準エラーに理由を書き、終了状態 2 で、\n"
         "                  標準出力に書けないときは終了状態 1 で終わります。\n");
 }
@@ -240,7 +241,22 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     std::vector<ApproachRow> rows;
     ApproachQueryWatch watch;
     watch.rows = [&rows](const std::vector<ApproachRow> &got) { rows.insert(rows.end(), got.begin(), got.end()); };
-    if (RunApproachQuery(query, watch) == ApproachQueryEnd::Unsearchable)
+    // A long search says how far it has come on standard error when that is
+    // a terminal (a person waiting), and nothing when it is not (a script).
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    std::mutex shown;
+    int lastShown = -1;
+    if (terminal)
+        watch.progress = [&](int permille) {
+            const std::lock_guard<std::mutex> lock(shown);
+            if (permille / 10 == lastShown) return;
+            lastShown = permille / 10;
+            std::fputs(QStringLiteral("\r検索中… %1%").arg(lastShown).toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
+        };
+    const ApproachQueryEnd end = RunApproachQuery(query, watch);
+    if (lastShown >= 0) std::fputs("\n", stderr);
+    if (end == ApproachQueryEnd::Unsearchable)
         return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
     std::sort(rows.begin(), rows.end(), [](const ApproachRow &x, const ApproachRow &y) {
         return x.jd != y.jd ? x.jd < y.jd : x.b.record < y.b.record;

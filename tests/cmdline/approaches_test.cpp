@@ -135,6 +135,21 @@ TEST(ApproachesCommand, UniversalTimeAndFailedWrites)
     EXPECT_TRUE(QString::fromLocal8Bit(program.readAllStandardError()).contains(QStringLiteral("標準出力")));
 }
 
+// Called twice in one process (as the tests call it), the search answers
+// alike, whatever was read or emptied in between.
+TEST(ApproachesCommand, TwiceInOneProcessAnswersAlike)
+{
+    const QStringList args = {"plavorix",   "--approaches", "433 Eros,地球", "--from",
+                              "2056-01-01", "--to",         "2056-02-28"};
+    const QStringList catalogues = {QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv")};
+    QByteArray first, second;
+    QString err;
+    ASSERT_EQ(RunApproachesCommand(args, catalogues, first, err), 0) << err.toStdString();
+    ASSERT_EQ(RunApproachesCommand(args, catalogues, second, err), 0) << err.toStdString();
+    EXPECT_EQ(first, second);
+    EXPECT_TRUE(first.contains("433 Eros"));
+}
+
 TEST(ApproachesCommand, HelpDocumentsIt)
 {
     const CommandLineResult r = ParseCommandLine({QStringLiteral("plavorix"), QStringLiteral("--help")});
