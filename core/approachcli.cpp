@@ -143,7 +143,11 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
             return Refuse(err,
                           QStringLiteral("--approaches と使えないオプションです: %1")
                               .arg(parser.unknownOptionNames().join(u' ').left(60)));
-        return Refuse(err, QStringLiteral("コマンドラインを読めません（%1）。").arg(parser.errorText()));
+        // The parser's own words are English: a missing value is said here.
+        static const QRegularExpression missing(QStringLiteral("'(-{1,2}[A-Za-z]+)'"));
+        const QRegularExpressionMatch m = missing.match(parser.errorText());
+        if (m.hasMatch()) return Refuse(err, QStringLiteral("%1 の後に値がありません。").arg(m.captured(1)));
+        return Refuse(err, QStringLiteral("コマンドラインを読めません。"));
     }
     if (!parser.positionalArguments().isEmpty())
         return Refuse(err, QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().join(u' ').left(60)));
@@ -184,6 +188,11 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     // each comma as the separator.
     PrepareModel();
     const QString pairText = parser.value(approaches);
+    // A name holds a few commas at most: a list of thousands is refused at
+    // once rather than tried cut by cut.
+    if (pairText.count(u',') > 16)
+        return Refuse(
+            err, QStringLiteral("--approaches の区切り（,）が多すぎます。「天体A,天体B」の形で指定してください。"));
     const QStringList parts = pairText.split(u',');
     if (parts.size() < 2)
         return Refuse(err, QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));

@@ -91,6 +91,8 @@ TEST(ApproachesCommand, BadInputIsRefusedWithNothingWritten)
         {{"--approaches", "地球,火星", "--from", "2000-01-01", "--to", "5001-01-01"}, "--to"},
         {{"--approaches", "@catalogue,@catalogue", "--from", "2000-01-01", "--to", "2001-01-01"}, "@catalogue"},
         {{"--approaches", "地球,Earth", "--from", "2000-01-01", "--to", "2001-01-01"}, "同じ天体"},
+        {{"--approaches", "地球,火星", "--from", "2000-01-01", "--to"}, "--to の後に値がありません"},
+        {{"--approaches", QString(65000, u','), "--from", "2000-01-01", "--to", "2001-01-01"}, "区切り"},
     };
     for (const auto &c : cases) {
         const std::string what = c.args.join(u' ').toStdString();
