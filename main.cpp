@@ -1,5 +1,7 @@
 // Plavoria: the solar system in motion.
 #include <QApplication>
+
+#include <csignal>
 #include <QFont>
 #include <QFontDatabase>
 #include <QTimer>
@@ -87,9 +89,22 @@ static int RunApproaches(int argc, char **argv)
         InstalledDataFolder().isEmpty() ? QString() : InstalledDataFolder() + QStringLiteral("/ast_com.csv")};
     QByteArray csv;
     QString err;
+    // A closed pipe is a failed write to report, not a signal that ends
+    // the program without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     const int status = RunApproachesCommand(app.arguments(), catalogues, csv, err);
-    std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout);
+    const bool written =
+        std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout) == static_cast<size_t>(csv.size()) &&
+        std::fflush(stdout) == 0 && !std::ferror(stdout);
     std::fputs(err.toLocal8Bit().constData(), stderr);
+    if (!written) {
+        std::fputs(
+            QStringLiteral("plavorix: 標準出力に書き込めませんでした（ディスクが一杯か、出力先が閉じられています）。\n")
+                .toLocal8Bit()
+                .constData(),
+            stderr);
+        return 1;
+    }
     return status;
 }
 

@@ -17,12 +17,13 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QResizeEvent>
 
 #include <cmath>
 
 namespace {
 
-const char *const kHeads[5] = {"天体A", "天体B", "日時(日本時間)", "距離(AU)", "距離(km)"};
+constexpr int kColumns = 7;
 
 // A cell that sorts by the number it holds (the instant, the distance)
 // rather than by its text.
@@ -42,14 +43,7 @@ public:
 // Japan time as a Julian Day.
 bool ReadDate(const QString &text, double &jd)
 {
-    int16_t parts[4] = {0, 0, 0, 0};
-    int16_t error = 1;
-    DT_split(3, text.trimmed(), parts, 3, error);
-    if (error != 0 || parts[1] < START_YEAR_MIN || parts[1] > START_YEAR_MAX ||
-        !QDate::isValid(parts[1], parts[2], parts[3]))
-        return false;
-    jd = GD2JD2(parts[1], parts[2], parts[3], 0, 0, 0, 1);
-    return true;
+    return ReadApproachDay(text, u'/', jd) || ReadApproachDay(text, u'-', jd);
 }
 
 QString DateBoxText(const QDate &d) { return d.toString(QStringLiteral("yyyy/MM/dd")); }
@@ -61,7 +55,8 @@ QString frmApproach::AllBodiesText() { return QStringLiteral("全小天体"); }
 frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検索"))
 {
     setOpening(Opening::BesideMain);
-    setFixedSize(640, 480);
+    setMinimumSize(640, 480);
+    resize(640, 480);
     auto label = [this](const char *name, const char *caption, int x, int y, int w) {
         QLabel *l = new QLabel(QString::fromUtf8(caption), this);
         l->setObjectName(QLatin1String(name));
@@ -134,8 +129,15 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     txtWithin = new QLineEdit(QStringLiteral("0.05"), this);
     txtWithin->setObjectName(QStringLiteral("txtWithin"));
     txtWithin->setGeometry(394, 68, 70, 24);
-    txtWithin->setToolTip(QStringLiteral("全小天体の検索で、この距離(AU)以内の接近を一覧にする"));
+    txtWithin->setToolTip(
+        QStringLiteral("この距離(AU)以内の最接近だけを一覧にする。空欄なら2天体の最接近をすべて、全小天体では0.05 AU"));
     SetForeColor(txtWithin, QColor(0, 0, 255));
+    chkEphemeris = new QCheckBox(QStringLiteral("精密計算"), this);
+    chkEphemeris->setObjectName(QStringLiteral("chkEphemeris"));
+    chkEphemeris->setGeometry(476, 68, 120, 24);
+    chkEphemeris->setToolTip(
+        QStringLiteral("惑星を精密な暦で、小天体を惑星の引力を含めた数値積分で計算する(1000～3000年)。"
+                       "開いたときは主画面の「精密計算」と同じ"));
 
     // ---- Search and its progress ----------------------------------------
     cmdFind = button("cmdFind", "検索", 8, 100, 90);
@@ -151,20 +153,20 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     lblStatus = label("lblStatus", "", 8, 130, 624);
 
     // ---- Results --------------------------------------------------------
-    grdResults = new QTableWidget(0, 5, this);
+    grdResults = new QTableWidget(0, kColumns, this);
     grdResults->setObjectName(QStringLiteral("grdResults"));
     grdResults->setGeometry(8, 156, 624, 280);
-    QStringList heads;
-    for (const char *h : kHeads) heads << QString::fromUtf8(h);
-    grdResults->setHorizontalHeaderLabels(heads);
+    grdResults->setHorizontalHeaderLabels(ApproachCsvHeader());
     grdResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grdResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdResults->setSelectionMode(QAbstractItemView::SingleSelection);
     grdResults->verticalHeader()->hide();
-    grdResults->setColumnWidth(0, 140);
-    grdResults->setColumnWidth(1, 140);
-    grdResults->setColumnWidth(2, 130);
-    grdResults->setColumnWidth(3, 80);
+    grdResults->setColumnWidth(0, 110);
+    grdResults->setColumnWidth(1, 110);
+    grdResults->setColumnWidth(2, 120);
+    grdResults->setColumnWidth(3, 64);
+    grdResults->setColumnWidth(4, 90);
+    grdResults->setColumnWidth(5, 40);
     grdResults->horizontalHeader()->setStretchLastSection(true);
     grdResults->setSortingEnabled(true);
     grdResults->setToolTip(QStringLiteral("ダブルクリックでその最接近の数日前から公転運動を開始"));
@@ -176,9 +178,13 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     cmdClose = button("cmdClose", "close", 548, 444, 84);
     UseDialogKeys(this, cmdClose);
 
-    tmrFind = new QTimer(this);
-    tmrFind->setObjectName(QStringLiteral("tmrFind"));
-    tmrFind->setInterval(100);
+    // The search's progress, rows and end arrive through its watcher.
+    QFutureWatcher<ApproachRow> &watcher = search_.watcher();
+    connect(&watcher, &QFutureWatcher<ApproachRow>::resultsReadyAt, this,
+            [this](int begin, int end) { AddRows(begin, end); });
+    connect(&watcher, &QFutureWatcher<ApproachRow>::progressValueChanged, this,
+            [this](int permille) { ShowProgress(permille); });
+    connect(&watcher, &QFutureWatcher<ApproachRow>::finished, this, [this] { SearchEnded(); });
 
     connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
@@ -186,15 +192,27 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdResults_DblClick(row); });
-    connect(tmrFind, &QTimer::timeout, this, [this] { ShowProgress(); });
+    tmrPrepare = new QTimer(this);
+    tmrPrepare->setObjectName(QStringLiteral("tmrPrepare"));
+    tmrPrepare->setInterval(0);
+    connect(tmrPrepare, &QTimer::timeout, this, [this] { PrepareSlice(); });
 }
 
-frmApproach::~frmApproach()
+void frmApproach::resizeEvent(QResizeEvent *event)
 {
-    // A search still running is stopped before the window goes.
-    cancel_ = true;
-    if (worker_.joinable()) worker_.join();
+    FormWindow::resizeEvent(event);
+    const int w = width(), h = height();
+    grdResults->setGeometry(8, 156, w - 16, h - 200);
+    lblSaved->setGeometry(8, h - 34, w - 200, 22);
+    cmdSave->setGeometry(w - 184, h - 36, 84, 26);
+    cmdClose->setGeometry(w - 92, h - 36, 84, 26);
+    prgFind->setGeometry(200, 102, w - 208, 22);
+    lblStatus->setGeometry(8, 130, w - 16, 22);
 }
+
+// A search still running is cancelled and waited for as the window goes
+// (search_'s own end).
+frmApproach::~frmApproach() = default;
 
 void frmApproach::cmdSearch_Click()
 {
@@ -235,7 +253,7 @@ bool frmApproach::ReadBody(QComboBox *box, ApproachPick &pick, bool &all)
     if (ranked.best.empty()) {
         MsgBox(QStringLiteral("天体「%1」が見つかりません。惑星名、または軌道要素ﾃﾞｰﾀの天体名を指定してください。")
                    .arg(text),
-               MB_ERROR, QStringLiteral("Retry"));
+               MB_ERROR, windowTitle());
         return false;
     }
     const NameHit &hit = ranked.best.front();
@@ -285,158 +303,169 @@ void frmApproach::cmdFind_Click()
     double from = 0, to = 0;
     if (!ReadDate(txtFrom->text(), from) || !ReadDate(txtTo->text(), to)) {
         MsgBox(QStringLiteral("期間の日付が不正です（yyyy/mm/dd、%1～%2年）。").arg(START_YEAR_MIN).arg(START_YEAR_MAX),
-               MB_ERROR, QStringLiteral("Retry"));
+               MB_ERROR, windowTitle());
         return;
     }
     if (from > to) {
-        MsgBox(QStringLiteral("期間の開始日が終了日より後です。"), MB_ERROR, QStringLiteral("Retry"));
+        MsgBox(QStringLiteral("期間の開始日が終了日より後です。"), MB_ERROR, windowTitle());
         return;
     }
     to = std::min(to + 1, RunRangeLastJd());  // to the end of the last day
+    // The threshold means what it means on the command line: it filters a
+    // pair's minima too, and left empty it keeps every minimum of a pair
+    // (a catalogue search then takes the default).
     double within = 0;
-    if (allB) {
+    const QString withinText = txtWithin->text().trimmed();
+    if (!withinText.isEmpty()) {
         bool ok = false;
-        within = txtWithin->text().trimmed().toDouble(&ok);
+        within = withinText.toDouble(&ok);
         if (!ok || !std::isfinite(within) || within <= 0) {
-            MsgBox(QStringLiteral("しきい値が不正です（正の数、AU）。"), MB_ERROR, QStringLiteral("Retry"));
+            MsgBox(QStringLiteral("しきい値が不正です（正の数、AU）。"), MB_ERROR, windowTitle());
             return;
         }
-    } else if ((a.planet && a.planet == b.planet) || (a.record && a.record == b.record)) {
-        MsgBox(QStringLiteral("同じ天体どうしの接近は求められません。"), MB_ERROR, QStringLiteral("Retry"));
+    }
+    if (!allB && ((a.planet && a.planet == b.planet) || (a.record && a.record == b.record))) {
+        MsgBox(QStringLiteral("同じ天体どうしの接近は求められません。"), MB_ERROR, windowTitle());
         return;
     }
 
-    auto bodyOf = [](const ApproachPick &p) {
-        ApproachBody body;
-        body.name = p.name;
-        body.planet = p.planet;
-        if (p.planet)
-            body.el = ElementsOf(p.planet);
-        else
-            CatalogueRecordElements(p.record, body.el);
-        return body;
-    };
+    // The query: everything the search reads, taken now on this thread; the
+    // model is the one ticked now, whatever happens to the main window's box
+    // or its run meanwhile.
+    query_ = ApproachQuery{};
+    query_.a = a;
+    query_.b = b;
+    query_.all = allB;
+    query_.from_jd = from;
+    query_.to_jd = to;
+    query_.within_au = within;
+    query_.model = chkEphemeris->isChecked() ? Ephemeris::Precise : Ephemeris::Elements;
+    ApproachBodyOf(a, query_.bodyA);
+    if (!allB) ApproachBodyOf(b, query_.bodyB);
+
     grdResults->setRowCount(0);
     rows_.clear();
     lblSaved->clear();
-    one_ = a;
-    other_ = b;
-    list_ = allB;
-    cancel_ = false;
-    progress_.done = 0;
-    progress_.passed = 0;
-    progress_.total = 0;
-    const ApproachBody bodyA = bodyOf(a);
-    // The positions follow the model the main window has in use.
-    const ApproachSource *source = &ModelSource(RunModel::get().ephemeris());
-    if (allB) {
-        listOptions_ = ListSearchOptions{};
-        listOptions_.from_jd = from;
-        listOptions_.to_jd = to;
-        listOptions_.within_au = within;
-        searchedWithin_ = txtWithin->text().trimmed();
-        listOptions_.source = source;
-        listBody_ = bodyA;
-        StartListWorkers();
-    } else {
-        const ApproachBody bodyB = bodyOf(b);
-        progress_.total = 0;
-        worker_ = std::thread([this, bodyA, bodyB, from, to, source] {
-            bool complete = true;
-            std::vector<ApproachFound> found = PairApproaches(bodyA, bodyB, from, to, 0, *source, &cancel_, &complete);
-            QMetaObject::invokeMethod(
-                this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
-            // Not complete and not cancelled: a pair too fast to sample.
-            const bool stopped = cancel_.load();
-            QMetaObject::invokeMethod(
-                this, [this, complete, stopped] { SearchEnded(!complete && stopped, !complete && !stopped); },
-                Qt::QueuedConnection);
-        });
-    }
+    cancelled_ = false;
     cmdFind->setEnabled(false);
     cmdCancel->setEnabled(true);
     cmdSave->setEnabled(false);
+    prgFind->setRange(0, 1000);
+    prgFind->setValue(0);
     if (allB) {
-        prgFind->setRange(0, 1000);
-        prgFind->setValue(0);
+        // The search reads a copy of every body's elements and name, taken
+        // first on this thread (the catalogue is the window thread's), a
+        // slice at a time so the window keeps answering (PrepareSlice).
+        table_ = std::make_shared<ApproachCatalogue>();
+        table_->el.resize(static_cast<size_t>(CatalogueCount()));
+        table_->name.resize(table_->el.size());
+        prepared_ = 0;
+        preparing_ = true;
+        tmrPrepare->start();
     } else {
-        prgFind->setRange(0, 0);  // a pair: busy, without a share done
+        StartSearch();
     }
-    if (!allB) lblStatus->setText(QStringLiteral("検索中…"));
-    tmrFind->start();
 }
 
-void frmApproach::StartListWorkers()
+void frmApproach::PrepareSlice()
 {
-    // The worker takes every body's elements from its own copy of the
-    // catalogue's numbers (the catalogue itself is this thread's), so the
-    // window keeps answering while a large catalogue is converted.
-    auto values = std::make_shared<const CatalogueValues>(ElementCatalogue.values);
-    const int32_t count = CatalogueCount();
-    progress_.total = count;
-    lblStatus->setText(QStringLiteral("検索中…"));
-    const int32_t self = one_.record;
-    worker_ = std::thread([this, body = listBody_, values, count, o = listOptions_, self] {
-        const std::vector<OrbitElements> table = CatalogueElementsTable(*values, count, &cancel_);
-        const bool done = SearchListAgainst(
-            body, static_cast<int64_t>(table.size()),
-            [&](int64_t n, OrbitElements &el) {
-                el = table[static_cast<size_t>(n)];
-                return static_cast<int32_t>(n + 1) != self;
-            },
-            o,
-            [this](const std::vector<ApproachFound> &found) {
-                QMetaObject::invokeMethod(
-                    this, [this, found] { AddRows(found); }, Qt::QueuedConnection);
-            },
-            &cancel_, &progress_);
-        QMetaObject::invokeMethod(
-            this, [this, done] { SearchEnded(!done); }, Qt::QueuedConnection);
-    });
+    const int32_t count = static_cast<int32_t>(table_->el.size());
+    if (!cancelled_) {
+        const int32_t last = std::min(count, prepared_ + kSliceRecords);
+        CopyCatalogueRecords(*table_, prepared_ + 1, last);
+        prepared_ = last;
+        lblStatus->setText(QStringLiteral("準備中… %1 / %2").arg(prepared_).arg(count));
+        if (prepared_ < count) return;
+    }
+    tmrPrepare->stop();
+    preparing_ = false;
+    if (cancelled_) {
+        table_.reset();
+        end_ = std::make_shared<std::atomic<int>>(static_cast<int>(ApproachQueryEnd::Cancelled));
+        active_ = true;
+        SearchEnded();
+        return;
+    }
+    query_.catalogue = std::move(table_);
+    StartSearch();
 }
 
-void frmApproach::AddRows(const std::vector<ApproachFound> &found)
+void frmApproach::StartSearch()
 {
+    active_ = true;
+    ShowProgress(0);
+    auto end = std::make_shared<std::atomic<int>>(static_cast<int>(ApproachQueryEnd::Done));
+    end_ = end;
+    search_.start(
+        [end](QPromise<ApproachRow> &promise, const ApproachQuery &query) {
+            promise.setProgressRange(0, 1000);
+            ApproachQueryWatch watch;
+            watch.stop = StopOf(promise);
+            watch.rows = [&promise](const std::vector<ApproachRow> &rows) {
+                for (const ApproachRow &row : rows) promise.addResult(row);
+            };
+            watch.progress = [&promise](int permille) { promise.setProgressValue(permille); };
+            *end = static_cast<int>(RunApproachQuery(query, watch));
+        },
+        query_);
+}
+
+void frmApproach::AddRows(int begin, int end)
+{
+    const QFuture<ApproachRow> future = search_.watcher().future();
+    if (!active_) return;
+    end = std::min(end, future.resultCount());
     grdResults->setSortingEnabled(false);
-    for (const ApproachFound &f : found) {
-        Row row{one_, other_, f.jd};
-        if (list_) {
-            row.b = ApproachPick{};
-            row.b.record = f.body_b + 1;
-            row.b.name = ElementCatalogue.name[static_cast<size_t>(row.b.record)];
-        }
+    for (int n = begin; n < end; ++n) {
+        const ApproachRow row = future.resultAt(n);
         const int r = grdResults->rowCount();
         grdResults->insertRow(r);
         QTableWidgetItem *first = new SortItem(row.a.name);
         first->setData(Qt::UserRole + 1, static_cast<int>(rows_.size()));
+        first->setToolTip(row.a.name);
         grdResults->setItem(r, 0, first);
-        grdResults->setItem(r, 1, new SortItem(row.b.name));
-        grdResults->setItem(r, 2, new SortItem(ApproachMinuteText(f.jd), f.jd));
-        QTableWidgetItem *au = new SortItem(ApproachAuText(f.distance_au), f.distance_au);
-        QTableWidgetItem *km = new SortItem(ApproachKmText(f.distance_au), f.distance_au);
+        QTableWidgetItem *second = new SortItem(row.b.name);
+        second->setToolTip(row.b.name);
+        grdResults->setItem(r, 1, second);
+        grdResults->setItem(r, 2, new SortItem(ApproachMinuteText(row.jd), row.jd));
+        QTableWidgetItem *au = new SortItem(ApproachAuText(row.distance_au), row.distance_au);
+        QTableWidgetItem *km = new SortItem(ApproachKmText(row.distance_au), row.distance_au);
         au->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         km->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         grdResults->setItem(r, 3, au);
         grdResults->setItem(r, 4, km);
+        grdResults->setItem(r, 5, new SortItem(ApproachModelText(row.model)));
+        const QStringList fields = ApproachCsvFields(row);
+        QTableWidgetItem *years = std::isnan(row.years_from_epoch) ? new SortItem(QString(), -1e9)
+                                                                   : new SortItem(fields[6], row.years_from_epoch);
+        years->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grdResults->setItem(r, 6, years);
         rows_.push_back(row);
     }
     grdResults->setSortingEnabled(true);
-    ShowProgress();
-}
-
-void frmApproach::ShowProgress()
-{
-    if (progress_.total > 0) {
-        const double share = static_cast<double>(progress_.done.load()) / static_cast<double>(progress_.total);
-        prgFind->setValue(static_cast<int>(std::lround(1000 * share)));
-    }
     if (searching()) lblStatus->setText(QStringLiteral("検索中… %1件").arg(grdResults->rowCount()));
 }
 
-void frmApproach::SearchEnded(bool cancelled, bool unsearchable)
+void frmApproach::ShowProgress(int permille)
 {
-    if (worker_.joinable()) worker_.join();
-    tmrFind->stop();
+    if (!active_) return;
+    prgFind->setValue(permille);
+    QString text = QStringLiteral("検索中… %1件").arg(grdResults->rowCount());
+    if (!query_.all) {
+        // A pair: the years searched so far.
+        const double years = (query_.to_jd - query_.from_jd) / 365.25;
+        text += QStringLiteral("（%1 / %2年）").arg(std::lround(years * permille / 1000)).arg(std::lround(years));
+    }
+    lblStatus->setText(text);
+}
+
+void frmApproach::SearchEnded()
+{
+    // The end of this search only (not of one replaced before it).
+    if (!active_ || search_.running()) return;
+    active_ = false;
+    const auto end = end_ ? static_cast<ApproachQueryEnd>(end_->load()) : ApproachQueryEnd::Done;
+    const bool cancelled = cancelled_ || end == ApproachQueryEnd::Cancelled;
     prgFind->setRange(0, 1000);
     prgFind->setValue(cancelled ? prgFind->value() : 1000);
     cmdFind->setEnabled(true);
@@ -444,31 +473,31 @@ void frmApproach::SearchEnded(bool cancelled, bool unsearchable)
     cmdSave->setEnabled(true);
     QString text = cancelled ? QStringLiteral("中止しました：%1件").arg(grdResults->rowCount())
                              : QStringLiteral("%1件の最接近").arg(grdResults->rowCount());
-    if (unsearchable) text = QStringLiteral("計算できません（天体の動きが速すぎます）");
-    if (list_)
-        text += QStringLiteral("（%1天体のうち軌道が%2 AU以内に近づく%3天体を検索）")
-                    .arg(progress_.done.load())
-                    .arg(searchedWithin_)
-                    .arg(progress_.passed.load());
+    if (end == ApproachQueryEnd::Unsearchable) text = QStringLiteral("計算できません（天体の動きが速すぎます）");
+    if (query_.all)
+        text += QStringLiteral("（全小天体のうち、しきい値%1 AU以内に近づきうる天体を検索）")
+                    .arg(query_.within_au > 0 ? query_.within_au : APPROACH_DEFAULT_WITHIN_AU);
+    text += query_.model == Ephemeris::Precise ? QStringLiteral("　計算：精密（惑星の引力を含む）")
+                                               : QStringLiteral("　計算：二体（軌道要素）");
     lblStatus->setText(text);
 }
 
 void frmApproach::cmdCancel_Click()
 {
-    cancel_ = true;
+    cancelled_ = true;
+    search_.cancel();
     cmdCancel->setEnabled(false);
 }
 
 void frmApproach::cmdSave_Click()
 {
+    // The rows in the order the list shows them, as the command line writes
+    // them (core/approachquery.h), Shift_JIS and CR LF like the table's CSV.
     FieldWriter out;
-    QStringList heads;
-    for (int c = 0; c < 5; ++c) heads << grdResults->horizontalHeaderItem(c)->text();
-    out.writeQuotedLine(heads);
+    out.writeQuotedLine(ApproachCsvHeader());
     for (int r = 0; r < grdResults->rowCount(); ++r) {
-        QStringList line;
-        for (int c = 0; c < 5; ++c) line << grdResults->item(r, c)->text();
-        out.writeQuotedLine(line);
+        const int index = grdResults->item(r, 0)->data(Qt::UserRole + 1).toInt();
+        out.writeQuotedLine(ApproachCsvFields(rows_[static_cast<size_t>(index)]));
     }
     const QString fileName =
         QStringLiteral("approach#") + ClockNow().toString(QStringLiteral("yyyyMMddHHmmss")) + QStringLiteral(".csv");
@@ -477,7 +506,7 @@ void frmApproach::cmdSave_Click()
     if (!out.commit(path, reason)) {
         lblSaved->clear();
         MsgBox(QStringLiteral("ファイル「") + fileName + QStringLiteral("」を保存できませんでした。\n") + reason,
-               MB_ERROR, QStringLiteral("error"));
+               MB_ERROR, windowTitle());
         return;
     }
     ShowSavedPath(lblSaved, path);
@@ -491,6 +520,6 @@ void frmApproach::grdResults_DblClick(int row)
     if (!first) return;
     const int index = first->data(Qt::UserRole + 1).toInt();
     if (index < 0 || index >= static_cast<int>(rows_.size())) return;
-    const Row &r = rows_[static_cast<size_t>(index)];
-    emit runRequested(r.a, r.b, r.jd);
+    const ApproachRow &r = rows_[static_cast<size_t>(index)];
+    emit runRequested(r.a, r.b, r.jd, r.model, r.distance_au);
 }

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "core/approach.h"
+#include "core/approachquery.h"
+#include "core/tasks.h"
 #include "ui/forms.h"
-#include "ui/namelist.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,7 +20,6 @@
 
 #include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class frmApproach : public FormWindow, public Form<frmApproach> {
@@ -32,8 +33,6 @@ public:
     QComboBox *cboBodyA;
     QLabel *lblBodyB;
     QComboBox *cboBodyB;
-    NameList *lstBodyA;  // the bodies matching what is typed into cboBodyA
-    NameList *lstBodyB;  // … into cboBodyB
     QLineEdit *txtSearch;
     QPushButton *cmdSearch;
     QLabel *lblFound;
@@ -43,6 +42,7 @@ public:
     QLineEdit *txtTo;
     QLabel *lblWithin;
     QLineEdit *txtWithin;
+    QCheckBox *chkEphemeris;  // the model of the next search
     QPushButton *cmdFind;
     QPushButton *cmdCancel;
     QProgressBar *prgFind;
@@ -51,7 +51,7 @@ public:
     QLabel *lblSaved;
     QPushButton *cmdSave;
     QPushButton *cmdClose;
-    QTimer *tmrFind;  // shows the progress while a search runs
+    QTimer *tmrPrepare;  // takes the catalogue's elements, a slice per turn
 
     // What "全小天体" stands for in body B.
     static QString AllBodiesText();
@@ -62,40 +62,40 @@ public:
     void cmdSave_Click();
     void cmdClose_Click();
     void grdResults_DblClick(int row);
-    // Enter in a body box: the box takes the name that best matches its text.
-    void cboBody_Enter(QComboBox *box);
 
-    // A search is running on the worker threads.
-    bool searching() const { return worker_.joinable(); }
-
-protected:
-    // Enter in a body box picks a name instead of starting a search.
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // A search is being prepared or running on the worker threads.
+    bool searching() const { return preparing_ || search_.running(); }
 
 signals:
-    // A row was double-clicked: a run of the pair a few days before jd.
-    void runRequested(const ApproachPick &a, const ApproachPick &b, double jd);
+    // A row was double-clicked: a run of the pair a few days before jd, by
+    // the model the row was found with, stopping at jd; distance_au is the
+    // row's distance.
+    void runRequested(const ApproachPick &a, const ApproachPick &b, double jd, Ephemeris model, double distance_au);
+
+protected:
+    // The list takes the room the window is given; the buttons below it
+    // keep to the bottom right.
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Row {
-        ApproachPick a, b;
-        double jd;
-    };
-    void AddRows(const std::vector<ApproachFound> &found);
-    void SearchEnded(bool cancelled, bool unsearchable = false);
-    void ShowProgress();
-    void StartListWorkers();
+    void AddRows(int begin, int end);
+    void SearchEnded();
+    void ShowProgress(int permille);
+    void PrepareSlice();
+    void StartSearch();
     // Reads a body box: false (with the message shown) when it names nothing.
     bool ReadBody(QComboBox *box, ApproachPick &pick, bool &all);
 
-    std::vector<Row> rows_;
-    ApproachPick one_, other_;  // the pair searched (other_ unused for a list)
-    bool list_ = false;         // body B is every catalogue body
-    bool oneIsA_ = true;
-    std::thread worker_;
-    std::atomic<bool> cancel_{false};
-    ListSearchProgress progress_;
-    ListSearchOptions listOptions_;
-    QString searchedWithin_;  // the threshold as typed for the search under way
-    ApproachBody listBody_;
+    std::vector<ApproachRow> rows_;
+    ApproachQuery query_;  // the search running or last run
+    // How the search running ended (set by the search before it returns).
+    std::shared_ptr<std::atomic<int>> end_;
+    WorkWatch<ApproachRow> search_;
+    bool cancelled_ = false;
+    bool active_ = false;  // a search started and its end not yet shown
+    // A list search being prepared: the copy of the catalogue so far.
+    static constexpr int32_t kSliceRecords = 4000;
+    std::shared_ptr<ApproachCatalogue> table_;
+    int32_t prepared_ = 0;
+    bool preparing_ = false;
 };

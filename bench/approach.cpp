@@ -12,6 +12,7 @@
 #include "core/calendar.h"
 #include "core/datafiles.h"
 #include "core/forecast.h"
+#include "core/smallbodies.h"
 #include "core/state.h"
 
 #include <sys/resource.h>
@@ -74,14 +75,39 @@ void BM_Pair(benchmark::State &state)
 }
 BENCHMARK(BM_Pair)->Args({3, 4})->Args({1, 2})->Unit(benchmark::kMillisecond);
 
+// The Earth and 1P/Halley over 2026–2126 by the precise model: the comet's
+// path integrated under the planets (once: the path is stored, as a run
+// stores it) and searched by the forecast's sampling; CPU time.
+void BM_PrecisePair(benchmark::State &state)
+{
+    Model &m = TheModel();
+    const int32_t r = CatalogueRecordNamed(QStringLiteral("1P/Halley"));
+    if (!m.loaded || r == 0) {
+        state.SkipWithError("1P/Halley is not in ast_com.csv");
+        return;
+    }
+    ApproachBody halley{QStringLiteral("1P/Halley"), m.table[static_cast<size_t>(r - 1)], 0};
+    halley.path = SmallBodyTrajectoryFor(halley.el, Jd(2026) - 2, Jd(2126) + 2);
+    size_t found = 0;
+    for (auto _ : state) {
+        const auto got = PairApproaches(Planet(3), halley, Jd(2026), Jd(2126), 0, PreciseSource());
+        found = got.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["approaches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_PrecisePair)->Unit(benchmark::kMillisecond);
+
 // A list against the Earth; counts what passed the orbit test and what was found.
-void SearchList(benchmark::State &state, const std::vector<OrbitElements> &list, double from, double to, int threads)
+void SearchList(benchmark::State &state, const std::vector<OrbitElements> &list, double from, double to, int threads,
+                const ApproachSource &source = ElementsSource())
 {
     ListSearchOptions o;
     o.from_jd = from;
     o.to_jd = to;
     o.within_au = 0.05;
     o.threads = threads;
+    o.source = &source;
     std::atomic<int64_t> found{0};
     ListSearchProgress progress;
     for (auto _ : state) {
@@ -94,7 +120,7 @@ void SearchList(benchmark::State &state, const std::vector<OrbitElements> &list,
                 el = list[static_cast<size_t>(n)];
                 return true;
             },
-            o, [&](const std::vector<ApproachFound> &got) { found += static_cast<int64_t>(got.size()); }, nullptr,
+            o, [&](const std::vector<ApproachFound> &got) { found += static_cast<int64_t>(got.size()); }, {},
             &progress);
     }
     state.counters["bodies"] = static_cast<double>(list.size());
@@ -112,6 +138,19 @@ void BM_ShippedCatalogue(benchmark::State &state)
     SearchList(state, m.table, Jd(2026), Jd(2126), static_cast<int>(state.range(0)));
 }
 BENCHMARK(BM_ShippedCatalogue)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same by the precise model: every body kept integrated under the
+// planets over the century and searched on its path; wall time.
+void BM_PreciseCatalogue(benchmark::State &state)
+{
+    Model &m = TheModel();
+    if (!m.loaded) {
+        state.SkipWithError("ast_com.csv could not be read");
+        return;
+    }
+    SearchList(state, m.table, Jd(2026), Jd(2126), static_cast<int>(state.range(0)), PreciseSource());
+}
+BENCHMARK(BM_PreciseCatalogue)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A million bodies drawn with a fixed seed in the proportions of the known
 // small bodies: mostly the main belt, some Hildas and Trojans, Mars
@@ -182,6 +221,8 @@ class ApproachRatios : public RatioReporter {
         ratio("Earth-Mars, every approach / the forecast", "BM_Pair/3/4", "BM_Forecast/3/4");
         ratio("Mercury-Venus, every approach / the forecast", "BM_Pair/1/2", "BM_Forecast/1/2");
         ratio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
+        ratio("Earth-Halley precise / Earth-Mars forecast", "BM_PrecisePair", "BM_Forecast/3/4");
+        ratio("shipped catalogue precise / elements (2 threads)", "BM_PreciseCatalogue/2", "BM_ShippedCatalogue/2");
         ratio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");
         ratio("a million bodies (2 threads) / Earth-Mars forecast", "BM_MillionBodies/2", "BM_Forecast/3/4");
     }

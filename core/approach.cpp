@@ -1,20 +1,23 @@
 #include "core/approach.h"
 
 #include "core/calendar.h"
+#include "core/deltat.h"
 #include "core/elements.h"
+#include "core/ephemeris.h"
 #include "core/forecast.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/position.h"
 #include "core/run.h"
+#include "core/smallbodies.h"
 #include "core/state.h"
+#include "core/tasks.h"
 #include "core/vectorstate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -55,19 +58,24 @@ public:
     double offOrbitAu() const override { return 0; }
 };
 
-class PrecisePlanets final : public ApproachSource {
+// A body of the forecast's precise search: a planet by its number, any
+// other body as a small body on its path.
+PreciseSearchBody SearchBodyOf(const ApproachBody &body)
+{
+    return {body.planet >= 1 && body.planet <= 8 ? body.planet : FIRST_USER_SLOT, body.el, body.path};
+}
+
+class Precise final : public ApproachSource {
 public:
     void position(const ApproachBody &body, double jd, double out[3]) const override
     {
-        if (body.planet >= 1 && body.planet <= 8)
-            BodyPositionAt(Ephemeris::Precise, body.planet, jd, out);
-        else
-            PositionAt(body.el, jd, out);
+        PreciseSearchPosition(SearchBodyOf(body), jd, out);
     }
     bool keplerian() const override { return false; }
     // A precise planet leaves its fixed mean orbit by the perturbations of
     // the others: Neptune's by up to some 0.07 AU in the years a run shows.
     double offOrbitAu() const override { return 0.1; }
+    bool precise() const override { return true; }
 };
 
 // ---- How fast a body moves ---------------------------------------------------
@@ -107,7 +115,23 @@ double Distance(const double p[3], const double q[3])
     return std::sqrt((p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]));
 }
 
-bool Cancelled(const std::atomic<bool> *cancel) { return cancel && cancel->load(std::memory_order_relaxed); }
+bool Cancelled(const SearchStop &stop) { return stop && stop(); }
+
+// The largest speed (AU/day) a body reaches over from_jd..to_jd: on its
+// path where it has one (a small body pulled by the planets may come to
+// move faster than its elements allow), else at the perihelion of its
+// elements.
+double SpeedBound(const ApproachBody &body, double from_jd, double to_jd)
+{
+    double top = TopSpeed(body.el);
+    if (body.path && body.planet == 0) {
+        const double lo = TerrestrialJd(from_jd) - 2, hi = TerrestrialJd(to_jd) + 2;
+        for (const SmallBodyTrajectory::Node &n : body.path->nodes)
+            if (n.t >= lo && n.t <= hi)
+                top = std::max(top, std::sqrt(n.x[3] * n.x[3] + n.x[4] * n.x[4] + n.x[5] * n.x[5]));
+    }
+    return top;
+}
 
 // ---- A pair through any source --------------------------------------------------
 
@@ -166,11 +190,11 @@ std::vector<Approach> StretchApproaches(const ApproachBody &a, const ApproachBod
 // out (d − within) / speed days after it.
 std::vector<std::pair<double, double>> CloseStretches(const ApproachBody &a, const ApproachBody &b, double from,
                                                       double to, double within, const ApproachSource &src,
-                                                      const std::atomic<bool> *cancel)
+                                                      const SearchStop &cancel)
 {
     std::vector<std::pair<double, double>> out;
-    // 5 % above the Keplerian top speeds: room for a source off the orbit.
-    const double speed = 1.05 * (TopSpeed(a.el) + TopSpeed(b.el)) + 1e-9;
+    // 5 % above the top speeds: room for a source off the orbit.
+    const double speed = 1.05 * (SpeedBound(a, from, to) + SpeedBound(b, from, to)) + 1e-9;
     const double least_step = std::min(0.5, StepsOf(a.el, b.el).shortest);
     long n = 0;
     for (double t = from; t <= to;) {
@@ -361,21 +385,69 @@ const ApproachSource &ElementsSource()
     return source;
 }
 
-const ApproachSource &ModelSource(Ephemeris model)
+const ApproachSource &PreciseSource()
 {
-    static const PrecisePlanets precise;
-    if (model == Ephemeris::Precise) return precise;
-    return ElementsSource();
+    static const Precise source;
+    return source;
 }
 
+const ApproachSource &SourceFor(Ephemeris model)
+{
+    return model == Ephemeris::Precise ? PreciseSource() : ElementsSource();
+}
+
+namespace {
+
+// The pair by the precise model: the forecast's precise search over the
+// stretches in which the two may come within `within` (the whole span for
+// none), each widened by a day.
+std::vector<Approach> PreciseStretches(const ApproachBody &a, const ApproachBody &b, double from_jd, double to_jd,
+                                       double within_au, const SearchStop &cancel, bool &whole,
+                                       const std::function<void(double)> &reached)
+{
+    std::vector<Approach> all;
+    std::vector<std::pair<double, double>> stretches;
+    if (within_au > 0)
+        stretches = CloseStretches(a, b, from_jd, to_jd, within_au, PreciseSource(), cancel);
+    else
+        stretches.emplace_back(from_jd, to_jd);
+    const PreciseSearchBody pa = SearchBodyOf(a), pb = SearchBodyOf(b);
+    for (const auto &[w0, w1] : stretches) {
+        if (Cancelled(cancel)) {
+            whole = false;
+            break;
+        }
+        bool done = true;
+        const std::vector<Approach> got = PreciseApproachesBetween(
+            pa, pb, std::max(from_jd, w0 - 1), std::min(to_jd, w1 + 1), &done, nullptr, cancel, reached);
+        all.insert(all.end(), got.begin(), got.end());
+        if (reached) reached(w1);
+        if (!done) {
+            whole = false;
+            break;
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
 std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd, double to_jd,
-                                          double within_au, const ApproachSource &source,
-                                          const std::atomic<bool> *cancel, bool *complete)
+                                          double within_au, const ApproachSource &source, const SearchStop &cancel,
+                                          bool *complete, const std::function<void(double)> &reached)
 {
     CleanVectorState();
     bool whole = true;
     std::vector<Approach> all;
-    if (to_jd > from_jd) {
+    if (to_jd > from_jd && source.precise()) {
+        all = PreciseStretches(a, b, from_jd, to_jd, within_au, cancel, whole, reached);
+        std::sort(all.begin(), all.end(), [](const Approach &x, const Approach &y) { return x.jd < y.jd; });
+        // The stretches' widened ends overlap: a minimum found twice is kept once.
+        std::vector<Approach> kept;
+        for (const Approach &x : all)
+            if (kept.empty() || x.jd - kept.back().jd >= 0.01) kept.push_back(x);
+        all.swap(kept);
+    } else if (to_jd > from_jd) {
         const StepRange steps = StepsOf(a.el, b.el);
         // Each stretch is searched with a margin on both sides, so a minimum
         // near its edge has samples around it; the pieces overlap, and the
@@ -399,6 +471,7 @@ std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachB
                     const std::vector<Approach> got = StretchApproaches(a, b, s0, s1, source, whole);
                     all.insert(all.end(), got.begin(), got.end());
                 }
+                if (reached) reached(p1);
                 if (p1 >= w1) break;
             }
             if (!whole) break;
@@ -452,21 +525,97 @@ double OrbitMinimumDistance(const OrbitElements &a, const OrbitElements &b, doub
     return std::min(coarse, PolishGap(A, B, u, v, 0.05));
 }
 
+namespace {
+
+// Planet k tabulated from the precise ephemeris over from_tt..to_tt (within
+// its years) at steps short enough that the cubic between two entries
+// stays within 10⁻⁸ AU of the theory: a list search asks for the same
+// planet at the same instants for every body it searches.
+std::shared_ptr<const SmallBodyTrajectory> TabulatedPlanet(int k, double from_tt, double to_tt)
+{
+    from_tt = std::max(from_tt, PRECISE_FIRST_TT);
+    to_tt = std::min(to_tt, PRECISE_LAST_TT);
+    if (!(to_tt > from_tt)) return nullptr;
+    const double step = k == 1 ? 0.5 : (k <= 4 ? 1.0 : 8.0);
+    auto path = std::make_shared<SmallBodyTrajectory>();
+    const long n = static_cast<long>(std::ceil((to_tt - from_tt) / step));
+    path->nodes.resize(static_cast<size_t>(n) + 1);
+    for (long j = 0; j <= n; ++j) {
+        SmallBodyTrajectory::Node &node = path->nodes[static_cast<size_t>(j)];
+        node.t = std::min(from_tt + static_cast<double>(j) * step, to_tt);
+        PrecisePlanetTT(k, node.t, node.x, node.x + 3);
+    }
+    return path;
+}
+
+}  // namespace
+
+double ListSearchDriftAu(const OrbitElements &el, double from_jd, double to_jd)
+{
+    const double years = std::max(std::fabs(from_jd - el.epoch_jd), std::fabs(to_jd - el.epoch_jd)) / 365.25;
+    return 0.05 * std::max(1.0, years / 100);
+}
+
+namespace {
+
+// How far (AU) a planet of the precise ephemeris stands off the orbit of
+// its mean elements in the years a run shows: the inner planets within a
+// few thousandths of an AU (their perihelia turn slowly on nearly circular
+// orbits), Mars and the giants by up to some 0.07 AU (Neptune).
+double PlanetOffOrbitAu(int k) { return k >= 1 && k <= 3 ? 0.02 : 0.1; }
+
+// Whether a body passing near a planet could be turned onto an orbit that
+// meets `one`'s: its range of distances from the Sun lies within 1 AU of
+// `one`'s. A Jupiter Trojan, which keeps 60° from Jupiter and never leaves
+// its orbit, is thus not searched against the Earth.
+bool MayBeTurnedToward(const OrbitElements &one, const OrbitElements &el)
+{
+    const double q = el.a_au * (1 - el.e), Q = el.a_au * (1 + el.e);
+    const double q1 = one.a_au * (1 - one.e), Q1 = one.a_au * (1 + one.e);
+    return q <= Q1 + 1 && Q >= q1 - 1;
+}
+
+}  // namespace
+
+bool PassesNearAPlanet(const OrbitElements &el, double from_jd, double to_jd)
+{
+    // Hill radii, AU: a·(m / 3M☉)^⅓.
+    static const double kHill[9] = {0, 0.0012, 0.0067, 0.0098, 0.0066, 0.355, 0.435, 0.447, 0.774};
+    for (int k = 1; k <= 8; ++k) {
+        const double reach = std::max(0.2, 2 * kHill[k]);
+        const ApproachBody planet{QString(), ElementsOf(k), k}, body{QString(), el, 0};
+        if (OrbitsComeWithin(planet.el, el, reach) && !PairApproaches(planet, body, from_jd, to_jd, reach).empty())
+            return true;
+    }
+    return false;
+}
+
+namespace {}  // namespace
+
 bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElements &elements,
-                       const ListSearchOptions &options, const ListReport &report, const std::atomic<bool> *cancel,
+                       const ListSearchOptions &options, const ListReport &report, const SearchStop &cancel,
                        ListSearchProgress *progress)
 {
     const ApproachSource &source = options.source ? *options.source : ElementsSource();
-    const double limit = options.within_au + options.margin_au + source.offOrbitAu();
-    int threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::max(1, threads);
+    const bool precise = source.precise();
+    // The precise model: the planet searched against stands off its mean
+    // orbit by its own figure (the source's is that of the farthest).
+    const double off = precise && one.planet ? PlanetOffOrbitAu(one.planet) : source.offOrbitAu();
+    const double limit = options.within_au + options.margin_au + off;
+    const int threads = std::max(1, options.threads > 0 ? options.threads : WorkThreads());
     if (progress) progress->total = count;
+    // The precise model: a planet searched against is read from a table of
+    // the span, made once for every body.
+    ApproachBody against = one;
+    const double from_tt = TerrestrialJd(options.from_jd) - 2, to_tt = TerrestrialJd(options.to_jd) + 2;
+    if (precise && against.planet >= 1 && against.planet <= 8 && !against.path)
+        against.path = TabulatedPlanet(against.planet, from_tt, to_tt);
 
     std::atomic<int64_t> next{0};
     std::mutex reporting;
     // Bodies are handed out a few at a time: small enough that the threads
     // finish together, large enough that handing out costs nothing.
-    const int64_t batch = 16;
+    const int64_t batch = precise ? 1 : 16;
     auto work = [&] {
         CleanVectorState();
         std::vector<ApproachFound> found;
@@ -477,11 +626,21 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
             for (int64_t n = first; n < last; ++n) {
                 if (Cancelled(cancel)) return;
                 ApproachBody body;
-                if (elements(n, body.el) && body.el.a_au > 0 && body.el.e >= 0 && body.el.e < 1 &&
-                    (!options.orbit_test || OrbitsComeWithin(one.el, body.el, limit))) {
+                bool keep = elements(n, body.el) && body.el.a_au > 0 && body.el.e >= 0 && body.el.e < 1;
+                if (keep && options.orbit_test) {
+                    if (precise)
+                        keep = OrbitsComeWithin(against.el, body.el,
+                                                limit + ListSearchDriftAu(body.el, options.from_jd, options.to_jd)) ||
+                            (MayBeTurnedToward(against.el, body.el) &&
+                             PassesNearAPlanet(body.el, options.from_jd, options.to_jd));
+                    else
+                        keep = OrbitsComeWithin(against.el, body.el, limit);
+                }
+                if (keep) {
                     if (progress) progress->passed.fetch_add(1, std::memory_order_relaxed);
-                    found =
-                        PairApproaches(one, body, options.from_jd, options.to_jd, options.within_au, source, cancel);
+                    if (precise) body.path = IntegratedSmallBodyPath(body.el, from_tt, to_tt);
+                    found = PairApproaches(against, body, options.from_jd, options.to_jd, options.within_au, source,
+                                           cancel);
                     if (!found.empty()) {
                         for (ApproachFound &f : found) {
                             f.body_a = -1;
@@ -491,14 +650,21 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
                         if (report) report(found);
                     }
                 }
-                if (progress) progress->done.fetch_add(1, std::memory_order_relaxed);
+                if (progress) {
+                    progress->done.fetch_add(1, std::memory_order_relaxed);
+                    if (progress->changed) progress->changed();
+                }
             }
         }
     };
-    std::vector<std::thread> pool;
-    for (int k = 1; k < threads; ++k) pool.emplace_back(work);
+    // The caller's thread works too; the helpers run on the shared pool. A
+    // helper the pool has not started by the time the caller is done is
+    // run by the caller itself (waitForFinished takes it over), so the
+    // search never waits for a pool that is busy with something else.
+    std::vector<QFuture<void>> helpers;
+    for (int k = 1; k < threads; ++k) helpers.push_back(StartWork([&work] { work(); }));
     work();
-    for (std::thread &t : pool) t.join();
+    for (QFuture<void> &h : helpers) h.waitForFinished();
     return !Cancelled(cancel);
 }
 

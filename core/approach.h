@@ -15,6 +15,7 @@
 // of time in which the two can be that close.
 #pragma once
 
+#include "core/forecast.h"
 #include "core/position.h"
 
 #include <QString>
@@ -23,14 +24,22 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+class SmallBodyTrajectory;
 
 // A body the finder searches: its name as the windows show it and its
 // elements. planet is its BodyId 1..8 for a planet, 0 for any other body.
+// path: where the precise model takes the body's positions from when it is
+// given (a small body's integrated path, or a planet tabulated over the
+// span); without it the precise model asks the planets' theory, and a small
+// body follows its elements.
 struct ApproachBody {
     QString name;
     OrbitElements el;
     int planet = 0;
+    std::shared_ptr<const SmallBodyTrajectory> path = nullptr;
 };
 
 // Where the finder takes positions from. The elements model answers every
@@ -47,13 +56,19 @@ public:
     // Largest distance, AU, between a position of this source and the
     // body's Keplerian orbit.
     virtual double offOrbitAu() const = 0;
+    // True for the precise model: a pair is then searched by the forecast's
+    // precise search (PreciseApproachesBetween) on the bodies' paths.
+    virtual bool precise() const { return false; }
 };
 
 // The elements model (PositionAt): the source every search uses by default.
 const ApproachSource &ElementsSource();
-// The model given for the planets (BodyPositionAt, core/position.h), the
-// elements for every other body: for the elements, ElementsSource().
-const ApproachSource &ModelSource(Ephemeris model);
+// The precise model: the planets from the precise ephemeris (the elements
+// outside its years), a small body on its integrated path (ApproachBody's
+// path). It reads no setting of the program: a search asks for it by value.
+const ApproachSource &PreciseSource();
+// The source of a model.
+const ApproachSource &SourceFor(Ephemeris model);
 
 // One approach found.
 struct ApproachFound {
@@ -68,10 +83,12 @@ struct ApproachFound {
 // farther than within_au. Long spans are searched in pieces, so any span of
 // the run's years can be searched and cancel (when given and set) is heard
 // between pieces. complete, when given, is false when the pair could not be
-// searched to the end (see ApproachesBetween) or was cancelled.
+// searched to the end (see ApproachesBetween) or was cancelled. reached,
+// when given, hears now and then the instant the search has come to.
 std::vector<ApproachFound> PairApproaches(const ApproachBody &a, const ApproachBody &b, double from_jd, double to_jd,
                                           double within_au = 0, const ApproachSource &source = ElementsSource(),
-                                          const std::atomic<bool> *cancel = nullptr, bool *complete = nullptr);
+                                          const SearchStop &stop = {}, bool *complete = nullptr,
+                                          const std::function<void(double jd)> &reached = {});
 
 // ---- The orbits alone --------------------------------------------------------
 // Whether the two Keplerian orbits come within limit_au of each other
@@ -92,7 +109,8 @@ struct ListSearchOptions {
     double from_jd = 0;
     double to_jd = 0;
     double within_au = 0.05;
-    // Threads working on the list; 0: as many as the machine has cores.
+    // Threads working on the list (the caller's and helpers on the shared
+    // pool, core/tasks.h); 0: one per core.
     int threads = 0;
     // Added to within_au (and the source's offOrbitAu) for the orbit test,
     // so rounding never drops a body the full search would keep.
@@ -108,6 +126,9 @@ struct ListSearchProgress {
     std::atomic<int64_t> done{0};
     std::atomic<int64_t> passed{0};
     std::atomic<int64_t> total{0};
+    // Called after each body is done, from the thread that did it (so it
+    // must be safe on any thread); may be empty.
+    std::function<void()> changed;
 };
 
 // Gives the list's body n (0-based): its elements, false when it has none
@@ -119,11 +140,29 @@ using ListElements = std::function<bool(int64_t n, OrbitElements &out)>;
 using ListReport = std::function<void(const std::vector<ApproachFound> &found)>;
 
 // Searches bodies 0..count−1 of a list against `one` on worker threads.
-// Returns when every body is done or cancel is set (checked before each
-// body and between pieces of a body's span). Returns false when cancelled.
+// Returns when every body is done or stop says so (asked before each body
+// and between pieces of a body's span). Returns false when stopped.
+//
+// With the precise source each body the orbit test keeps is integrated
+// under the planets over the span (a path of its own, not stored) and
+// searched on that path; the orbit test then widens its margin by how far
+// an orbit can drift over the span (ListSearchDriftAu) and keeps every body
+// that passes near a planet during the span (PassesNearAPlanet) while its
+// distances from the Sun lie within 1 AU of `one`'s, whatever its orbit's
+// distance from `one`'s orbit.
 bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElements &elements,
-                       const ListSearchOptions &options, const ListReport &report,
-                       const std::atomic<bool> *cancel = nullptr, ListSearchProgress *progress = nullptr);
+                       const ListSearchOptions &options, const ListReport &report, const SearchStop &stop = {},
+                       ListSearchProgress *progress = nullptr);
+
+// How far (AU) a small body's orbit may move under the planets' pull
+// between its elements' epoch and the farthest instant of from_jd..to_jd,
+// short of a close encounter with a planet: 0.05 AU a century, at least
+// 0.05 AU.
+double ListSearchDriftAu(const OrbitElements &el, double from_jd, double to_jd);
+// Whether the body, moving on its elements, passes within twice a planet's
+// Hill radius (at least 0.2 AU) of the planet between from_jd and to_jd:
+// an encounter that may turn its orbit.
+bool PassesNearAPlanet(const OrbitElements &el, double from_jd, double to_jd);
 
 // ---- Bodies by name ------------------------------------------------------------
 // A planet by its name as the main window shows it (水星 … 海王星) or in
@@ -157,6 +196,7 @@ bool CatalogueNumbersElements(const std::array<double, 12> &values, OrbitElement
 // A body a row of the finder's list names: a planet (BodyId 1..8) or a
 // catalogue record, with its name.
 struct ApproachPick {
+    bool sun = false;  // the Sun (planet and record 0)
     int planet = 0;
     int32_t record = 0;
     QString name;

@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 
 #include "core/approach.h"
+#include "core/approachquery.h"
+#include "core/elements.h"
 #include "core/calendar.h"
 #include "core/runyears.h"
 #include "core/datafiles.h"
@@ -20,7 +22,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,16 +40,7 @@ int Refuse(QString &err, const QString &what)
 }
 
 // A date "YYYY-MM-DD" of the run's years; its 0:00 Japan time as a Julian Day.
-bool ReadDate(const QString &text, double &jd)
-{
-    static const QRegularExpression form(QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})$"));
-    const QRegularExpressionMatch m = form.match(text.trimmed());
-    if (!m.hasMatch()) return false;
-    const int y = m.captured(1).toInt(), mo = m.captured(2).toInt(), d = m.captured(3).toInt();
-    if (y < START_YEAR_MIN || y > START_YEAR_MAX || !QDate::isValid(y, mo, d)) return false;
-    jd = GD2JD2(static_cast<int16_t>(y), static_cast<int16_t>(mo), static_cast<int16_t>(d), 0, 0, 0, 1);
-    return true;
-}
+bool ReadDate(const QString &text, double &jd) { return ReadApproachDay(text, u'-', jd); }
 
 // One body of the command: the Sun, a planet, a catalogue record or every
 // catalogue body.
@@ -55,11 +51,12 @@ struct Named {
     int32_t record = 0;
 };
 
-bool catalogueRead = false;
-
+// Reads the catalogue unless it is in memory already (asked of the
+// catalogue itself, so a second search in one process reads it again when
+// something has emptied it meanwhile).
 bool LoadCatalogue(const QStringList &catalogues, QString &why)
 {
-    if (catalogueRead) return true;
+    if (CatalogueCount() > 0) return true;
     for (const QString &path : catalogues) {
         if (path.isEmpty() || !QFileInfo::exists(path)) continue;
         // A named pipe or a device in the catalogue's place would hold the
@@ -68,11 +65,7 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
             why = QStringLiteral("軌道要素ファイル %1 は%2。").arg(QDir::toNativeSeparators(path), NotRegularFileText());
             return false;
         }
-        if (ReadElementCatalogue(path, why)) {
-            catalogueRead = true;
-            return true;
-        }
-        return false;
+        return ReadElementCatalogue(path, why);
     }
     why = QStringLiteral("軌道要素ファイル ast_com.csv が見つかりません。");
     return false;
@@ -132,10 +125,11 @@ QString CsvItem(const QString &item)
     return u'"' + t + u'"';
 }
 
-QString Line(const QString &a, const QString &b, double jd, double au)
+QString Line(const QStringList &fields)
 {
-    return CsvItem(a) + u',' + CsvItem(b) + u',' + ApproachMinuteText(jd) + u',' + QString::number(au, 'f', 6) + u',' +
-        QString::number(au * AU_KM, 'f', 0) + u'\n';
+    QStringList items;
+    for (const QString &f : fields) items << CsvItem(f);
+    return items.join(u',') + u'\n';
 }
 
 }  // namespace
@@ -153,18 +147,24 @@ bool IsApproachesCommand(const QStringList &arguments)
 QString ApproachesHelpText()
 {
     return QStringLiteral(
-        "  --approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU] [--precise]\n"
+        "  --approaches A,B --from YYYY-MM-DD --to YYYY-MM-DD [--within AU] [--precise] [--utc]\n"
         "                  天体 A と B の最接近（距離の極小）をすべて求め、CSV（UTF-8、見出し行付き）で\n"
         "                  標準出力に書きます。列は 天体A, 天体B, 日時（日本時間 YYYY-MM-DD hh:mm）,\n"
-        "                  距離(AU), 距離(km)。天体は太陽（Sun、近日点通過）、惑星名（水星～海王星、\n"
-        "                  Mercury～Neptune）、ast_com.csv の天体名、または全小天体を表す @catalogue。\n"
+        "                  距離(AU、小数6桁), 距離(km、整数), 計算（二体／精密）, 元期からの年数。\n"
+        "                  天体は太陽（Sun、近日点通過）、惑星名（水星～海王星、Mercury～Neptune）、\n"
+        "                  ast_com.csv の天体名、または全小天体を表す @catalogue。\n"
         "                  天体名は大文字・小文字、全角・半角を問わず、番号・符号・名前だけでもよく\n"
         "                  （vesta、433、1p、冥王星）、最もよく当てはまる天体を選んで標準エラーに\n"
         "                  「vesta → 4 Vesta」のように示します。同じ程度に当てはまる天体が複数あれば\n"
         "                  候補を示して終わります。\n"
-        "                  --within は距離の上限（AU、@catalogue では省略時 0.05）。\n"
-        "                  --precise は惑星に精密計算の位置を使います。画面は開きません。\n"
-        "                  誤った指定は標準エラーに理由を書き、終了状態 2 で終わります。\n");
+        "                  --within は距離の上限（AU）。2天体では省略すると極小をすべて、\n"
+        "                  @catalogue では省略時 0.05。画面の「しきい値」と同じ意味です。\n"
+        "                  --precise は画面の「精密計算」と同じ計算です（惑星は精密な暦、\n"
+        "                  小天体は惑星の引力を含めた数値積分、1000～3000年）。\n"
+        "                  --utc は日時を世界時で書きます。画面は開きません。標準エラーが端末なら\n"
+        "                  進み具合を表示します。\n"
+        "                  誤った指定は標準エラーに理由を書き、終了状態 2 で、\n"
+        "                  標準出力に書けないときは終了状態 1 で終わります。\n");
 }
 
 int RunApproachesCommand(const QStringList &arguments, const QStringList &catalogues, QByteArray &out, QString &err)
@@ -178,13 +178,18 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
     const QCommandLineOption within(QStringLiteral("within"), QString(), QStringLiteral("AU"));
     const QCommandLineOption precise(QStringLiteral("precise"));
-    parser.addOptions({approaches, from, to, within, precise});
+    const QCommandLineOption utc(QStringLiteral("utc"));
+    parser.addOptions({approaches, from, to, within, precise, utc});
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
             return Refuse(err,
                           QStringLiteral("--approaches と使えないオプションです: %1")
                               .arg(parser.unknownOptionNames().join(u' ').left(60)));
-        return Refuse(err, QStringLiteral("コマンドラインを読めません（%1）。").arg(parser.errorText()));
+        // The parser's own words are English: a missing value is said here.
+        static const QRegularExpression missing(QStringLiteral("'(-{1,2}[A-Za-z]+)'"));
+        const QRegularExpressionMatch m = missing.match(parser.errorText());
+        if (m.hasMatch()) return Refuse(err, QStringLiteral("%1 の後に値がありません。").arg(m.captured(1)));
+        return Refuse(err, QStringLiteral("コマンドラインを読めません。"));
     }
     if (!parser.positionalArguments().isEmpty())
         return Refuse(err, QStringLiteral("余分な引数です: %1").arg(parser.positionalArguments().join(u' ').left(60)));
@@ -225,8 +230,12 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     // each comma as the separator. The model starts afresh, the catalogue
     // with it: a command run again in the same process reads it again.
     PrepareModel();
-    catalogueRead = false;  // the model starts without a catalogue
     const QString pairText = parser.value(approaches);
+    // A name holds a few commas at most: a list of thousands is refused at
+    // once rather than tried cut by cut.
+    if (pairText.count(u',') > 16)
+        return Refuse(
+            err, QStringLiteral("--approaches の区切り（,）が多すぎます。「天体A,天体B」の形で指定してください。"));
     const QStringList parts = pairText.split(u',');
     if (parts.size() < 2)
         return Refuse(err, QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));
@@ -255,60 +264,69 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
         return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
     if (a.sun && b.sun) return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
 
-    const ApproachSource &source = ModelSource(parser.isSet(precise) ? Ephemeris::Precise : Ephemeris::Elements);
-
-    auto bodyOf = [](const Named &n, ApproachBody &body) {
-        if (n.sun) {
-            // The Sun stands still at the centre: its approaches to a body
-            // are that body's perihelion passages.
-            body = {QStringLiteral("太陽"), ElementsOf(0), 0};
-            return true;
-        }
-        if (n.planet) {
-            body = {RunModel::bodyName(n.planet), ElementsOf(n.planet), n.planet};
-            return true;
-        }
-        body.name = ElementCatalogue.name[static_cast<size_t>(n.record)];
-        return CatalogueRecordElements(n.record, body.el);
+    ApproachQuery query;
+    query.model = parser.isSet(precise) ? Ephemeris::Precise : Ephemeris::Elements;
+    query.from_jd = from_jd;
+    query.to_jd = to_jd;
+    query.within_au = within_au;
+    auto pickOf = [](const Named &n) {
+        ApproachPick p;
+        p.sun = n.sun;
+        p.planet = n.planet;
+        p.record = n.record;
+        // The Sun stands still at the centre: its approaches to a body are
+        // that body's perihelion passages.
+        p.name = n.sun      ? QStringLiteral("太陽")
+                 : n.planet ? RunModel::bodyName(n.planet)
+                            : ElementCatalogue.name[static_cast<size_t>(n.record)];
+        return p;
     };
-
-    QString csv = QStringLiteral("天体A,天体B,日時(日本時間),距離(AU),距離(km)\n");
-    if (a.all || b.all) {
-        const Named &one = a.all ? b : a;
-        ApproachBody body;
-        if (!bodyOf(one, body)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(body.name));
-        if (within_au <= 0) within_au = 0.05;
-        const std::vector<OrbitElements> table = CatalogueElementsTable();
-        ListSearchOptions o;
-        o.from_jd = from_jd;
-        o.to_jd = to_jd;
-        o.within_au = within_au;
-        o.source = &source;
-        std::vector<ApproachFound> found;
-        SearchListAgainst(
-            body, static_cast<int64_t>(table.size()),
-            [&](int64_t n, OrbitElements &el) {
-                el = table[static_cast<size_t>(n)];
-                // The body searched against is not searched against itself.
-                return static_cast<int32_t>(n + 1) != one.record;
-            },
-            o, [&](const std::vector<ApproachFound> &got) { found.insert(found.end(), got.begin(), got.end()); });
-        std::sort(found.begin(), found.end(), [](const ApproachFound &x, const ApproachFound &y) {
-            return x.jd != y.jd ? x.jd < y.jd : x.body_b < y.body_b;
-        });
-        for (const ApproachFound &f : found) {
-            const QString other = ElementCatalogue.name[static_cast<size_t>(f.body_b + 1)];
-            csv += a.all ? Line(other, body.name, f.jd, f.distance_au) : Line(body.name, other, f.jd, f.distance_au);
-        }
+    const bool all = a.all || b.all;
+    query.all = all;
+    query.a = pickOf(a.all ? b : a);
+    if (!ApproachBodyOf(query.a, query.bodyA))
+        return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.a.name));
+    if (all) {
+        auto cat = std::make_shared<ApproachCatalogue>();
+        cat->el.resize(static_cast<size_t>(CatalogueCount()));
+        cat->name.resize(cat->el.size());
+        CopyCatalogueRecords(*cat, 1, CatalogueCount());
+        query.catalogue = cat;
     } else {
-        ApproachBody ba, bb;
-        if (!bodyOf(a, ba)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(ba.name));
-        if (!bodyOf(b, bb)) return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(bb.name));
-        bool complete = true;
-        const std::vector<ApproachFound> found =
-            PairApproaches(ba, bb, from_jd, to_jd, within_au, source, nullptr, &complete);
-        if (!complete) return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
-        for (const ApproachFound &f : found) csv += Line(ba.name, bb.name, f.jd, f.distance_au);
+        query.b = pickOf(b);
+        if (!ApproachBodyOf(query.b, query.bodyB))
+            return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.b.name));
+    }
+
+    std::vector<ApproachRow> rows;
+    ApproachQueryWatch watch;
+    watch.rows = [&rows](const std::vector<ApproachRow> &got) { rows.insert(rows.end(), got.begin(), got.end()); };
+    // A long search says how far it has come on standard error when that is
+    // a terminal (a person waiting), and nothing when it is not (a script).
+    const bool terminal = isatty(STDERR_FILENO) == 1;
+    std::mutex shown;
+    int lastShown = -1;
+    if (terminal)
+        watch.progress = [&](int permille) {
+            const std::lock_guard<std::mutex> lock(shown);
+            if (permille / 10 == lastShown) return;
+            lastShown = permille / 10;
+            std::fputs(QStringLiteral("\r検索中… %1%").arg(lastShown).toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
+        };
+    const ApproachQueryEnd end = RunApproachQuery(query, watch);
+    if (lastShown >= 0) std::fputs("\n", stderr);
+    if (end == ApproachQueryEnd::Unsearchable)
+        return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
+    std::sort(rows.begin(), rows.end(), [](const ApproachRow &x, const ApproachRow &y) {
+        return x.jd != y.jd ? x.jd < y.jd : x.b.record < y.b.record;
+    });
+    const bool inUtc = parser.isSet(utc);
+    QString csv = Line(ApproachCsvHeader(inUtc));
+    for (ApproachRow &row : rows) {
+        // @catalogue named first: the catalogue body is body A.
+        if (a.all) std::swap(row.a, row.b);
+        csv += Line(ApproachCsvFields(row, inUtc));
     }
     out = csv.toUtf8();
     // Which bodies names that were not exact were taken for.

@@ -82,6 +82,8 @@ public:
     // Without waiting: a small body is read from what is stored already
     // (the run's own trajectory), else from its elements.
     PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
+    // On a path already integrated (or none): it is not grown.
+    explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) {}
     // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
     void at(double jd, double xyz[3], double *rate) const
     {
@@ -91,7 +93,8 @@ public:
             return;
         }
         const double tt = TerrestrialJd(jd);
-        if (k_ >= 1 && k_ <= 8 && PrecisePlanetTT(k_, tt, xyz)) {
+        // A planet tabulated over a search's span reads the table.
+        if (k_ >= 1 && k_ <= 8 && ((fixed_ && traj_ && traj_->at(tt, xyz)) || PrecisePlanetTT(k_, tt, xyz))) {
             // A planet keeps close to its elements' orbit: their rate bounds the step.
             if (rate) *rate = ProbeAt(el_, jd).rate;
             return;
@@ -105,7 +108,7 @@ public:
                 return;
             }
         } else if (k_ >= FIRST_USER_SLOT) {
-            if (traj_ && !traj_->covers(tt) && tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT) {
+            if (!fixed_ && traj_ && !traj_->covers(tt) && tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT) {
                 const double lo = std::min(traj_->nodes.front().t, tt - 3652.5);
                 const double hi = std::max(traj_->nodes.back().t, tt + 3652.5);
                 traj_ = SmallBodyTrajectoryFor(el_, lo, hi);
@@ -127,6 +130,7 @@ private:
     int k_;
     OrbitElements el_;
     bool wait_ = true;
+    bool fixed_ = false;
     mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
 };
 
@@ -269,7 +273,8 @@ QString MinuteDateText(double jd)
 
 // Every approach of the pair src strictly after from_jd and not after to_jd.
 template <class Src>
-std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_jd, bool *complete, SearchLimit *limit)
+std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_jd, bool *complete, SearchLimit *limit,
+                                     const SearchStop &stop = {}, const std::function<void(double)> &reached = {})
 {
     if (complete) *complete = true;
     if (limit) *limit = SearchLimit::None;
@@ -311,6 +316,12 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
             met = SearchLimit::TooFast;
         else if (++samples > APPROACH_SAMPLE_LIMIT)
             met = SearchLimit::TooLong;
+        else if ((samples & 255) == 0) {
+            if (stop && stop())
+                met = SearchLimit::Cancelled;
+            else if (reached)
+                reached(tc);
+        }
         if (met != SearchLimit::None) {
             if (complete) *complete = false;
             if (limit) *limit = met;
@@ -333,13 +344,13 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
 // (their periods bound the search for a slow pair).
 template <class Src>
 ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const OrbitElements &b, double start_jd,
-                              double span_years)
+                              double span_years, const SearchStop &stop)
 {
     ApproachForecast f;
     f.span_years = span_years;
     const double range_end = RunRangeLastJd();
     const double span_end = std::min(start_jd + span_years * YEAR_DAYS, range_end);
-    const std::vector<Approach> within = ApproachesWith(src, start_jd, span_end, &f.complete, &f.limit);
+    const std::vector<Approach> within = ApproachesWith(src, start_jd, span_end, &f.complete, &f.limit, stop);
     if (!f.complete) return f;
     if (!within.empty()) {
         f.has_next = true;
@@ -365,7 +376,7 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
         cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
     const double horizon = std::min(start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS), range_end);
     if (horizon > span_end) {
-        const std::vector<Approach> later = ApproachesWith(src, span_end, horizon, &f.complete, &f.limit);
+        const std::vector<Approach> later = ApproachesWith(src, span_end, horizon, &f.complete, &f.limit, stop);
         if (f.complete && !later.empty()) {
             f.has_next = true;
             f.next = later.front();
@@ -382,21 +393,36 @@ std::vector<Approach> ApproachesBetween(const OrbitElements &a, const OrbitEleme
     return ApproachesWith(ElementsPair{a, b}, from_jd, to_jd, complete, limit);
 }
 
-ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd, double span_years)
+ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd, double span_years,
+                                    const SearchStop &stop)
 {
     CleanVectorState();
-    return ForecastWith(ElementsPair{a, b}, a, b, start_jd, span_years);
+    return ForecastWith(ElementsPair{a, b}, a, b, start_jd, span_years, stop);
+}
+
+std::vector<Approach> PreciseApproachesBetween(const PreciseSearchBody &a, const PreciseSearchBody &b, double from_jd,
+                                               double to_jd, bool *complete, SearchLimit *limit, const SearchStop &stop,
+                                               const std::function<void(double)> &reached)
+{
+    CleanVectorState();
+    const PreciseBody pa(a), pb(b);
+    return ApproachesWith(PrecisePair{pa, pb}, from_jd, to_jd, complete, limit, stop, reached);
+}
+
+void PreciseSearchPosition(const PreciseSearchBody &body, double jd, double xyz[3])
+{
+    PreciseBody(body).at(jd, xyz, nullptr);
 }
 
 ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,
-                                 double start_jd, double span_years)
+                                 double start_jd, double span_years, const SearchStop &stop)
 {
     CleanVectorState();
     // The small bodies' trajectories are made ready for the span at once
     // (the slow pairs' look beyond it grows them when it gets there).
     const double span_end = std::min(start_jd + span_years * YEAR_DAYS, RunRangeLastJd());
     const PreciseBody pa(body_a, a, start_jd, span_end), pb(body_b, b, start_jd, span_end);
-    return ForecastWith(PrecisePair{pa, pb}, a, b, start_jd, span_years);
+    return ForecastWith(PrecisePair{pa, pb}, a, b, start_jd, span_years, stop);
 }
 
 ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], double start_jd, Ephemeris model)
@@ -415,13 +441,13 @@ ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], d
     return r;
 }
 
-bool ForecastFor(const ForecastRequest &request, ApproachForecast &out)
+bool ForecastFor(const ForecastRequest &request, ApproachForecast &out, const SearchStop &stop)
 {
     if (request.pair_count != 1 && request.pair_count != 2) return false;
     if (request.model == Ephemeris::Precise)
-        out = PreciseForecast(request.body_a, request.a, request.body_b, request.b, request.start_jd);
+        out = PreciseForecast(request.body_a, request.a, request.body_b, request.b, request.start_jd, 100, stop);
     else
-        out = ForecastApproaches(request.a, request.b, request.start_jd);
+        out = ForecastApproaches(request.a, request.b, request.start_jd, 100, stop);
     return true;
 }
 
@@ -431,10 +457,10 @@ bool ForecastForPair(int pair_count, const int16_t pair_body[3], double start_jd
     return ForecastFor(ForecastRequestFor(pair_count, pair_body, start_jd, model), out);
 }
 
-QString ForecastLabelText(const ForecastRequest &request)
+QString ForecastLabelText(const ForecastRequest &request, const SearchStop &stop)
 {
     ApproachForecast forecast;
-    return ForecastFor(request, forecast) ? ForecastText(forecast) : QString();
+    return ForecastFor(request, forecast, stop) ? ForecastText(forecast) : QString();
 }
 
 QString ForecastText(const ApproachForecast &f)
@@ -449,6 +475,7 @@ QString ForecastText(const ApproachForecast &f)
             why = QStringLiteral("計算に時間がかかりすぎます");
             break;
         case SearchLimit::TooFast:
+        case SearchLimit::Cancelled:
         case SearchLimit::None:
             why = QStringLiteral("天体の動きが速すぎます");
             break;

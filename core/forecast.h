@@ -17,7 +17,16 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
+
+class SmallBodyTrajectory;
+
+// Asked now and then by a long search (between samples): true stops it,
+// and what it answers is then incomplete (SearchLimit::Cancelled). An empty
+// function never stops.
+using SearchStop = std::function<bool()>;
 
 // One closest approach: the instant (Julian Day, UT, refined to better than
 // a minute) and the distance there, AU.
@@ -32,6 +41,7 @@ enum class SearchLimit {
     TooFast,       // a step shorter than a second (an orbit of minutes, a grazing perihelion)
     TooLong,       // more than APPROACH_SAMPLE_LIMIT samples
     OutOfNumbers,  // the positions are no longer finite numbers
+    Cancelled,     // its SearchStop said to stop
 };
 
 // Every closest approach (local minimum of the distance) strictly after
@@ -61,7 +71,7 @@ struct ApproachForecast {
 // Neither search goes past the last instant a run may show
 // (RunRangeLastJd): no approach named lies outside the run's range.
 ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements &b, double start_jd,
-                                    double span_years = 100);
+                                    double span_years = 100, const SearchStop &stop = {});
 
 // The same by the precise ephemeris for bodies body_a and body_b (0 the
 // Sun, 1..8 the planets, 9..11 user slots with the elements a and b, from
@@ -69,7 +79,28 @@ ApproachForecast ForecastApproaches(const OrbitElements &a, const OrbitElements 
 // the precise ephemeris has no answer move by their elements. May take a
 // second when a small body's trajectory must first be integrated.
 ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,
-                                 double start_jd, double span_years = 100);
+                                 double start_jd, double span_years = 100, const SearchStop &stop = {});
+
+// One body of a search by the precise ephemeris: k 0 the Sun, 1..8 a
+// planet, FIRST_USER_SLOT or above a small body, which follows path where
+// it reaches (else its elements; a path given is not grown).
+struct PreciseSearchBody {
+    int k = 0;
+    OrbitElements el;
+    std::shared_ptr<const SmallBodyTrajectory> path;
+};
+
+// Every closest approach of the pair by the precise ephemeris strictly
+// after from_jd and not after to_jd, in time order, found by the
+// forecast's own sampling and refinement (what PreciseForecast searches
+// with). reached, when given, hears the instant sampled now and then.
+std::vector<Approach> PreciseApproachesBetween(const PreciseSearchBody &a, const PreciseSearchBody &b, double from_jd,
+                                               double to_jd, bool *complete = nullptr, SearchLimit *limit = nullptr,
+                                               const SearchStop &stop = {},
+                                               const std::function<void(double jd)> &reached = {});
+
+// Heliocentric position (AU) of a body of such a search at jd (UT).
+void PreciseSearchPosition(const PreciseSearchBody &body, double jd, double xyz[3]);
 
 // The forecast for the closest-approach pair as run start fixes it:
 // pair_count 2 for pair_body[1] and pair_body[2], 1 for pair_body[1] and the
@@ -99,12 +130,14 @@ ForecastRequest ForecastRequestFor(int pair_count, const int16_t pair_body[3], d
 
 // ForecastForPair on a request: reads nothing but the request, so it may
 // run on any thread.
-bool ForecastFor(const ForecastRequest &request, ApproachForecast &out);
+// stop, when given, may end the search early (the answer is then
+// incomplete and not meant to be shown).
+bool ForecastFor(const ForecastRequest &request, ApproachForecast &out, const SearchStop &stop = {});
 
 // What lblForecast shows for a request: ForecastText of its forecast, or
 // nothing for no pair; a pair that could not be searched says why. Reads nothing
 // but the request.
-QString ForecastLabelText(const ForecastRequest &request);
+QString ForecastLabelText(const ForecastRequest &request, const SearchStop &stop = {});
 
 // The text of lblForecast: two lines, the next approach and the closest
 // within the span, each as local date (year/month/day as plain integers)

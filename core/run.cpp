@@ -274,6 +274,18 @@ void RunModel::setPauseDate(int16_t year, int16_t month, int16_t day)
     emit pauseDateChosen(true);
 }
 
+void RunModel::setPauseInstant(double jd)
+{
+    int16_t y, mo, d, h, mi, sec;
+    JD2GD2(jd, 1, y, mo, d, h, mi, sec);
+    pause_date_[1] = y;
+    pause_date_[2] = mo;
+    pause_date_[3] = d;
+    SimClock.pause_jd = jd;
+    SimClock.pause_set = 1;
+    emit pauseDateChosen(true);
+}
+
 void RunModel::cancelPause()
 {
     SimClock.pause_set = 0;

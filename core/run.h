@@ -130,6 +130,9 @@ public:
     void armPause();
     // The chosen date: the run pauses at 0:00 local time of it.
     void setPauseDate(int16_t year, int16_t month, int16_t day);
+    // The run pauses at the instant jd (Julian Day, UT), not at a midnight:
+    // an approach picked in the finder. Its date is the one shown.
+    void setPauseInstant(double jd);
     // The choice is cancelled: no pause date.
     void cancelPause();
     // The run ends: no pause date is pending any more.

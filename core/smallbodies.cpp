@@ -139,6 +139,7 @@ struct Run {
     size_t seed_nodes = 0;  // nodes the new path takes over from the stored one
     SmallBodyRefusal refusal = SmallBodyRefusal::None;
     bool cancelled = false;
+    bool follows_runs = true;  // false: a search's own path, which no run's end cancels
 };
 
 std::atomic<uint64_t> &Generation()
@@ -204,7 +205,7 @@ bool Integrate(PlanetGrid &grid, State x, double t0, double t1, double keep_lo, 
     const auto outside = [&](double tn) { return forward ? tn < keep_lo : tn > keep_hi; };
     const double eps = std::numeric_limits<double>::epsilon();
     while (forward ? t1 - t > eps : t - t1 > eps) {
-        if (Generation().load(std::memory_order_relaxed) != run.generation) {
+        if (run.follows_runs && Generation().load(std::memory_order_relaxed) != run.generation) {
             run.cancelled = true;
             return false;
         }
@@ -600,6 +601,41 @@ SmallBodyRefusal SmallBodyRefused(const OrbitElements &el)
     for (const Entry &e : store.entries)
         if (SameElements(e.el, el)) return e.refusal;
     return SmallBodyRefusal::None;
+}
+
+std::shared_ptr<const SmallBodyTrajectory> IntegratedSmallBodyPath(const OrbitElements &el, double from_tt,
+                                                                   double to_tt)
+{
+    if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return nullptr;
+    if (!(el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT)) return nullptr;
+    if (ElementsRefusal(el) != SmallBodyRefusal::None) return nullptr;
+    from_tt = std::max(std::min(from_tt, to_tt), PRECISE_FIRST_TT);
+    to_tt = std::min(std::max(from_tt, to_tt), PRECISE_LAST_TT);
+    const double lo = std::min(from_tt, el.epoch_jd), hi = std::max(to_tt, el.epoch_jd);
+    // Each searching thread keeps a planet table of its own, grown to the
+    // union of the spans it was asked for, so that paths integrate side by
+    // side and the next body of a search seldom builds it again.
+    thread_local PlanetGrid grid;
+    if (!grid.covers(lo - 2, hi + 2))
+        grid.build(grid.covers(grid.first, grid.last) ? std::min(lo - 2, grid.first) : lo - 2,
+                   grid.covers(grid.first, grid.last) ? std::max(hi + 2, grid.last) : hi + 2);
+    Run run{Generation().load(), SmallBodyLimitsInUse(), std::chrono::steady_clock::now()};
+    run.follows_runs = false;
+    SmallBodyTrajectory::Node start;
+    start.t = el.epoch_jd;
+    TwoBodyState(el, start.x, start.x + 3);
+    State x;
+    std::copy(start.x, start.x + 6, x.begin());
+    std::vector<SmallBodyTrajectory::Node> before, after;
+    if (!Integrate(grid, x, start.t, lo, lo, hi, run, before)) return nullptr;
+    std::copy(start.x, start.x + 6, x.begin());
+    after.push_back(start);
+    if (!Integrate(grid, x, start.t, hi, lo, hi, run, after)) return nullptr;
+    auto path = std::make_shared<SmallBodyTrajectory>();
+    path->nodes.reserve(before.size() + after.size());
+    path->nodes.insert(path->nodes.end(), before.rbegin(), before.rend());
+    path->nodes.insert(path->nodes.end(), after.begin(), after.end());
+    return path;
 }
 
 bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], double vel[3])

@@ -105,6 +105,13 @@ bool OsculatingElements(const double pos[3], const double vel[3], double epoch_j
 std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt,
                                                                   double to_tt);
 
+// The same path integrated for the caller alone (from the elements' epoch
+// over from_tt..to_tt, by the same integrator and planets): not stored, so
+// a search over many bodies keeps none of them, and integrations on
+// several threads run side by side. nullptr as above.
+std::shared_ptr<const SmallBodyTrajectory> IntegratedSmallBodyPath(const OrbitElements &el, double from_tt,
+                                                                   double to_tt);
+
 // The position (and velocity) at TT Julian Day tt from the stored
 // trajectory for el, without waiting: false when none covers tt yet, and
 // the integration is then asked to grow there in the background.

@@ -36,19 +36,24 @@ void frmTrace::cmdApproach_Click()
     frmApproach *w = frmApproach::get();
     if (fresh) {
         connect(w, &frmApproach::runRequested, this,
-                [this](const ApproachPick &a, const ApproachPick &b, double jd) { RunApproach(a, b, jd); });
+                [this](const ApproachPick &a, const ApproachPick &b, double jd, Ephemeris model, double distance_au) {
+                    RunApproach(a, b, jd, model, distance_au);
+                });
         // The inputs of the last search, kept between starts.
         ApplyFinderChoices(w);
         WatchFinderChoices(w);
     }
+    // The finder opens with the model the main window's box names; from
+    // then on its own box chooses.
+    if (fresh || !w->isVisible()) w->chkEphemeris->setChecked(chkEphemeris->isChecked());
     frmApproach::showForm();
 }
 
-void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double jd)
+void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double jd, Ephemeris model, double distance_au)
 {
     // The element editor holds the body boxes while it is open.
     if (frmOrbitE::loaded() && frmOrbitE::get()->isVisible()) {
-        MsgBox(QStringLiteral("軌道要素の入力中は開始できません。"), MB_ERROR, QStringLiteral("Retry"));
+        MsgBox(QStringLiteral("軌道要素の入力中は開始できません。"), MB_ERROR, QStringLiteral("接近検索"));
         return;
     }
     // Each body's BodyId: a planet's own, a catalogue body's user slot.
@@ -101,5 +106,11 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
     chkStartNow->setChecked(false);
     dtpStart->setDateTime(QDateTime(QDate(date[1], date[2], date[3]), QTime(time[1], time[2], time[3]), Qt::UTC));
     optMode[1]->setChecked(true);
+    // The run takes the model the row was found with, and pauses at the
+    // approach: the tick that passes it has the running minimum record it
+    // (the row's date and distance, when the models agree).
+    chkEphemeris->setChecked(model == Ephemeris::Precise);
+    (void)distance_au;
     cmdStart_Click();
+    if (running()) RunModel::get().setPauseInstant(jd);
 }

@@ -2,6 +2,7 @@
 // the view controls, the closest-approach figures and the active-body panel.
 #pragma once
 
+#include "core/position.h"
 #include "ui/controls.h"
 #include "ui/forms.h"
 #include "ui/instantedit.h"
@@ -154,7 +155,7 @@ public:
     // Forgets every remembered choice (after asking) and puts the window's
     // choices back to the design; only between runs.
     void cmdDefaults_Click();
-    void RunApproach(const ApproachPick &a, const ApproachPick &b, double jd);
+    void RunApproach(const ApproachPick &a, const ApproachPick &b, double jd, Ephemeris model, double distance_au);
 
     // The element editor closed on user slot k (accepted or cancelled):
     // the slot's box, names and the controls held while it was open.

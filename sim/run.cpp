@@ -68,8 +68,10 @@ bool frmTrace::ChooseStartPair()
     }
     // 2. The inner picture's markers and names (its window hears it).
     model.beginStart();
-    // 3.
+    // 3. No closest approach of an earlier run stays on show.
     model.resetClosest();
+    lblDistance[0]->clear();
+    lblDistance[1]->clear();
     return true;
 }
 
@@ -234,7 +236,7 @@ void frmTrace::StartForecast()
         return;
     }
     lblForecast->setText(QStringLiteral("計算中…"));
-    forecastSearch_->start([request] { return ForecastLabelText(request); });
+    forecastSearch_->start([request](const std::function<bool()> &stop) { return ForecastLabelText(request, stop); });
 }
 
 void frmTrace::tmrTrace_Timer()

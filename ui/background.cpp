@@ -1,58 +1,32 @@
 #include "ui/background.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-#include <QPromise>
-#include <QThreadPool>
-
-#include <memory>
-
-namespace {
-
-// The one background thread, owned by the application so that it is waited
-// for before the program's statics go away.
-QThreadPool *Pool()
-{
-    static QPointer<QThreadPool> pool;
-    if (!pool) {
-        pool = new QThreadPool(QCoreApplication::instance());
-        pool->setMaxThreadCount(1);
-    }
-    return pool;
-}
-
-}  // namespace
-
 BackgroundText::BackgroundText(QObject *parent) : QObject(parent)
 {
-    connect(&m_watcher, &QFutureWatcher<QString>::finished, this, [this] {
-        const QFuture<QString> future = m_watcher.future();
+    connect(&m_work.watcher(), &QFutureWatcher<QString>::finished, this, [this] {
+        const QFuture<QString> future = m_work.watcher().future();
         if (future.isCanceled() || future.resultCount() == 0) return;
         emit ready(future.result());
     });
 }
 
-BackgroundText::~BackgroundText() { cancel(); }
+BackgroundText::~BackgroundText() = default;
 
-void BackgroundText::start(std::function<QString()> work)
+void BackgroundText::start(std::function<QString(const std::function<bool()> &stop)> work)
 {
-    cancel();
-    auto promise = std::make_shared<QPromise<QString>>();
-    promise->start();
     // The watcher follows the newest job only: an older job's end is not
-    // heard.
-    m_watcher.setFuture(promise->future());
-    Pool()->start([promise, work = std::move(work)] {
-        if (!promise->isCanceled()) promise->addResult(work());
-        promise->finish();
-    });
+    // heard, and the older job is cancelled without being waited for.
+    m_work.cancel();
+    m_work.watcher().setFuture(StartWork([work = std::move(work)](QPromise<QString> &promise) {
+        if (promise.isCanceled()) return;
+        const QString text = work(StopOf(promise));
+        if (!promise.isCanceled()) promise.addResult(text);
+    }));
 }
 
 void BackgroundText::cancel()
 {
-    QFuture<QString> future = m_watcher.future();
-    if (!future.isFinished()) future.cancel();
-    m_watcher.setFuture(QFuture<QString>());
+    m_work.cancel();
+    m_work.watcher().setFuture(QFuture<QString>());
 }
 
-bool BackgroundText::waitForDone(int msecs) { return Pool()->waitForDone(msecs); }
+bool BackgroundText::waitForDone(int msecs) { return WorkPool()->waitForDone(msecs); }

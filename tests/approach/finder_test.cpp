@@ -122,7 +122,7 @@ TEST_F(Finder, LongSpansSearchedInPiecesMatchOneSearch)
     // A span of 4000 years goes beyond one search's samples but not ours.
     bool complete = false;
     const std::vector<ApproachFound> millennia =
-        PairApproaches(a, b, LocalJd(1000, 1, 1), LocalJd(5000, 1, 1), 0, ElementsSource(), nullptr, &complete);
+        PairApproaches(a, b, LocalJd(1000, 1, 1), LocalJd(5000, 1, 1), 0, ElementsSource(), {}, &complete);
     EXPECT_TRUE(complete);
     EXPECT_GT(millennia.size(), 40 * whole.size());
 }
@@ -301,7 +301,7 @@ TEST_F(Finder, AnyModelIsSearchedAlike)
     for (const auto &c : cases) {
         const auto want = PairApproaches(c.a, c.b, c.from, c.to, c.within);
         bool complete = false;
-        const auto got = PairApproaches(c.a, c.b, c.from, c.to, c.within, other, nullptr, &complete);
+        const auto got = PairApproaches(c.a, c.b, c.from, c.to, c.within, other, {}, &complete);
         EXPECT_TRUE(complete);
         ASSERT_EQ(got.size(), want.size());
         ASSERT_FALSE(want.empty());
@@ -327,7 +327,8 @@ TEST_F(Finder, CancelStopsAListSearchAtOnce)
             out = ElementsOf(4);
             return true;
         },
-        o, [&](const std::vector<ApproachFound> &) { reported = true; }, &cancel, &progress);
+        o, [&](const std::vector<ApproachFound> &) { reported = true; }, [&cancel] { return cancel.load(); },
+        &progress);
     EXPECT_FALSE(done);
     EXPECT_FALSE(reported);
     EXPECT_EQ(progress.done.load(), 0);

@@ -86,7 +86,15 @@ protected:
 
 TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
 {
+    // The finder opens with the main window's model; its own box decides.
+    Activate(t);
+    Click(t->chkEphemeris);
+    ASSERT_TRUE(t->chkEphemeris->isChecked());
     frmApproach *w = Open();
+    EXPECT_TRUE(w->chkEphemeris->isChecked());
+    Click(w->chkEphemeris);
+    EXPECT_FALSE(w->chkEphemeris->isChecked());
+    EXPECT_TRUE(t->chkEphemeris->isChecked());
     // The design: the next hundred years from the clock's day, 0.05 AU.
     EXPECT_EQ(w->txtFrom->text(), QStringLiteral("2021/09/04"));
     EXPECT_EQ(w->txtTo->text(), QStringLiteral("2121/09/04"));
@@ -96,6 +104,14 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     Type(w->cboBodyB->lineEdit(), QStringLiteral("火星"));
     Type(w->txtFrom, QStringLiteral("2003/01/01"));
     Type(w->txtTo, QStringLiteral("2005/12/31"));
+    // The threshold filters a pair too: none of the two comes within 0.05 AU.
+    Click(w->cmdFind);
+    ASSERT_TRUE(WaitForSearch(w));
+    EXPECT_EQ(w->grdResults->rowCount(), 0);
+    // Left empty, every minimum.
+    Type(w->txtWithin, QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_TRUE(w->txtWithin->text().isEmpty());
     Click(w->cmdFind);
     ASSERT_TRUE(WaitForSearch(w));
     ASSERT_EQ(w->grdResults->rowCount(), 2);  // 2003 and 2005
@@ -105,6 +121,14 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_EQ(w->grdResults->item(row, 1)->text(), QStringLiteral("火星"));
     EXPECT_EQ(w->grdResults->item(row, 3)->text(), QStringLiteral("0.373"));
     EXPECT_TRUE(w->grdResults->item(row, 4)->text().contains(u','));  // km grouped by three
+
+    // The list grows with the window; a name is shown whole in its tool tip.
+    const QSize list = w->grdResults->size();
+    w->resize(w->width() + 200, w->height() + 100);
+    FlushEvents();
+    EXPECT_EQ(w->grdResults->size(), list + QSize(200, 100));
+    EXPECT_EQ(w->grdResults->item(row, 1)->toolTip(), QStringLiteral("火星"));
+    EXPECT_EQ(w->cmdClose->geometry().right(), w->width() - 9);
 
     // Sorting by distance puts 2003 first.
     w->grdResults->sortItems(3);
@@ -117,6 +141,11 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_TRUE(t->chkDistance[2]->isChecked() && t->chkDistance[3]->isChecked());
     EXPECT_NEAR(SimClock.start_jd, jd - 3, 1.0);
     EXPECT_TRUE(t->optMode[1]->isChecked());  // one day a second
+    // It stops at the approach, by the model the row was found with.
+    EXPECT_EQ(SimClock.pause_set, 1);
+    EXPECT_NEAR(SimClock.pause_jd, SimClock.start_jd + 3, 1e-4);
+    EXPECT_FALSE(t->chkEphemeris->isChecked());
+    EXPECT_EQ(w->grdResults->item(0, 5)->text(), QStringLiteral("二体"));
 }
 
 TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
@@ -153,8 +182,8 @@ TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
     QFile saved(work.file(files[0]));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QByteArray bytes = saved.readAll();
-    EXPECT_TRUE(bytes.startsWith(
-        EncodeCp932(QStringLiteral("\"天体A\",\"天体B\",\"日時(日本時間)\",\"距離(AU)\",\"距離(km)\"\r\n"))));
+    EXPECT_TRUE(bytes.startsWith(EncodeCp932(QStringLiteral(
+        "\"天体A\",\"天体B\",\"日時(日本時間)\",\"距離(AU)\",\"距離(km)\",\"計算\",\"元期からの年数\"\r\n"))));
     EXPECT_EQ(bytes.count("\r\n"), w->grdResults->rowCount() + 1);
 
     DoubleClickRow(w->grdResults, RowWith(w->grdResults, 1, QStringLiteral("433 Eros")));
@@ -191,7 +220,8 @@ TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
         Type(w->txtWithin, QString::fromUtf8(c.within));
         RecordedMessages().clear();
         Click(w->cmdFind);
-        EXPECT_EQ(RecordedMessages().size(), 1u) << c.b << " " << c.from;
+        ASSERT_EQ(RecordedMessages().size(), 1u) << c.b << " " << c.from;
+        EXPECT_EQ(RecordedMessages()[0].title, QStringLiteral("接近検索"));
         EXPECT_FALSE(w->searching());
     }
     StopRecordingMessages();
