@@ -8,6 +8,7 @@
 #include "core/fieldio.h"
 #include "core/run.h"
 #include "core/state.h"
+#include "ui/choices.h"
 #include "ui/controls.h"
 #include "ui/dialogkeys.h"
 #include "ui/elide.h"
@@ -196,6 +197,23 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     tmrPrepare->setObjectName(QStringLiteral("tmrPrepare"));
     tmrPrepare->setInterval(0);
     connect(tmrPrepare, &QTimer::timeout, this, [this] { PrepareSlice(); });
+
+    // The inputs of the last search, kept between starts.
+    const auto kept = [](const char *key) { return Choice(QString::fromLatin1(key)).toString(); };
+    if (!kept("finder/a").isEmpty()) cboBodyA->setEditText(kept("finder/a"));
+    if (!kept("finder/b").isEmpty()) cboBodyB->setEditText(kept("finder/b"));
+    if (!kept("finder/from").isEmpty()) txtFrom->setText(kept("finder/from"));
+    if (!kept("finder/to").isEmpty()) txtTo->setText(kept("finder/to"));
+    if (!kept("finder/within").isEmpty()) txtWithin->setText(kept("finder/within"));
+}
+
+void frmApproach::NoteChoices()
+{
+    SetChoice(QStringLiteral("finder/a"), cboBodyA->currentText());
+    SetChoice(QStringLiteral("finder/b"), cboBodyB->currentText());
+    SetChoice(QStringLiteral("finder/from"), txtFrom->text());
+    SetChoice(QStringLiteral("finder/to"), txtTo->text());
+    SetChoice(QStringLiteral("finder/within"), txtWithin->text());
 }
 
 void frmApproach::resizeEvent(QResizeEvent *event)

@@ -8,6 +8,7 @@
 #include "core/approachquery.h"
 #include "core/tasks.h"
 #include "ui/forms.h"
+#include "ui/namelist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,6 +34,8 @@ public:
     QComboBox *cboBodyA;
     QLabel *lblBodyB;
     QComboBox *cboBodyB;
+    NameList *lstBodyA;  // the bodies matching what is typed into cboBodyA
+    NameList *lstBodyB;  // … into cboBodyB
     QLineEdit *txtSearch;
     QPushButton *cmdSearch;
     QLabel *lblFound;
@@ -62,6 +65,10 @@ public:
     void cmdSave_Click();
     void cmdClose_Click();
     void grdResults_DblClick(int row);
+    // Enter in a body box: the box takes the name that best matches its text.
+    void cboBody_Enter(QComboBox *box);
+    // The inputs of the last search are kept between starts.
+    void NoteChoices() override;
 
     // A search is being prepared or running on the worker threads.
     bool searching() const { return preparing_ || search_.running(); }
@@ -76,6 +83,8 @@ protected:
     // The list takes the room the window is given; the buttons below it
     // keep to the bottom right.
     void resizeEvent(QResizeEvent *event) override;
+    // Enter in a body box picks a name instead of starting a search.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void AddRows(int begin, int end);

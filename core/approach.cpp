@@ -809,8 +809,7 @@ std::vector<OrbitElements> CatalogueElementsTable()
     return CatalogueElementsTable(ElementCatalogue.values, CatalogueCount());
 }
 
-std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count,
-                                                  const std::atomic<bool> *cancel)
+std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count, const SearchStop &stop)
 {
     CleanVectorState();
     const size_t n = static_cast<size_t>(std::max(count, 0));
@@ -819,7 +818,7 @@ std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values,
     PreferLargePages(table.data(), n * sizeof(OrbitElements));
     std::array<double, 12> row;
     for (int32_t r = 1; r <= count; ++r) {
-        if (r % 4096 == 0 && Cancelled(cancel)) break;
+        if (r % 4096 == 0 && Cancelled(stop)) break;
         OrbitElements el;
         if (!values.row(static_cast<size_t>(r), row) || !CatalogueNumbersElements(row, el)) el = {};
         table.push_back(el);

@@ -182,10 +182,10 @@ int32_t CatalogueRecordNamed(const QString &name);
 std::vector<OrbitElements> CatalogueElementsTable();
 // The same from a catalogue's numbers, records 1..count, on any thread (the
 // values are the caller's own copy); stops early, leaving the rest zero,
-// when cancel is set.
+// when stop says so.
 class CatalogueValues;
 std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count,
-                                                  const std::atomic<bool> *cancel = nullptr);
+                                                  const SearchStop &stop = {});
 // What CatalogueRecordSet and CatalogueRecordElements give for a record
 // whose numbers are values[1..11] (columns as CatalogueValues has them),
 // worked out from the numbers themselves rather than through the editor's

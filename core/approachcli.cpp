@@ -35,7 +35,8 @@ int Refuse(QString &err, const QString &what)
 {
     // The reason may repeat what came from outside (names, dates): its
     // control characters are written out, never passed to the terminal.
-    err = QStringLiteral("plavorix: ") + ShownText(what) + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    err = QStringLiteral("plavorix: ") + ShownText(what) +
+        QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
     return 2;
 }
 
@@ -62,7 +63,8 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
         // A named pipe or a device in the catalogue's place would hold the
         // reader forever: it is named for what it is.
         if (!QFileInfo(path).isFile()) {
-            why = QStringLiteral("軌道要素ファイル %1 は%2。").arg(QDir::toNativeSeparators(path), NotRegularFileText());
+            why =
+                QStringLiteral("軌道要素ファイル %1 は%2。").arg(QDir::toNativeSeparators(path), NotRegularFileText());
             return false;
         }
         return ReadElementCatalogue(path, why);
@@ -276,9 +278,9 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
         p.record = n.record;
         // The Sun stands still at the centre: its approaches to a body are
         // that body's perihelion passages.
-        p.name = n.sun      ? QStringLiteral("太陽")
-                 : n.planet ? RunModel::bodyName(n.planet)
-                            : ElementCatalogue.name[static_cast<size_t>(n.record)];
+        p.name = n.sun ? QStringLiteral("太陽")
+            : n.planet ? RunModel::bodyName(n.planet)
+                       : ElementCatalogue.name[static_cast<size_t>(n.record)];
         return p;
     };
     const bool all = a.all || b.all;

@@ -57,8 +57,8 @@ CommandLineResult Refuse(const QString &what)
     CommandLineResult r;
     r.action = CommandLineResult::Action::Exit;
     r.exit_code = 2;
-    r.err =
-        kProgram + QStringLiteral(": ") + ShownText(what) + QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    r.err = kProgram + QStringLiteral(": ") + ShownText(what) +
+        QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
     return r;
 }
 

@@ -24,11 +24,11 @@ extern StartRequestT start_request;
 struct CommandLineResult {
     enum class Action { Run, Exit };
     Action action = Action::Run;
-    int exit_code = 0;     // for Exit: 0 after --help or --version, 2 after a bad command line
-    QString out;           // text for standard output (help, version)
-    QString err;           // text for standard error (what was wrong)
-    StartRequestT start;   // for Run: the start instant, when --at was given
-    bool precise = false;  // for Run: --precise, the precise ephemeris ticked from the start
+    int exit_code = 0;            // for Exit: 0 after --help or --version, 2 after a bad command line
+    QString out;                  // text for standard output (help, version)
+    QString err;                  // text for standard error (what was wrong)
+    StartRequestT start;          // for Run: the start instant, when --at was given
+    bool precise = false;         // for Run: --precise, the precise ephemeris ticked from the start
     bool reset_settings = false;  // for Run: --reset-settings, the remembered choices forgotten
 };
 

@@ -627,8 +627,9 @@ QString CatalogueCutText(const QString &file, const CatalogueCut &cut)
     const QString last = cut.records > 0
         ? QStringLiteral("最後に読み込んだ天体は %1 件目の「%2」です").arg(cut.records).arg(ShownText(cut.last_name))
         : QStringLiteral("読み込めた天体はありません");
-    return QStringLiteral("%1 は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
-                          "最後の行は読み込みませんでした。%2。")
+    return QStringLiteral(
+               "%1 は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
+               "最後の行は読み込みませんでした。%2。")
         .arg(file, last);
 }
 

@@ -61,8 +61,8 @@ bool ReadElementCatalogueBytes(const QByteArray &bytes, QString &error);
 // records before it load, and the reading succeeds with the cut noted here.
 struct CatalogueCut {
     bool cut = false;
-    int32_t records = 0;    // records loaded
-    QString last_name;      // name of the last record loaded (empty for none)
+    int32_t records = 0;       // records loaded
+    QString last_name;         // name of the last record loaded (empty for none)
     uint64_t whole_bytes = 0;  // bytes of the file before the refused line
 };
 // What the last successful catalogue reading found (cut false for a whole file).

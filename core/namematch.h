@@ -34,7 +34,6 @@
 // half-width katakana to full-width) and upper and lower case folded.
 QString SearchFold(const QString &text);
 
-
 // Which bodies a typed name may stand for.
 enum class NameScope {
     Catalogue,      // catalogue records only (the element editor)

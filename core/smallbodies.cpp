@@ -135,7 +135,7 @@ struct Run {
     uint64_t generation;  // the cancellation count at the request's start
     SmallBodyLimits limits;
     std::chrono::steady_clock::time_point started;
-    long steps = 0;       // steps tried (refused ones included)
+    long steps = 0;         // steps tried (refused ones included)
     size_t seed_nodes = 0;  // nodes the new path takes over from the stored one
     SmallBodyRefusal refusal = SmallBodyRefusal::None;
     bool cancelled = false;
@@ -214,8 +214,7 @@ bool Integrate(PlanetGrid &grid, State x, double t0, double t1, double keep_lo, 
             return false;
         }
         if ((run.steps & 255) == 0 &&
-            std::chrono::steady_clock::now() - run.started >
-                std::chrono::duration<double>(run.limits.max_seconds)) {
+            std::chrono::steady_clock::now() - run.started > std::chrono::duration<double>(run.limits.max_seconds)) {
             run.refusal = SmallBodyRefusal::Time;
             return false;
         }

@@ -39,9 +39,6 @@ void frmTrace::cmdApproach_Click()
                 [this](const ApproachPick &a, const ApproachPick &b, double jd, Ephemeris model, double distance_au) {
                     RunApproach(a, b, jd, model, distance_au);
                 });
-        // The inputs of the last search, kept between starts.
-        ApplyFinderChoices(w);
-        WatchFinderChoices(w);
     }
     // The finder opens with the model the main window's box names; from
     // then on its own box chooses.

@@ -1,7 +1,6 @@
 // The choices the main window and the finder remember between starts.
 #include "sim/choices.h"
 
-#include "approach/frmApproach.h"
 #include "core/approach.h"
 #include "core/cmdline.h"
 #include "core/elements.h"
@@ -99,30 +98,11 @@ QString &PendingNote()
     return note;
 }
 
-// Notes the finder's inputs whenever its window is hidden (closed, or the
-// program quitting).
-class FinderWatch : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide) NoteFinder(static_cast<frmApproach *>(watched));
-        return false;
-    }
-    static void NoteFinder(const frmApproach *w)
-    {
-        SetChoice(QStringLiteral("finder/a"), w->cboBodyA->currentText());
-        SetChoice(QStringLiteral("finder/b"), w->cboBodyB->currentText());
-        SetChoice(QStringLiteral("finder/from"), w->txtFrom->text());
-        SetChoice(QStringLiteral("finder/to"), w->txtTo->text());
-        SetChoice(QStringLiteral("finder/within"), w->txtWithin->text());
-    }
-};
-
 }  // namespace
 
-QString ApplyMainChoices(frmTrace *t)
+QString ApplyMainChoices()
 {
+    frmTrace *t = frmTrace::get();
     // The rate, then reverse (which the rate enables).
     if (Choice(QStringLiteral("run/rate")).isValid())
         t->optMode[WholeChoice(QStringLiteral("run/rate"), 0, 6, 0)]->setChecked(true);
@@ -180,8 +160,9 @@ void AddStartupNote(const QString &note)
     pending += note;
 }
 
-void ShowRememberedWindows(frmTrace *t)
+void ShowRememberedWindows()
 {
+    frmTrace *t = frmTrace::get();
     SetBox(t->chkMVEM, QStringLiteral("view/inner"));
     if (!PendingNote().isEmpty() && !t->running()) {
         // After the chosen start instant, when the line shows one.
@@ -213,9 +194,12 @@ void NoteMainChoices(frmTrace *t)
     SetChoice(QStringLiteral("view/scale"), t->scrSS->value());
     SetChoice(QStringLiteral("city/lat"), CityTable.lat_deg[14]);
     SetChoice(QStringLiteral("city/lon"), CityTable.lon_deg[14]);
-    if (frmApproach::loaded() && frmApproach::get()->isVisible()) FinderWatch::NoteFinder(frmApproach::get());
+    // Every window shown notes its place, and what it keeps of its inputs.
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *form = qobject_cast<FormWindow *>(w); form && form->isVisible()) form->NotePlace();
+        if (auto *form = qobject_cast<FormWindow *>(w); form && form->isVisible()) {
+            form->NotePlace();
+            form->NoteChoices();
+        }
 }
 
 void KeepChoicesAtQuit(frmTrace *t)
@@ -224,18 +208,6 @@ void KeepChoicesAtQuit(frmTrace *t)
     QString error;
     if (!SaveChoices(error)) ReportChoicesTrouble(error);
 }
-
-void ApplyFinderChoices(frmApproach *w)
-{
-    const auto text = [](const char *key) { return Choice(QString::fromLatin1(key)).toString(); };
-    if (!text("finder/a").isEmpty()) w->cboBodyA->setEditText(text("finder/a"));
-    if (!text("finder/b").isEmpty()) w->cboBodyB->setEditText(text("finder/b"));
-    if (!text("finder/from").isEmpty()) w->txtFrom->setText(text("finder/from"));
-    if (!text("finder/to").isEmpty()) w->txtTo->setText(text("finder/to"));
-    if (!text("finder/within").isEmpty()) w->txtWithin->setText(text("finder/within"));
-}
-
-void WatchFinderChoices(frmApproach *w) { w->installEventFilter(new FinderWatch(w)); }
 
 void BackToDesign(frmTrace *t)
 {

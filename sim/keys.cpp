@@ -203,7 +203,7 @@ private:
     int m_wheel = 0;
     bool m_pressed = false;
     bool m_dragged = false;
-    bool m_clicked = false;  // the last the user did was a click, not Tab
+    bool m_clicked = false;          // the last the user did was a click, not Tab
     bool m_lostToDisabling = false;  // the focus left a control being disabled
     QPoint m_last;
 };

@@ -234,7 +234,7 @@ bool Start()
     RunModel::get().takeStartNow();
 
     // The choices remembered from the last session (none at a first start).
-    AddStartupNote(ApplyMainChoices(trace));
+    AddStartupNote(ApplyMainChoices());
 
     // 14. The splash window with its countdown.
     frmLogo::get()->StartCountdown();
@@ -394,10 +394,9 @@ void verchk(int16_t kind, const QString &title, int16_t &result)
     // The text comes from outside; a long one is cut so that the box stays
     // readable.
     if (!latest_version.isEmpty() && latest_version != running)
-        MsgBox(
-            QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + ShownText(latest_version.left(kVersionTextMax)) +
-                QStringLiteral(")があります。"),
-            MB_INFORMATION, kInformation);
+        MsgBox(QStringLiteral("新しいﾊﾞｰｼﾞｮﾝ(") + ShownText(latest_version.left(kVersionTextMax)) +
+                   QStringLiteral(")があります。"),
+               MB_INFORMATION, kInformation);
 
     if (kind != 1 && kind != 2) return;
 

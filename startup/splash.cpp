@@ -63,7 +63,7 @@ void frmLogo::EndCountdown()
         frmTLEDL::showForm();
     } else {
         frmTrace::showForm();
-        ShowRememberedWindows(frmTrace::get());
+        ShowRememberedWindows();
     }
 }
 
@@ -138,7 +138,7 @@ void frmTLEDL::cmdNo_Click()
 {
     frmTLEDL::unload();
     frmTrace::showForm();
-    ShowRememberedWindows(frmTrace::get());
+    ShowRememberedWindows();
 }
 
 void frmTLEDL::unloadSelf() { cmdNo_Click(); }

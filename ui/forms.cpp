@@ -41,7 +41,10 @@ void FormWindow::showEvent(QShowEvent *event)
 
 void FormWindow::hideEvent(QHideEvent *event)
 {
-    if (!event->spontaneous()) NotePlace();
+    if (!event->spontaneous()) {
+        NotePlace();
+        NoteChoices();
+    }
     QWidget::hideEvent(event);
 }
 

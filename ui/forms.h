@@ -62,6 +62,9 @@ public:
     // that always open in a place of their own (the splash).
     void setRemembersPlace(bool on) { m_remembers = on; }
     void NotePlace();
+    // What the window keeps of its inputs between starts (ui/choices.h),
+    // noted whenever it is hidden; by default nothing.
+    virtual void NoteChoices() {}
 
 protected:
     void closeEvent(QCloseEvent *event) override;

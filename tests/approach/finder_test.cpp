@@ -463,7 +463,8 @@ TEST_F(Finder, CancelInEachStage)
     std::atomic<bool> cancel{false};
     CancellingSource halfway(cancel, counting.calls() / 2);
     bool complete = true;
-    const auto part = PairApproaches(Planet(3), Planet(4), from, to, 0, halfway, &cancel, &complete);
+    const auto part = PairApproaches(
+        Planet(3), Planet(4), from, to, 0, halfway, [&cancel] { return cancel.load(); }, &complete);
     EXPECT_FALSE(complete);
     EXPECT_LT(part.size(), whole.size());
     EXPECT_GT(part.size(), 0u);
@@ -492,7 +493,7 @@ TEST_F(Finder, CancelInEachStage)
                 out = ElementsOf(4);
                 return true;
             },
-            o, [](const std::vector<ApproachFound> &) {}, &stop, &progress);
+            o, [](const std::vector<ApproachFound> &) {}, [&stop] { return stop.load(); }, &progress);
         EXPECT_FALSE(done);
         EXPECT_EQ(asked, inPairSearch ? 1 : 3);
         EXPECT_EQ(progress.done.load(), asked);

@@ -212,8 +212,8 @@ TEST(ApproachesCommand, OutsideTextIsShownSafely)
     QTemporaryDir dir;
     const QString fifo = dir.filePath(QStringLiteral("ast_com.csv"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    const QStringList pair = {"plavorix", "--approaches", "Earth,=evil\x1b[2J", "--from", "2026-01-01", "--to",
-                              "2028-12-31"};
+    const QStringList pair = {"plavorix",   "--approaches", "Earth,=evil\x1b[2J", "--from",
+                              "2026-01-01", "--to",         "2028-12-31"};
     QByteArray out;
     QString err;
     EXPECT_EQ(RunApproachesCommand(pair, {fifo}, out, err), 2);
@@ -223,15 +223,16 @@ TEST(ApproachesCommand, OutsideTextIsShownSafely)
     const QString file = dir.filePath(QStringLiteral("catalogue.csv"));
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("\"k\",\"n\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
-            "\"MBA\",\"=evil\x1b[2J\",2459800.5,1.13,0.22,10.8,178.9,304.3,0,0,1.458,1.76,100\r\n");
+    f.write(
+        "\"k\",\"n\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+        "\"MBA\",\"=evil\x1b[2J\",2459800.5,1.13,0.22,10.8,178.9,304.3,0,0,1.458,1.76,100\r\n");
     f.close();
     ASSERT_EQ(RunApproachesCommand(pair, {file}, out, err), 0) << err.toStdString();
     const QString csv = QString::fromUtf8(out);
     EXPECT_TRUE(csv.contains(QStringLiteral("\n地球,'=evil\\x1B[2J,"))) << csv.left(300).toStdString();
-    EXPECT_EQ(RunApproachesCommand({"plavorix", "--approaches", "Earth,no\x07such", "--from", "2026-01-01", "--to",
-                                    "2028-12-31"},
-                                   {file}, out, err),
+    EXPECT_EQ(RunApproachesCommand(
+                  {"plavorix", "--approaches", "Earth,no\x07such", "--from", "2026-01-01", "--to", "2028-12-31"},
+                  {file}, out, err),
               2);
     EXPECT_TRUE(err.contains(QStringLiteral("no\\x07such"))) << err.toStdString();
     EXPECT_FALSE(err.contains(QChar(7)));

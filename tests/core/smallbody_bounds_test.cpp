@@ -107,9 +107,9 @@ TEST_F(SmallBodyBounds, ExtremeOrbitsFallBackToTheirElementsAndTheForecastAnswer
                     << int(why);
             else
                 EXPECT_EQ(why, c.why);
-            EXPECT_TRUE(EphemerisNote(Ephemeris::Precise, kStart, RunModel::get().shownSet()).endsWith(QStringLiteral("　精密計算できません（test\\x1B[31m：") +
-                                                       SmallBodyRefusalText(why) +
-                                                       QStringLiteral("）：軌道要素で計算")))
+            EXPECT_TRUE(EphemerisNote(Ephemeris::Precise, kStart, RunModel::get().shownSet())
+                            .endsWith(QStringLiteral("　精密計算できません（test\\x1B[31m：") +
+                                      SmallBodyRefusalText(why) + QStringLiteral("）：軌道要素で計算")))
                 << EphemerisNote(Ephemeris::Precise, kStart, RunModel::get().shownSet()).toStdString();
             double pos[3];
             EXPECT_FALSE(SmallBodyPositionTT(ElementsOf(9), TerrestrialJd(kStart), pos));

@@ -245,9 +245,10 @@ TEST_F(Catalogue, ACutLastLineIsRefusedWhereverTheCutFalls)
             EXPECT_TRUE(cut.cut);
             EXPECT_EQ(cut.records, 2);
             EXPECT_EQ(cut.whole_bytes, uint64_t(juno));
-            EXPECT_EQ(CatalogueCutText("ast_com.csv", cut),
-                      QStringLiteral("ast_com.csv は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
-                                     "最後の行は読み込みませんでした。最後に読み込んだ天体は 2 件目の「ハレー彗星」です。"));
+            EXPECT_EQ(
+                CatalogueCutText("ast_com.csv", cut),
+                QStringLiteral("ast_com.csv は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
+                               "最後の行は読み込みませんでした。最後に読み込んだ天体は 2 件目の「ハレー彗星」です。"));
         }
     }
     // Whole files, with CR LF or a lone LF, and the files the tools write,
@@ -260,7 +261,8 @@ TEST_F(Catalogue, ACutLastLineIsRefusedWhereverTheCutFalls)
     ASSERT_TRUE(ReadElementCatalogueBytes(QByteArray(kHeaders) + "a,b,1,2", error));
     EXPECT_EQ(ElementCatalogue.count, 0);
     EXPECT_TRUE(LastCatalogueCut().cut);
-    EXPECT_TRUE(CatalogueCutText("ast_com.csv", LastCatalogueCut()).endsWith(QStringLiteral("読み込めた天体はありません。")));
+    EXPECT_TRUE(
+        CatalogueCutText("ast_com.csv", LastCatalogueCut()).endsWith(QStringLiteral("読み込めた天体はありません。")));
 }
 
 // Plain lines whose CR LF falls at every position of a 16-byte piece.

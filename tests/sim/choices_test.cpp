@@ -61,7 +61,7 @@ protected:
         EXPECT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
         EXPECT_EQ(LoadChoices(error), readable) << error.toStdString();
         t = frmTrace::get();
-        const QString said = ApplyMainChoices(t);
+        const QString said = ApplyMainChoices();
         if (note) *note = said;
         return t;
     }

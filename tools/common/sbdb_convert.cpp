@@ -233,8 +233,8 @@ namespace {
 
 // Where the fields of an SBDB answer are (-1 for absent).
 struct SbdbColumns {
-    int cName = -1, cEpochJd = -1, cEpochMjd = -1, cE = -1, cA = -1, cQ = -1, cI = -1, cOm = -1, cW = -1,
-        cMa = -1, cTp = -1, cPerY = -1, cPerD = -1, cClass = -1;
+    int cName = -1, cEpochJd = -1, cEpochMjd = -1, cE = -1, cA = -1, cQ = -1, cI = -1, cOm = -1, cW = -1, cMa = -1,
+        cTp = -1, cPerY = -1, cPerD = -1, cClass = -1;
 };
 
 // The columns of fields; false with the message when a needed one is missing.
@@ -563,8 +563,8 @@ public:
                 }
                 continue;
             }
-            if (depth == 0 && taken > 0 && (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\r' ||
-                                             c == '\n'))
+            if (depth == 0 && taken > 0 &&
+                (c == ',' || c == ']' || c == '}' || c == ' ' || c == '\t' || c == '\r' || c == '\n'))
                 return true;  // the end of a number or a literal
             ++m_pos;
             if (!take(c)) return false;
