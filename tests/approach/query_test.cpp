@@ -12,6 +12,7 @@
 #include "core/elements.h"
 #include "core/forecast.h"
 #include "core/position.h"
+#include "core/run.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
 
@@ -27,7 +28,7 @@ protected:
         QString error;
         loaded = ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error);
     }
-    void TearDown() override { SetEphemerisInUse(Ephemeris::Elements); }
+    void TearDown() override { RunModel::get().setEphemeris(Ephemeris::Elements); }
     static inline bool loaded = false;
 
     static ApproachPick Pick(const char *name)
@@ -107,7 +108,7 @@ TEST_F(Query, PairAnswersAsTheRunsForecast)
 TEST_F(Query, PreciseSmallBodiesFollowThePlanetsPull)
 {
     ASSERT_TRUE(loaded);
-    SetEphemerisInUse(Ephemeris::Elements);
+    RunModel::get().setEphemeris(Ephemeris::Elements);
     ApproachQuery halley = Pair("地球", "1P/Halley", LocalJd(2061, 1, 1), LocalJd(2062, 1, 1), Ephemeris::Precise);
     halley.within_au = 1;
     std::vector<ApproachRow> rows = Rows(halley);
@@ -119,7 +120,7 @@ TEST_F(Query, PreciseSmallBodiesFollowThePlanetsPull)
     EXPECT_EQ(ApproachCsvFields(rows[0])[5], QStringLiteral("精密"));
 
     // The elements, though the program's switch says precise.
-    SetEphemerisInUse(Ephemeris::Precise);
+    RunModel::get().setEphemeris(Ephemeris::Precise);
     halley.model = Ephemeris::Elements;
     rows = Rows(halley);
     ASSERT_EQ(rows.size(), 1u);

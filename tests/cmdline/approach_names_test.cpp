@@ -89,7 +89,7 @@ TEST(ApproachNames, TheSunGivesPerihelionPassages)
         const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_EQ(lines.size(), 2) << r.out.toStdString();
         const QStringList f = lines[1].split(u',');
-        ASSERT_EQ(f.size(), 5);
+        ASSERT_EQ(f.size(), 7);  // with the model and the years from the epoch
         EXPECT_EQ(f[0], QStringLiteral("太陽"));
         EXPECT_EQ(f[1], QStringLiteral("1P/Halley"));
         EXPECT_TRUE(f[2].startsWith(QStringLiteral("2061-0"))) << f[2].toStdString();

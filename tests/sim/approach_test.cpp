@@ -296,6 +296,7 @@ TEST_F(FinderWindow, TypedNamesAreListedAndTakenNeverSearched)
     // A name typed and searched at once is taken as the matcher ranks it.
     Type(w->cboBodyA->lineEdit(), QStringLiteral("地球"));
     Type(w->cboBodyB->lineEdit(), QStringLiteral("vesta"));
+    Type(w->txtWithin, QStringLiteral("10"));  // the threshold bounds a pair too
     StartRecordingMessages();
     Click(w->cmdFind);
     ASSERT_TRUE(WaitForSearch(w));

@@ -40,6 +40,7 @@ TEST_F(SimTest, AFinderRowNamesTheSlotInEveryWindow)
     Type(w->cboBodyB->lineEdit(), QStringLiteral("433 Eros"));
     Type(w->txtFrom, QStringLiteral("2056/01/01"));
     Type(w->txtTo, QStringLiteral("2056/03/01"));
+    Type(w->txtWithin, QStringLiteral("1"));  // the threshold bounds a pair too: Eros passes at 0.149 AU
     Click(w->cmdFind);
     ASSERT_TRUE(QTest::qWaitFor([w] { return !w->searching() && w->cmdFind->isEnabled(); }, 60000));
     ASSERT_GE(w->grdResults->rowCount(), 1);
