@@ -213,18 +213,15 @@ BENCHMARK(BM_MillionBodies)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime(
 class ApproachRatios : public RatioReporter {
     void printRatios() override
     {
-        auto ratio = [&](const char *what, const std::string &x, const std::string &base) {
-            const double a = timeOf(x), b = timeOf(base);
-            if (a > 0 && b > 0) std::printf("%-58s %8.2f\n", what, a / b);
-        };
         std::printf("\nSame-run ratios\n");
-        ratio("Earth-Mars, every approach / the forecast", "BM_Pair/3/4", "BM_Forecast/3/4");
-        ratio("Mercury-Venus, every approach / the forecast", "BM_Pair/1/2", "BM_Forecast/1/2");
-        ratio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
-        ratio("Earth-Halley precise / Earth-Mars forecast", "BM_PrecisePair", "BM_Forecast/3/4");
-        ratio("shipped catalogue precise / elements (2 threads)", "BM_PreciseCatalogue/2", "BM_ShippedCatalogue/2");
-        ratio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");
-        ratio("a million bodies (2 threads) / Earth-Mars forecast", "BM_MillionBodies/2", "BM_Forecast/3/4");
+        printRatio("Earth-Mars, every approach / the forecast", "BM_Pair/3/4", "BM_Forecast/3/4");
+        printRatio("Mercury-Venus, every approach / the forecast", "BM_Pair/1/2", "BM_Forecast/1/2");
+        printRatio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
+        printRatio("Earth-Halley precise / Earth-Mars forecast", "BM_PrecisePair", "BM_Forecast/3/4");
+        printRatio("shipped catalogue precise / elements (2 threads)", "BM_PreciseCatalogue/2",
+                   "BM_ShippedCatalogue/2");
+        printRatio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");
+        printRatio("a million bodies (2 threads) / Earth-Mars forecast", "BM_MillionBodies/2", "BM_Forecast/3/4");
     }
 };
 

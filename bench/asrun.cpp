@@ -84,14 +84,10 @@ BENCHMARK(BM_AsRun_Precise)->Args({3, 4})->Unit(benchmark::kMillisecond);
 class AsRunRatios : public RatioReporter {
     void printRatios() override
     {
-        auto ratio = [&](const char *what, const std::string &x, const std::string &base) {
-            const double a = timeOf(x), b = timeOf(base);
-            if (a > 0 && b > 0) std::printf("%-52s %8.2f\n", what, a / b);
-        };
         std::printf("\nSame-run ratios, as users run it / clean\n");
-        ratio("Earth-Mars, every approach over a century", "BM_AsRun_Pair/3/4", "BM_Clean_Pair/3/4");
-        ratio("Mercury-Venus, every approach over a century", "BM_AsRun_Pair/1/2", "BM_Clean_Pair/1/2");
-        ratio("Earth-Mars, precise forecast", "BM_AsRun_Precise/3/4", "BM_Clean_Precise/3/4");
+        printRatio("Earth-Mars, every approach over a century", "BM_AsRun_Pair/3/4", "BM_Clean_Pair/3/4", 52);
+        printRatio("Mercury-Venus, every approach over a century", "BM_AsRun_Pair/1/2", "BM_Clean_Pair/1/2", 52);
+        printRatio("Earth-Mars, precise forecast", "BM_AsRun_Precise/3/4", "BM_Clean_Precise/3/4", 52);
     }
 };
 

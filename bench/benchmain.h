@@ -104,6 +104,13 @@ protected:
             if (key == name || key.rfind(name + "/", 0) == 0) return ms;
         return 0.0;
     }
+    // One line "what  x/base" of the ratio of two benchmarks' times, when
+    // both ran.
+    void printRatio(const char *what, const std::string &x, const std::string &base, int width = 58) const
+    {
+        const double a = timeOf(x), b = timeOf(base);
+        if (a > 0 && b > 0) std::printf("%-*s %8.2f\n", width, what, a / b);
+    }
 
 private:
     std::map<std::string, double> m_ms;

@@ -753,14 +753,7 @@ bool CatalogueNumbersSet(const std::array<double, 12> &values, ElementSet &out)
         if (!ShownValue(values[static_cast<size_t>(ELEMENT_ROW_COLUMN[row])], v[row]) ||
             !ElementValueAccepted(row, v[row]))
             return false;
-    out.epoch_jd = v[1];
-    out.a_au = v[2];
-    out.e = v[3];
-    out.i_deg = v[4];
-    out.period_years = v[5];
-    out.node_deg = v[6];
-    out.peri_deg = v[7];
-    out.M_deg = v[8];
+    out = ElementSet::FromFields(v);
     return true;
 }
 

@@ -255,14 +255,7 @@ QString CheckElementFields(const std::array<QString, 9> &texts, ElementSet &out)
         }
         if (!ok) return QString::fromUtf16(kElementRules[f].message);
     }
-    out.epoch_jd = v[1];
-    out.a_au = v[2];
-    out.e = v[3];
-    out.i_deg = v[4];
-    out.period_years = v[5];
-    out.node_deg = v[6];
-    out.peri_deg = v[7];
-    out.M_deg = v[8];
+    out = ElementSet::FromFields(v);
     return QString();
 }
 

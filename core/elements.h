@@ -97,6 +97,12 @@ struct ElementSet {
     double node_deg = 0;  // Ω, degrees
     double peri_deg = 0;  // ω, degrees
     double M_deg = 0;     // mean anomaly at the epoch, degrees
+
+    // The set from the values of fields 1..8 in the editor's order (v[1..8]).
+    static ElementSet FromFields(const double v[9])
+    {
+        return ElementSet{v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
+    }
 };
 // Checks the texts of fields 1..8 (texts[1..8]) in order and stops at the
 // first bad one. Returns its message, or an empty text when every field

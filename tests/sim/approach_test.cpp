@@ -23,27 +23,6 @@
 
 namespace {
 
-// A click into a text line, its text selected and replaced by typing:
-// Latin text key by key, Japanese text committed as an input method
-// commits it.
-void Type(QWidget *line, const QString &text)
-{
-    Click(line);
-    QWidget *focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    bool latin = true;
-    for (QChar c : text) latin = latin && c.unicode() < 128;
-    if (latin) {
-        QTest::keyClicks(focus, text);
-    } else {
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(focus, &commit);
-    }
-    FlushEvents();
-}
-
 // Lets the search end (its answers arrive as events); bounded.
 bool WaitForSearch(frmApproach *w)
 {

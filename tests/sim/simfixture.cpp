@@ -18,7 +18,10 @@
 #include "views/frmView.h"
 #include "views/frmWCity.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QLabel>
 #include <QStringList>
 #include <QTest>
@@ -141,4 +144,22 @@ bool WaitForForecast(frmTrace *t, QStringList *seen)
         if (seen && (seen->isEmpty() || seen->back() != text)) seen->append(text);
         return text != kSearching;
     });
+}
+
+void Type(QWidget *line, const QString &text)
+{
+    Click(line);
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+    bool latin = true;
+    for (QChar c : text) latin = latin && c.unicode() < 128;
+    if (latin) {
+        QTest::keyClicks(focus, text);
+    } else {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(focus, &commit);
+    }
+    FlushEvents();
 }

@@ -37,3 +37,9 @@ bool WaitForForecast(frmTrace *t, QStringList *seen = nullptr);
 
 // The number of pixels of an image that have the given colour.
 int CountPixels(const class QImage &img, const class QColor &c);
+
+// A click into a text line, its text selected and replaced by typing:
+// Latin text key by key, Japanese text committed as an input method
+// commits it.
+class QWidget;
+void Type(QWidget *line, const QString &text);

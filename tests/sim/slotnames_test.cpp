@@ -19,16 +19,6 @@
 
 namespace {
 
-void Type(QWidget *line, const QString &text)
-{
-    Click(line);
-    QWidget *focus = QApplication::focusWidget();
-    ASSERT_NE(focus, nullptr);
-    QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(focus, text);
-    FlushEvents();
-}
-
 TEST_F(SimTest, AFinderRowNamesTheSlotInEveryWindow)
 {
     QString error;
