@@ -207,4 +207,34 @@ TEST_F(EditorTest, CancelAndFrameCloseRestoreTheMainWindow)
     }
 }
 
+// Each field's bounds as the editor's OK checks them, at the bounds
+// themselves and one step of a double beyond them.
+TEST(ElementBounds, EachFieldAtAndBeyondItsBounds)
+{
+    const struct {
+        int field;
+        double low;
+        bool low_taken;
+        double high;  // NaN: no upper bound
+        bool high_taken;
+    } cases[] = {
+        {1, 0, false, NAN, false}, {2, 0, false, NAN, false}, {3, 0, true, 1, false},  {4, 0, true, 180, true},
+        {5, 0, false, NAN, false}, {6, 0, true, 360, true},   {7, 0, true, 360, true}, {8, 0, true, 360, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(ElementValueAccepted(c.field, c.low), c.low_taken);
+        EXPECT_FALSE(ElementValueAccepted(c.field, std::nextafter(c.low, -1.0)));
+        EXPECT_TRUE(ElementValueAccepted(c.field, std::nextafter(c.low, 1.0)));
+        if (std::isnan(c.high)) {
+            EXPECT_TRUE(ElementValueAccepted(c.field, 1e12));
+            continue;
+        }
+        EXPECT_EQ(ElementValueAccepted(c.field, c.high), c.high_taken);
+        EXPECT_FALSE(ElementValueAccepted(c.field, std::nextafter(c.high, 1e9)));
+        EXPECT_FALSE(ElementValueAccepted(c.field, c.high + 0.5));
+        EXPECT_TRUE(ElementValueAccepted(c.field, std::nextafter(c.high, 0.0)));
+    }
+}
+
 }  // namespace

@@ -221,6 +221,37 @@ TEST(SbdbConvert, PerihelionDateTextIsTheUtCalendarDate)
     EXPECT_EQ(PerihelionDateText(5373484.0), "99991231.50000");
 }
 
+// The answer names its columns in "fields"; any order gives the same
+// catalogue, whichever column comes first.
+TEST(SbdbConvert, TheOrderOfTheFieldsDoesNotMatter)
+{
+    for (const char *name : {"sbdb_asteroids.json", "sbdb_comets.json"}) {
+        SCOPED_TRACE(name);
+        const QByteArray json = Fixture(name);
+        QByteArray whole;
+        QString error;
+        ASSERT_TRUE(ConvertToCatalogue(json, whole, error)) << error.toStdString();
+        const QJsonObject o = QJsonDocument::fromJson(json).object();
+        const QJsonArray fields = o.value("fields").toArray();
+        for (qsizetype shift = 1; shift < fields.size(); ++shift) {
+            const auto turn = [shift](const QJsonArray &a) {
+                QJsonArray r;
+                for (qsizetype i = 0; i < a.size(); ++i) r.append(a[(i + shift) % a.size()]);
+                return r;
+            };
+            QJsonObject turned = o;
+            turned["fields"] = turn(fields);
+            QJsonArray data;
+            for (const QJsonValue &row : o.value("data").toArray()) data.append(turn(row.toArray()));
+            turned["data"] = data;
+            QByteArray got;
+            ASSERT_TRUE(ConvertToCatalogue(QJsonDocument(turned).toJson(QJsonDocument::Compact), got, error))
+                << shift << " " << error.toStdString();
+            EXPECT_EQ(got, whole) << "first field: " << fields[shift].toString().toStdString();
+        }
+    }
+}
+
 TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
 {
     const QByteArray good = Fixture("sbdb_comets.json");
@@ -239,6 +270,10 @@ TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
     farFuture.replace("\"2446467.395317050925\"", "\"6.3e11\"");
     QByteArray farPast = good;
     farPast.replace("\"2446467.395317050925\"", "-1e300");
+    QByteArray blankName = good;
+    blankName.replace("\"    1P/Halley\"", "\"   \"");
+    QByteArray nullName = good;
+    nullName.replace("\"    1P/Halley\"", "null");
     const std::pair<const char *, QByteArray> cases[] = {
         {"truncated", good.left(good.size() / 2)},
         {"null e", nullE},
@@ -248,6 +283,8 @@ TEST(SbdbConvert, BrokenOrIncompleteDataIsRefusedWithNothingWritten)
         {"short row", shortRow},
         {"tp far in the future", farFuture},
         {"tp far in the past", farPast},
+        {"blank full_name", blankName},
+        {"null full_name", nullName},
         {"no data", "{\"fields\":[\"full_name\"]}"},
         {"html", "<html><body>503 Service Unavailable</body></html>"},
         {"empty", ""},
