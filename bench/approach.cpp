@@ -230,14 +230,6 @@ class ApproachRatios : public RatioReporter {
 int main(int argc, char **argv)
 {
     UseWorkingFolder({"ast_com.csv"});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     ApproachRatios reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.errors() > 0) {
-        std::fprintf(stderr, "benchmark: %d benchmark(s) reported an error\n", reporter.errors());
-        return 1;
-    }
-    return 0;
+    return RunWithRatios(reporter, argc, argv);
 }

@@ -97,16 +97,9 @@ int main(int argc, char **argv)
 {
     UseWorkingFolder({});
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    g_argc = argc;
-    g_argv = argv;
     AsRunRatios reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    if (reporter.errors() > 0) {
-        std::fprintf(stderr, "benchmark: %d benchmark(s) reported an error\n", reporter.errors());
-        return 1;
-    }
-    return 0;
+    return RunWithRatios(reporter, argc, argv, [](int n, char **args) {
+        g_argc = n;
+        g_argv = args;
+    });
 }

@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -139,6 +141,25 @@ inline int RunBenchmarks(int &argc, char **argv)
     benchmark::Shutdown();
     if (watch.errors() > 0) {
         std::fprintf(stderr, "benchmark: %d benchmark(s) reported an error\n", watch.errors());
+        return 1;
+    }
+    return 0;
+}
+
+// Runs the benchmarks selected on the command line through a program's own
+// ratio reporter; ready (if any) sees the arguments left once the
+// benchmark options are taken out. Returns the exit status as
+// RunBenchmarks does.
+inline int RunWithRatios(RatioReporter &reporter, int &argc, char **argv,
+                         const std::function<void(int, char **)> &ready = {})
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (ready) ready(argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    if (reporter.errors() > 0) {
+        std::fprintf(stderr, "benchmark: %d benchmark(s) reported an error\n", reporter.errors());
         return 1;
     }
     return 0;
