@@ -135,8 +135,12 @@ TEST_F(ChoicesTest, BackToTheDesignForgetsEverything)
     Activate(t);
     Slot(9, QStringLiteral("433 Eros"));
     Click(t->chkTrace);
+    Click(t->chkEphemeris);
     Click(t->optMode[2]);
+    Click(t->optPlanets[3]);  // Mars's panel chosen
     t->scrXRotate->setValue(70);
+    ASSERT_TRUE(t->chkEphemeris->isChecked());
+    ASSERT_TRUE(t->optPlanets[3]->isChecked());
     KeepChoicesAtQuit(t);
     ASSERT_TRUE(QFileInfo(ChoicesFile()).isFile());
 
