@@ -421,16 +421,15 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
     }
     int32_t n_records = 0;
     QByteArray utf8;
-    // Whether the last record read ended with its line end (LF, alone or
-    // after CR): a file whose end holds none was cut while being written.
-    bool lastEndedLine = true;
     uint64_t lastRecordAt = 0;  // where the last record read begins in the file
     uint64_t end = 0;           // where the records taken end
     CatalogueCut cutAt;
-    // After the data end: whether the line holding the last record lacks
-    // its line end. tail_from: where the bytes that may hold it begin.
-    auto cutOff = [&](const char *d, size_t n, size_t tail_from, bool ended_line) {
-        if (ended_line) return false;
+    // After the data end: whether the file was cut while being written, that
+    // is whether no LF (alone or after CR) stands among the bytes that lie
+    // between fields at its very end. Decided on the bytes, as they are, even
+    // where a quote left open swallowed the last line end. tail_from: where
+    // the last record begins in the window (the scan never goes before it).
+    auto cutOff = [&](const char *d, size_t n, size_t tail_from) {
         for (size_t i = n; i > tail_from && FieldScan::IsSkipped(d[i - 1]); --i)
             if (d[i - 1] == '\n') return false;
         return true;
@@ -449,7 +448,8 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
             if (more(pos)) continue;
             if (readFailed()) return false;
             end = in.base() + n;
-            if (n_records > 0 && cutOff(d, n, pos, lastEndedLine)) {
+            const size_t lastAt = lastRecordAt > in.base() ? size_t(lastRecordAt - in.base()) : 0;
+            if (n_records > 0 && cutOff(d, n, lastAt)) {
                 // The last record read stands on the cut line: it is refused.
                 cat.name.dropLast();
                 numbers.pop_back();
@@ -476,7 +476,7 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
         // refused and the records before it stand; else the file is short.
         auto shortRecord = [&]() {
             if (readFailed()) return false;
-            if (cutOff(d, n, pos, false)) {
+            if (cutOff(d, n, pos)) {
                 end = in.base() + pos;
                 refuseLast(end);
                 return true;
@@ -530,7 +530,6 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
         }
         if (readFailed()) return false;
         ++n_records;
-        lastEndedLine = d[p - 1] == '\n';
         lastRecordAt = in.base() + pos;
         if (ascii) {
             cat.name.append(QByteArrayView(d + name.begin, qsizetype(len)));

@@ -176,12 +176,14 @@ TEST_F(Catalogue, UnusualLayoutsReadAsTheFieldReaderReadsThem)
         h +
             "a, \x1a b ,\x1a"
             "1, 2 ,+3,-4,.5,6e1,1e999,nan,0x1F,--1,\x1a"
-            "7\r\n",                                                           // odd numbers
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",  // CR CR LF
-        h + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                                   // quote never closed
-        h + "\"a,b,1,2,3,4,5,6,7,8,9,10,11\r\n",                               // short after all
-        h + "a,b,1,2,3,4,5,6,7,8,9,10\r\n",                                    // one field short
-        QByteArray("a,b,1,2,3,4,5,6,7,8,9,10,11\r\n"),                         // one header line only
+            "7\r\n",                                                                 // odd numbers
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\r\nc,d,1,2,3,4,5,6,7,8,9,10,11\n",        // CR CR LF
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,\"11",                                         // quote never closed
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,\"11\t\n\t\r",  // ... over the last LF
+        h + "a,b,1,2,3,4,5,6,7,8,9,10,11\r\nc,d,1,2,3,4,5,6,7,8,9,10,\"1\n1\t",      // ... over an LF mid-way
+        h + "\"a,b,1,2,3,4,5,6,7,8,9,10,11\r\n",                                     // short after all
+        h + "a,b,1,2,3,4,5,6,7,8,9,10\r\n",                                          // one field short
+        QByteArray("a,b,1,2,3,4,5,6,7,8,9,10,11\r\n"),                               // one header line only
     };
     for (const QByteArray &bytes : cases) {
         SCOPED_TRACE(bytes.toStdString());
