@@ -1,6 +1,8 @@
 // Picture surfaces, overlay controls and window lifetime.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
 
@@ -147,5 +149,38 @@ TEST(Overlays, PositionsOutOfAnyRangeAreParkedOffThePicture)
         label.moveOnPicture(v, v);
         pic.PSet(v, v, Qt::white);
         EXPECT_FALSE(QRect(0, 0, 100, 100).intersects(shape.geometry())) << v;
+    }
+}
+
+// A vertical label shows as many places as its height reaches into (a place
+// partly shown counts); a longer text ends with "…" in the last of them. The
+// picture of each case must equal a tall label's picture of what should show.
+TEST(ClickLabel, VerticalTextEndsWithAnEllipsisInTheLastPlaceThatShows)
+{
+    QWidget host;
+    auto picture = [&](const QString &text, int height) {
+        ClickLabel label(text, &host);
+        label.setVertical(true);
+        label.resize(30, height);
+        return label.grab().toImage();
+    };
+    const int step = std::max(1, QFontMetrics(host.font()).height());
+    const QString text = QStringLiteral("ABCDEFGHIJ");
+    const struct {
+        int height;
+        int places;  // places that show at this height
+    } cases[] = {
+        {2 + 3 * step, 3},      // exactly three places
+        {2 + 3 * step + 1, 4},  // one pixel of a fourth place
+        {2 + 3 * step - 1, 3},  // the third place a pixel short
+        {1, 1},                 // always at least one place
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.height);
+        for (int length : {c.places, c.places + 1}) {
+            const QString shown = length > c.places ? text.left(c.places - 1) + QStringLiteral("…") : text.left(length);
+            const QImage tall = picture(shown, 40 * step).copy(0, 0, 30, c.height);
+            EXPECT_EQ(picture(text.left(length), c.height), tall) << length;
+        }
     }
 }
