@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +51,16 @@ void DoubleClickRow(QTableWidget *grid, int row)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     FlushEvents();
     ASSERT_EQ(picked.size(), 1) << "row " << row << " at " << cell.center().x() << "," << cell.center().y();
+}
+
+// A key as the system delivers it: to the open drop-down list when there
+// is one, else to the focus widget.
+void PressKey(Qt::Key key)
+{
+    QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key);
+    FlushEvents();
 }
 
 class FinderWindow : public SimTest {
@@ -132,9 +143,9 @@ TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
     QString error;
     ASSERT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
     frmApproach *w = Open();
-    // A search box like the element editor's fills body B's list.
-    Type(w->txtSearch, QStringLiteral("Eros"));
-    Click(w->cmdSearch);
+    // The name box finds a catalogue body as the element editor does.
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("Eros"));
+    PressKey(Qt::Key_Return);
     EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("433 Eros"));
 
     Type(w->cboBodyB->lineEdit(), QStringLiteral("全小天体"));
@@ -217,16 +228,6 @@ TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
     EXPECT_TRUE(w->lblStatus->text().startsWith(QStringLiteral("中止しました"))) << w->lblStatus->text().toStdString();
 }
 
-// A key as the system delivers it: to the open drop-down list when there
-// is one, else to the focus widget.
-void PressKey(Qt::Key key)
-{
-    QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
-    ASSERT_NE(to, nullptr);
-    QTest::keyClick(to, key);
-    FlushEvents();
-}
-
 TEST_F(FinderWindow, TypedNamesAreListedAndTakenNeverSearched)
 {
     QString error;
@@ -272,12 +273,18 @@ TEST_F(FinderWindow, TypedNamesAreListedAndTakenNeverSearched)
     EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("2688 Halley"));
     EXPECT_FALSE(w->searching());
 
-    // A name typed and searched at once is taken as the matcher ranks it.
+    // One way to look a name up: no second search box or "search" button.
+    EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("txtSearch")), nullptr);
+    for (const QPushButton *b : w->findChildren<QPushButton *>())
+        EXPECT_NE(b->text().toLower(), QStringLiteral("search")) << b->objectName().toStdString();
+
+    // A name typed and searched at once is taken as the matcher ranks it;
+    // Enter outside the name boxes starts the search (the default button).
     Type(w->cboBodyA->lineEdit(), QStringLiteral("地球"));
     Type(w->cboBodyB->lineEdit(), QStringLiteral("vesta"));
     Type(w->txtWithin, QStringLiteral("10"));  // the threshold bounds a pair too
     StartRecordingMessages();
-    Click(w->cmdFind);
+    ::PressKey(w->txtWithin, Qt::Key_Return);
     ASSERT_TRUE(WaitForSearch(w));
     StopRecordingMessages();
     EXPECT_TRUE(RecordedMessages().empty());
