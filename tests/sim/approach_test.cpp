@@ -125,6 +125,17 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_TRUE(w->grdResults->item(0, 2)->text().startsWith(QStringLiteral("2003-08-27")));
 
     const double jd = GD2JD2(2003, 8, 27, 0, 0, 0, 1);
+    // The running minimum the main window shows for a row: its date and
+    // distance, as they stand in the row.
+    const auto shownFor = [w](int r) {
+        const QString date = w->grdResults->item(r, 2)->text().left(10);
+        const QStringList ymd = date.split(u'-');
+        return QStringLiteral("%1/%2/%3").arg(ymd[0].toInt()).arg(ymd[1].toInt()).arg(ymd[2].toInt()) + u'|' +
+            w->grdResults->item(r, 3)->text() + QStringLiteral(" AU ( ") + w->grdResults->item(r, 4)->text() +
+            QStringLiteral(" km)");
+    };
+    const auto shownNow = [this] { return t->lblDistance[0]->text() + u'|' + t->lblDistance[1]->text(); };
+    const QString first = shownFor(0), second = shownFor(1);
     DoubleClickRow(w->grdResults, 0);
     ASSERT_TRUE(t->running());
     EXPECT_TRUE(t->chkPlanets[2]->isChecked() && t->chkPlanets[3]->isChecked());
@@ -136,6 +147,17 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_NEAR(SimClock.pause_jd, SimClock.start_jd + 3, 1e-4);
     EXPECT_FALSE(t->chkEphemeris->isChecked());
     EXPECT_EQ(w->grdResults->item(0, 5)->text(), QStringLiteral("二体"));
+    // The running minimum is the row's from the first frame, not the
+    // distance three days before it; on to the pause it stays the row's.
+    EXPECT_EQ(shownNow(), first);
+    for (int n = 0; n < 400 && t->running(); ++n) t->tmrTrace_Timer();
+    EXPECT_FALSE(t->running());
+    EXPECT_EQ(shownNow(), first);
+
+    // The other row: its own figures, none of the run before.
+    DoubleClickRow(w->grdResults, 1);
+    ASSERT_TRUE(t->running());
+    EXPECT_EQ(shownNow(), second);
 }
 
 TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
