@@ -130,7 +130,7 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     chkEphemeris->setObjectName(QStringLiteral("chkEphemeris"));
     chkEphemeris->setGeometry(476, 68, 120, 24);
     chkEphemeris->setToolTip(
-        QStringLiteral("惑星を精密な暦で、小天体を惑星の引力を含めた数値積分で計算する(1000～3000年)。"
+        QStringLiteral("惑星を精密な暦で、小天体を惑星の引力を含めた数値積分で計算する(999年12月24日～3000年1月8日)。"
                        "開いたときは主画面の「精密計算」と同じ"));
 
     // ---- Search and its progress ----------------------------------------

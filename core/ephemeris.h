@@ -31,6 +31,11 @@
 
 // Whether the precise ephemeris covers the instant jd (Julian Day, UT).
 bool PreciseCovers(double jd_ut);
+// The first and the last instant (Julian Day, UT) it covers: Terrestrial
+// Time J2000 ∓ 365,250 days, 0999-12-24 and 3000-01-08 (ΔT apart from the
+// TT instants). Beyond them the elements answer: the positions jump there.
+double PreciseFirstJd();
+double PreciseLastJd();
 
 // Heliocentric position (AU) of body k at Julian Day jd (UT) by the precise
 // ephemeris; false when it has no answer for that body and instant, and
