@@ -12,8 +12,8 @@
 // centre from eraEpv00 (heliocentric, the Earth itself rather than the
 // Earth–Moon barycentre). ERFA gives them on the mean equator and equinox
 // of J2000; a turn about the equinox by the J2000 obliquity (84381.406″)
-// brings them onto the J2000 ecliptic. Valid from 1000 to 3000 (one Julian
-// millennium either side of J2000, TT); against an independent ephemeris
+// brings them onto the J2000 ecliptic. Valid from 0999-12-24 to 3000-01-08 (one
+// Julian millennium either side of J2000, TT); against an independent ephemeris
 // the directions seen from the Sun agree within about 2′ over those years
 // (Saturn and Uranus the largest, Mercury within a few arcseconds of
 // plan94's own theory), and the distances within a few parts in 10⁴.
