@@ -92,16 +92,9 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     cboBodyB->addItem(AllBodiesText());
     cboBodyB->setCurrentIndex(3);  // Mars
     cboBodyB->setToolTip(QStringLiteral("惑星、小天体名、または全小天体(しきい値以内に近づく小天体をすべて検索)"));
-    txtSearch = new QLineEdit(this);
-    txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(60, 38, 200, 24);
-    txtSearch->setPlaceholderText(QStringLiteral("検索天体名(20文字以内)"));
-    txtSearch->setToolTip(QStringLiteral("小天体名の一部を入力し、searchで天体Bの一覧に入れる"));
-    cmdSearch = button("cmdSearch", "search", 266, 37, 80);
-    cmdSearch->setToolTip(QStringLiteral("軌道要素ﾃﾞｰﾀの全件検索"));
-    lblFound = label("lblFound", "", 352, 38, 280);
     // A live list of matching names under each body box; Enter in a box
     // takes its best match (never the search, the window's default button).
+    // The row under the boxes stays free for the lists dropped down there.
     lstBodyA = new NameList(cboBodyA->lineEdit(), NameScope::Planets);
     lstBodyB = new NameList(cboBodyB->lineEdit(), NameScope::Planets);
     for (QComboBox *box : {cboBodyA, cboBodyB}) {
@@ -137,7 +130,7 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     chkEphemeris->setObjectName(QStringLiteral("chkEphemeris"));
     chkEphemeris->setGeometry(476, 68, 120, 24);
     chkEphemeris->setToolTip(
-        QStringLiteral("惑星を精密な暦で、小天体を惑星の引力を含めた数値積分で計算する(1000～3000年)。"
+        QStringLiteral("惑星を精密な暦で、小天体を惑星の引力を含めた数値積分で計算する(999年12月24日～3000年1月8日)。"
                        "開いたときは主画面の「精密計算」と同じ"));
 
     // ---- Search and its progress ----------------------------------------
@@ -187,7 +180,6 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
             [this](int permille) { ShowProgress(permille); });
     connect(&watcher, &QFutureWatcher<ApproachRow>::finished, this, [this] { SearchEnded(); });
 
-    connect(cmdSearch, &QPushButton::clicked, this, [this] { cmdSearch_Click(); });
     connect(cmdFind, &QPushButton::clicked, this, [this] { cmdFind_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
@@ -231,27 +223,6 @@ void frmApproach::resizeEvent(QResizeEvent *event)
 // A search still running is cancelled and waited for as the window goes
 // (search_'s own end).
 frmApproach::~frmApproach() = default;
-
-void frmApproach::cmdSearch_Click()
-{
-    const QString text = txtSearch->text();
-    if (!SearchTextValid(text)) {
-        MsgBox(QStringLiteral("検索文字列が不正です。"), MB_ERROR, QStringLiteral("error"));
-        return;
-    }
-    const NameMatches m = FindAllCatalogueNames(text);
-    if (m.records.empty()) {
-        MsgBox(QStringLiteral("該当天体は見つかりません。"), MB_INFORMATION, QStringLiteral("information"));
-        return;
-    }
-    // Body B's list: the planets, every catalogue body, then the matches.
-    const size_t shown = std::min<size_t>(m.records.size(), 1000);
-    while (cboBodyB->count() > 9) cboBodyB->removeItem(cboBodyB->count() - 1);
-    for (size_t n = 0; n < shown; ++n) cboBodyB->addItem(ElementCatalogue.name[static_cast<size_t>(m.records[n])]);
-    cboBodyB->setCurrentIndex(9);
-    lblFound->setText(QStringLiteral("%1件を天体Bの一覧に追加").arg(shown) +
-                      (shown < m.records.size() ? QStringLiteral("（全%1件）").arg(m.records.size()) : QString()));
-}
 
 bool frmApproach::ReadBody(QComboBox *box, ApproachPick &pick, bool &all)
 {

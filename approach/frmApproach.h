@@ -36,9 +36,6 @@ public:
     QComboBox *cboBodyB;
     NameList *lstBodyA;  // the bodies matching what is typed into cboBodyA
     NameList *lstBodyB;  // … into cboBodyB
-    QLineEdit *txtSearch;
-    QPushButton *cmdSearch;
-    QLabel *lblFound;
     QLabel *lblSpan;
     QLineEdit *txtFrom;
     QLabel *lblTo;
@@ -59,7 +56,6 @@ public:
     // What "全小天体" stands for in body B.
     static QString AllBodiesText();
 
-    void cmdSearch_Click();
     void cmdFind_Click();
     void cmdCancel_Click();
     void cmdSave_Click();

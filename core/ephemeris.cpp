@@ -13,6 +13,33 @@ bool PreciseCovers(double jd_ut)
     return tt >= PRECISE_FIRST_TT && tt <= PRECISE_LAST_TT;
 }
 
+namespace {
+
+// The instant (UT) of Terrestrial Time tt, nudged by the last bits of the
+// arithmetic in the direction toward (+1 or −1) until the precise
+// ephemeris covers it.
+double CoveredUtOf(double tt, double toward)
+{
+    double ut = tt;
+    for (int n = 0; n < 4; ++n) ut = tt - (TerrestrialJd(ut) - ut);
+    while (!PreciseCovers(ut)) ut = std::nextafter(ut, toward * HUGE_VAL);
+    return ut;
+}
+
+}  // namespace
+
+double PreciseFirstJd()
+{
+    static const double first = CoveredUtOf(PRECISE_FIRST_TT, +1);
+    return first;
+}
+
+double PreciseLastJd()
+{
+    static const double last = CoveredUtOf(PRECISE_LAST_TT, -1);
+    return last;
+}
+
 bool PrecisePositionAt(int k, double jd, double helio[3])
 {
     if (k == 0) {

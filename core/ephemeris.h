@@ -12,8 +12,8 @@
 // centre from eraEpv00 (heliocentric, the Earth itself rather than the
 // Earth–Moon barycentre). ERFA gives them on the mean equator and equinox
 // of J2000; a turn about the equinox by the J2000 obliquity (84381.406″)
-// brings them onto the J2000 ecliptic. Valid from 1000 to 3000 (one Julian
-// millennium either side of J2000, TT); against an independent ephemeris
+// brings them onto the J2000 ecliptic. Valid from 0999-12-24 to 3000-01-08 (one
+// Julian millennium either side of J2000, TT); against an independent ephemeris
 // the directions seen from the Sun agree within about 2′ over those years
 // (Saturn and Uranus the largest, Mercury within a few arcseconds of
 // plan94's own theory), and the distances within a few parts in 10⁴.
@@ -31,6 +31,11 @@
 
 // Whether the precise ephemeris covers the instant jd (Julian Day, UT).
 bool PreciseCovers(double jd_ut);
+// The first and the last instant (Julian Day, UT) it covers: Terrestrial
+// Time J2000 ∓ 365,250 days, 0999-12-24 and 3000-01-08 (ΔT apart from the
+// TT instants). Beyond them the elements answer: the positions jump there.
+double PreciseFirstJd();
+double PreciseLastJd();
 
 // Heliocentric position (AU) of body k at Julian Day jd (UT) by the precise
 // ephemeris; false when it has no answer for that body and instant, and

@@ -84,6 +84,8 @@ public:
     PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
     // On a path already integrated (or none): it is not grown.
     explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) {}
+    // The elements it moves by outside the precise years.
+    const OrbitElements &elements() const { return el_; }
     // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
     void at(double jd, double xyz[3], double *rate) const
     {
@@ -340,6 +342,76 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
     return found;
 }
 
+// The pair src seen within lo..hi only: an instant beyond reads the nearer
+// end, so the distance stays flat there (no minimum is made past an end).
+template <class Src>
+struct ClampedPair {
+    const Src &src;
+    double lo, hi;
+    double dist2(double jd) const { return src.dist2(std::clamp(jd, lo, hi)); }
+    void sample(double jd, double &f, double &step) const { src.sample(std::clamp(jd, lo, hi), f, step); }
+};
+
+// Every approach of a pair by the precise ephemeris. Its planets switch to
+// their elements at the edges of its years, where the positions jump; a
+// search across an edge would take the jump for an approach. So each side
+// is searched on its own model: before the first and after the last
+// instant covered on the elements (which run on smoothly past the edge),
+// between them on the precise positions held flat beyond the edges. A
+// minimum of that middle side within a minute of an edge is one only when
+// the distance rises on both sides of it there (two minutes either way, on
+// that side): a distance still falling at the edge is no approach.
+std::vector<Approach> PreciseSidesWith(const PrecisePair &src, double from_jd, double to_jd, bool *complete,
+                                       SearchLimit *limit, const SearchStop &stop,
+                                       const std::function<void(double)> &reached)
+{
+    if (complete) *complete = true;
+    if (limit) *limit = SearchLimit::None;
+    std::vector<Approach> found;
+    const double first = PreciseFirstJd(), last = PreciseLastJd();
+    const ElementsPair outside{src.a.elements(), src.b.elements()};
+    const ClampedPair<PrecisePair> inside{src, first, last};
+    auto atEdge = [&](double t) {
+        if (std::fabs(t - first) >= kMinuteDays && std::fabs(t - last) >= kMinuteDays) return false;
+        const double f = inside.dist2(t);
+        return !(f < inside.dist2(t - 2 * kMinuteDays) && f < inside.dist2(t + 2 * kMinuteDays));
+    };
+    if (!(to_jd > from_jd)) return found;
+    const double cuts[4] = {from_jd, std::clamp(first, from_jd, to_jd), std::clamp(last, from_jd, to_jd), to_jd};
+    for (int side = 0; side < 3; ++side) {
+        const double lo = cuts[side], hi = cuts[side + 1];
+        if (!(hi > lo)) continue;
+        bool whole = true;
+        SearchLimit met = SearchLimit::None;
+        std::vector<Approach> got = side == 1 ? ApproachesWith(inside, lo, hi, &whole, &met, stop, reached)
+                                              : ApproachesWith(outside, lo, hi, &whole, &met, stop, reached);
+        if (side == 1)
+            got.erase(std::remove_if(got.begin(), got.end(), [&](const Approach &x) { return atEdge(x.jd); }),
+                      got.end());
+        found.insert(found.end(), got.begin(), got.end());
+        if (!whole) {
+            if (complete) *complete = false;
+            if (limit) *limit = met;
+            break;
+        }
+    }
+    return found;
+}
+
+// The search of a forecast: by the elements as they are, by the precise
+// ephemeris each side of its edges on its own.
+std::vector<Approach> SearchPair(const ElementsPair &src, double from_jd, double to_jd, bool *complete,
+                                 SearchLimit *limit, const SearchStop &stop)
+{
+    return ApproachesWith(src, from_jd, to_jd, complete, limit, stop);
+}
+
+std::vector<Approach> SearchPair(const PrecisePair &src, double from_jd, double to_jd, bool *complete,
+                                 SearchLimit *limit, const SearchStop &stop)
+{
+    return PreciseSidesWith(src, from_jd, to_jd, complete, limit, stop, {});
+}
+
 // The forecast of the pair src, whose bodies have the elements a and b
 // (their periods bound the search for a slow pair).
 template <class Src>
@@ -350,7 +422,7 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
     f.span_years = span_years;
     const double range_end = RunRangeLastJd();
     const double span_end = std::min(start_jd + span_years * YEAR_DAYS, range_end);
-    const std::vector<Approach> within = ApproachesWith(src, start_jd, span_end, &f.complete, &f.limit, stop);
+    const std::vector<Approach> within = SearchPair(src, start_jd, span_end, &f.complete, &f.limit, stop);
     if (!f.complete) return f;
     if (!within.empty()) {
         f.has_next = true;
@@ -376,7 +448,7 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
         cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
     const double horizon = std::min(start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS), range_end);
     if (horizon > span_end) {
-        const std::vector<Approach> later = ApproachesWith(src, span_end, horizon, &f.complete, &f.limit, stop);
+        const std::vector<Approach> later = SearchPair(src, span_end, horizon, &f.complete, &f.limit, stop);
         if (f.complete && !later.empty()) {
             f.has_next = true;
             f.next = later.front();
@@ -406,7 +478,7 @@ std::vector<Approach> PreciseApproachesBetween(const PreciseSearchBody &a, const
 {
     CleanVectorState();
     const PreciseBody pa(a), pb(b);
-    return ApproachesWith(PrecisePair{pa, pb}, from_jd, to_jd, complete, limit, stop, reached);
+    return PreciseSidesWith(PrecisePair{pa, pb}, from_jd, to_jd, complete, limit, stop, reached);
 }
 
 void PreciseSearchPosition(const PreciseSearchBody &body, double jd, double xyz[3])

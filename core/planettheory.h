@@ -13,7 +13,7 @@
 #include "core/constants.h"
 
 // The first and last Terrestrial Time Julian Days the planets are given
-// for: J2000 ∓ 365,250 days (years 1000 to 3000).
+// for: J2000 ∓ 365,250 days (0999-12-24 to 3000-01-08).
 constexpr double PRECISE_FIRST_TT = J2000_JD - 365250.0;
 constexpr double PRECISE_LAST_TT = J2000_JD + 365250.0;
 

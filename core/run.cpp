@@ -321,6 +321,13 @@ void RunModel::resetClosest()
     approach_ = ApproachNow{};
 }
 
+void RunModel::seedClosest(double jd, double distance_au)
+{
+    closest_km = distance_au * AU_KM;
+    approach_.closest_set = true;
+    approach_.closest_date = ApproachDateText(jd);
+}
+
 void RunModel::recordApproach()
 {
     approach_.closest_set = false;

@@ -168,6 +168,10 @@ public:
     // approach so far (closest_km) with the instant between ticks where a
     // minimum passed (core/closest.h). The run's start and each step do it.
     void recordApproach();
+    // A run started at an approach found beforehand (a row of the finder):
+    // its closest approach so far is that one, at jd and distance_au, from
+    // the start on, whatever the first instants measure.
+    void seedClosest(double jd, double distance_au);
 
     // What the last recordApproach found.
     struct ApproachNow {

@@ -50,7 +50,15 @@ shot "$main" main-window
 click "$main" 471 553
 finder=$(wait_named 接近検索)
 sleep 0.5
-xdotool windowfocus "$finder" key Return; sleep 4
+# 2000 to 2100, every minimum (the threshold left empty), started with 検索
+# (Enter in a name box takes a name and starts nothing).
+for field in "110 80 2000/01/01" "238 80 2100/12/31" "429 80 "; do
+  set -- $field
+  click "$finder" "$1" "$2"
+  xdotool key ctrl+a BackSpace
+  [ -n "${3:-}" ] && xdotool type "$3"
+done
+click "$finder" 53 113; sleep 4
 shot "$finder" approach-finder
 click "$finder" 590 457   # close
 

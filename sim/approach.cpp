@@ -8,6 +8,7 @@
 #include "core/state.h"
 #include "elements/frmOrbitE.h"
 #include "sim/choices.h"
+#include "sim/drawing.h"
 #include "sim/frmTrace.h"
 #include "ui/services.h"
 
@@ -104,10 +105,13 @@ void frmTrace::RunApproach(const ApproachPick &a, const ApproachPick &b, double 
     dtpStart->setDateTime(QDateTime(QDate(date[1], date[2], date[3]), QTime(time[1], time[2], time[3]), Qt::UTC));
     optMode[1]->setChecked(true);
     // The run takes the model the row was found with, and pauses at the
-    // approach: the tick that passes it has the running minimum record it
-    // (the row's date and distance, when the models agree).
+    // approach. Its closest approach so far is the row's from the first
+    // frame (no earlier run's, nor the start's distance); the tick that
+    // passes the approach finds the same minimum again.
     chkEphemeris->setChecked(model == Ephemeris::Precise);
-    (void)distance_au;
     cmdStart_Click();
-    if (running()) RunModel::get().setPauseInstant(jd);
+    if (!running()) return;
+    RunModel::get().setPauseInstant(jd);
+    RunModel::get().seedClosest(jd, distance_au);
+    ShowClosestApproach();
 }

@@ -195,6 +195,12 @@ void OrbitDrawMain()
     DrawBodies(picture, t->shaPlanets, t->lblP, t->linDistance, MainPicture(), RunModel::get().tracesShown(),
                RunModel::get().namesShown());
     MarkBodiesOffPicture(picture, MainPicture());
+    ShowClosestApproach();
+}
+
+void ShowClosestApproach()
+{
+    frmTrace *t = frmTrace::get();
     // The closest approach the model recorded for this instant.
     const RunModel::ApproachNow &a = RunModel::get().approach();
     if (!a.measured) return;

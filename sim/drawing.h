@@ -22,6 +22,9 @@ void ResetView(PictureBox *surface, double centre);
 // own part when the model advances.
 void OrbitDraw();
 void OrbitDrawMain();
+// The main window's closest-approach labels: the distance now and the
+// closest approach so far, as the model recorded them last.
+void ShowClosestApproach();
 void OrbitDrawInner();
 // The inner-planets window's part of that, on its own picture, markers,
 // names and pair line.

@@ -124,7 +124,8 @@ void frmTrace::BuildStartControls()
     // The model that places the bodies, taken at each run start.
     chkEphemeris = make<QCheckBox>(QStringLiteral("chkEphemeris"), QStringLiteral("精密計算"), this);
     chkEphemeris->setToolTip(
-        QStringLiteral("精密な位置計算(ﾁｪｯｸ→惑星は1000～3000年の精密な理論式、小天体は惑星の引力を含めた数値積分、"
+        QStringLiteral("精密な位置計算(ﾁｪｯｸ→惑星は999年12月24日～3000年1月8日の精密な理論式、"
+                       "小天体は惑星の引力を含めた数値積分、"
                        "未ﾁｪｯｸ→軌道要素の楕円軌道)。次の開始から有効"));
     chkEphemeris->setChecked(RunModel::get().ephemeris() == Ephemeris::Precise);
 }

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +51,16 @@ void DoubleClickRow(QTableWidget *grid, int row)
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     FlushEvents();
     ASSERT_EQ(picked.size(), 1) << "row " << row << " at " << cell.center().x() << "," << cell.center().y();
+}
+
+// A key as the system delivers it: to the open drop-down list when there
+// is one, else to the focus widget.
+void PressKey(Qt::Key key)
+{
+    QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to, key);
+    FlushEvents();
 }
 
 class FinderWindow : public SimTest {
@@ -114,6 +125,17 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_TRUE(w->grdResults->item(0, 2)->text().startsWith(QStringLiteral("2003-08-27")));
 
     const double jd = GD2JD2(2003, 8, 27, 0, 0, 0, 1);
+    // The running minimum the main window shows for a row: its date and
+    // distance, as they stand in the row.
+    const auto shownFor = [w](int r) {
+        const QString date = w->grdResults->item(r, 2)->text().left(10);
+        const QStringList ymd = date.split(u'-');
+        return QStringLiteral("%1/%2/%3").arg(ymd[0].toInt()).arg(ymd[1].toInt()).arg(ymd[2].toInt()) + u'|' +
+            w->grdResults->item(r, 3)->text() + QStringLiteral(" AU ( ") + w->grdResults->item(r, 4)->text() +
+            QStringLiteral(" km)");
+    };
+    const auto shownNow = [this] { return t->lblDistance[0]->text() + u'|' + t->lblDistance[1]->text(); };
+    const QString first = shownFor(0), second = shownFor(1);
     DoubleClickRow(w->grdResults, 0);
     ASSERT_TRUE(t->running());
     EXPECT_TRUE(t->chkPlanets[2]->isChecked() && t->chkPlanets[3]->isChecked());
@@ -125,6 +147,17 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     EXPECT_NEAR(SimClock.pause_jd, SimClock.start_jd + 3, 1e-4);
     EXPECT_FALSE(t->chkEphemeris->isChecked());
     EXPECT_EQ(w->grdResults->item(0, 5)->text(), QStringLiteral("二体"));
+    // The running minimum is the row's from the first frame, not the
+    // distance three days before it; on to the pause it stays the row's.
+    EXPECT_EQ(shownNow(), first);
+    for (int n = 0; n < 400 && t->running(); ++n) t->tmrTrace_Timer();
+    EXPECT_FALSE(t->running());
+    EXPECT_EQ(shownNow(), first);
+
+    // The other row: its own figures, none of the run before.
+    DoubleClickRow(w->grdResults, 1);
+    ASSERT_TRUE(t->running());
+    EXPECT_EQ(shownNow(), second);
 }
 
 TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
@@ -132,9 +165,9 @@ TEST_F(FinderWindow, EveryCatalogueBodyThenACatalogueRowGoesIntoASlot)
     QString error;
     ASSERT_TRUE(ReadElementCatalogue(QStringLiteral(PLAVORIA_SOURCE_DIR "/data/ast_com.csv"), error));
     frmApproach *w = Open();
-    // A search box like the element editor's fills body B's list.
-    Type(w->txtSearch, QStringLiteral("Eros"));
-    Click(w->cmdSearch);
+    // The name box finds a catalogue body as the element editor does.
+    Type(w->cboBodyB->lineEdit(), QStringLiteral("Eros"));
+    PressKey(Qt::Key_Return);
     EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("433 Eros"));
 
     Type(w->cboBodyB->lineEdit(), QStringLiteral("全小天体"));
@@ -217,16 +250,6 @@ TEST_F(FinderWindow, CancelEndsASearchAndBadInputIsRefused)
     EXPECT_TRUE(w->lblStatus->text().startsWith(QStringLiteral("中止しました"))) << w->lblStatus->text().toStdString();
 }
 
-// A key as the system delivers it: to the open drop-down list when there
-// is one, else to the focus widget.
-void PressKey(Qt::Key key)
-{
-    QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget() : QApplication::focusWidget();
-    ASSERT_NE(to, nullptr);
-    QTest::keyClick(to, key);
-    FlushEvents();
-}
-
 TEST_F(FinderWindow, TypedNamesAreListedAndTakenNeverSearched)
 {
     QString error;
@@ -272,12 +295,18 @@ TEST_F(FinderWindow, TypedNamesAreListedAndTakenNeverSearched)
     EXPECT_EQ(w->cboBodyB->currentText(), QStringLiteral("2688 Halley"));
     EXPECT_FALSE(w->searching());
 
-    // A name typed and searched at once is taken as the matcher ranks it.
+    // One way to look a name up: no second search box or "search" button.
+    EXPECT_EQ(w->findChild<QWidget *>(QStringLiteral("txtSearch")), nullptr);
+    for (const QPushButton *b : w->findChildren<QPushButton *>())
+        EXPECT_NE(b->text().toLower(), QStringLiteral("search")) << b->objectName().toStdString();
+
+    // A name typed and searched at once is taken as the matcher ranks it;
+    // Enter outside the name boxes starts the search (the default button).
     Type(w->cboBodyA->lineEdit(), QStringLiteral("地球"));
     Type(w->cboBodyB->lineEdit(), QStringLiteral("vesta"));
     Type(w->txtWithin, QStringLiteral("10"));  // the threshold bounds a pair too
     StartRecordingMessages();
-    Click(w->cmdFind);
+    ::PressKey(w->txtWithin, Qt::Key_Return);
     ASSERT_TRUE(WaitForSearch(w));
     StopRecordingMessages();
     EXPECT_TRUE(RecordedMessages().empty());
