@@ -145,6 +145,7 @@ TEST_F(FinderWindow, EarthAndMarsFromTheButtonToARun)
     // It stops at the approach, by the model the row was found with.
     EXPECT_EQ(SimClock.pause_set, 1);
     EXPECT_NEAR(SimClock.pause_jd, SimClock.start_jd + 3, 1e-4);
+    EXPECT_EQ(t->lblDate1->text(), first.section(u'|', 0, 0));  // the pause date shown is the row's
     EXPECT_FALSE(t->chkEphemeris->isChecked());
     EXPECT_EQ(w->grdResults->item(0, 5)->text(), QStringLiteral("二体"));
     // The running minimum is the row's from the first frame, not the
