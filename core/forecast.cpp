@@ -5,6 +5,7 @@
 #include "core/ephemeris.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/planettable.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
 #include "core/vectorstate.h"
@@ -78,12 +79,13 @@ public:
     {
         if (k_ >= FIRST_USER_SLOT)
             traj_ = SmallBodyTrajectoryFor(el_, TerrestrialJd(from_jd) - 2, TerrestrialJd(to_jd) + 2);
+        UseTable();
     }
     // Without waiting: a small body is read from what is stored already
     // (the run's own trajectory), else from its elements.
     PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
     // On a path already integrated (or none): it is not grown.
-    explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) {}
+    explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) { UseTable(); }
     // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
     void at(double jd, double xyz[3], double *rate) const
     {
@@ -94,7 +96,9 @@ public:
         }
         const double tt = TerrestrialJd(jd);
         // A planet tabulated over a search's span reads the table.
-        if (k_ >= 1 && k_ <= 8 && ((fixed_ && traj_ && traj_->at(tt, xyz)) || PrecisePlanetTT(k_, tt, xyz))) {
+        if (k_ >= 1 && k_ <= 8 &&
+            ((fixed_ && traj_ && traj_->at(tt, xyz)) ||
+             (table_ ? table_->at(tt, xyz) : PrecisePlanetTT(k_, tt, xyz)))) {
             // A planet keeps close to its elements' orbit: their rate bounds the step.
             if (rate) *rate = ProbeAt(el_, jd).rate;
             return;
@@ -127,11 +131,19 @@ public:
     }
 
 private:
+    // A search reads a planet from the shared table of fitted pieces rather
+    // than asking the theory at every instant (core/planettable.h).
+    void UseTable()
+    {
+        if (k_ >= 1 && k_ <= 8 && PlanetTableUsed()) table_ = std::make_unique<PlanetTableReader>(k_);
+    }
+
     int k_;
     OrbitElements el_;
     bool wait_ = true;
     bool fixed_ = false;
     mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
+    mutable std::unique_ptr<PlanetTableReader> table_;
 };
 
 struct PrecisePair {
