@@ -86,6 +86,16 @@ public:
     PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
     // On a path already integrated (or none): it is not grown.
     explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) { UseTable(); }
+    // The position (AU) at jd (UT) with a planet asked of the theory itself
+    // rather than read from the fitted pieces: the distance a search names.
+    void exactly(double jd, double xyz[3]) const
+    {
+        if (table_) {
+            const double tt = TerrestrialJd(jd);
+            if ((fixed_ && traj_ && traj_->at(tt, xyz)) || PrecisePlanetTT(k_, tt, xyz)) return;
+        }
+        at(jd, xyz, nullptr);
+    }
     // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
     void at(double jd, double xyz[3], double *rate) const
     {
@@ -155,6 +165,14 @@ struct PrecisePair {
         a.at(jd, pa, nullptr);
         b.at(jd, pb, nullptr);
         return Squared(pa, pb);
+    }
+    // The distance (AU) at jd by the theory itself.
+    double measure(double jd) const
+    {
+        double pa[3], pb[3];
+        a.exactly(jd, pa);
+        b.exactly(jd, pb);
+        return std::sqrt(Squared(pa, pb));
     }
     void sample(double jd, double &f, double &step) const
     {
@@ -352,6 +370,16 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
     return found;
 }
 
+// The distances of the approaches found: the elements' as found; the
+// precise ephemeris' measured again with the planets from the theory itself
+// (the search located them on the fitted pieces, which stay within 10⁻⁸ AU
+// of it), so that a distance is the theory's to the last digit shown.
+void Remeasure(const ElementsPair &, std::vector<Approach> &) {}
+void Remeasure(const PrecisePair &src, std::vector<Approach> &found)
+{
+    for (Approach &x : found) x.distance_au = src.measure(x.jd);
+}
+
 // The forecast of the pair src, whose bodies have the elements a and b
 // (their periods bound the search for a slow pair).
 template <class Src>
@@ -362,7 +390,8 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
     f.span_years = span_years;
     const double range_end = RunRangeLastJd();
     const double span_end = std::min(start_jd + span_years * YEAR_DAYS, range_end);
-    const std::vector<Approach> within = ApproachesWith(src, start_jd, span_end, &f.complete, &f.limit, stop);
+    std::vector<Approach> within = ApproachesWith(src, start_jd, span_end, &f.complete, &f.limit, stop);
+    Remeasure(src, within);
     if (!f.complete) return f;
     if (!within.empty()) {
         f.has_next = true;
@@ -388,7 +417,8 @@ ApproachForecast ForecastWith(const Src &src, const OrbitElements &a, const Orbi
         cycle_days = std::fabs(1 / pa - 1 / pb) > 0 ? 1 / std::fabs(1 / pa - 1 / pb) : HUGE_VAL;
     const double horizon = std::min(start_jd + std::min(1.5 * cycle_days, 1000 * YEAR_DAYS), range_end);
     if (horizon > span_end) {
-        const std::vector<Approach> later = ApproachesWith(src, span_end, horizon, &f.complete, &f.limit, stop);
+        std::vector<Approach> later = ApproachesWith(src, span_end, horizon, &f.complete, &f.limit, stop);
+        Remeasure(src, later);
         if (f.complete && !later.empty()) {
             f.has_next = true;
             f.next = later.front();
@@ -418,12 +448,15 @@ std::vector<Approach> PreciseApproachesBetween(const PreciseSearchBody &a, const
 {
     CleanVectorState();
     const PreciseBody pa(a), pb(b);
-    return ApproachesWith(PrecisePair{pa, pb}, from_jd, to_jd, complete, limit, stop, reached);
+    const PrecisePair pair{pa, pb};
+    std::vector<Approach> found = ApproachesWith(pair, from_jd, to_jd, complete, limit, stop, reached);
+    Remeasure(pair, found);
+    return found;
 }
 
 void PreciseSearchPosition(const PreciseSearchBody &body, double jd, double xyz[3])
 {
-    PreciseBody(body).at(jd, xyz, nullptr);
+    PreciseBody(body).exactly(jd, xyz);
 }
 
 ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,
