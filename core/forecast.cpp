@@ -456,7 +456,7 @@ std::vector<Approach> PreciseApproachesBetween(const PreciseSearchBody &a, const
 
 void PreciseSearchPosition(const PreciseSearchBody &body, double jd, double xyz[3])
 {
-    PreciseBody(body).exactly(jd, xyz);
+    PreciseBody(body).at(jd, xyz, nullptr);
 }
 
 ApproachForecast PreciseForecast(int body_a, const OrbitElements &a, int body_b, const OrbitElements &b,

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/calendar.h"
@@ -157,6 +158,39 @@ TEST(PlanetTable, WithinAHundredMillionthOfAnAuOfTheTheory)
         PlanetTableReader(k).at(J2000_JD + 9000.25, afresh);
         for (int r = 0; r < 3; ++r) EXPECT_EQ(kept[r], afresh[r]) << k;
     }
+}
+
+// Searches on several threads fit and read the same blocks at once: each
+// reads what one reader alone reads.
+TEST(PlanetTable, ThreadsReadingAtOnceReadWhatOneReaderReads)
+{
+    std::vector<double> instants;
+    for (int n = 0; n < 300; ++n) instants.push_back(J2000_JD + 30000 + n * 17.3);
+    ForgetPlanetTable();
+    std::vector<double> seen[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+            PlanetTableReader earth(3), mercury(1);
+            for (double tt : instants) {
+                double p[3], q[3];
+                earth.at(tt, p);
+                mercury.at(tt, q);
+                seen[i].insert(seen[i].end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    ForgetPlanetTable();
+    PlanetTableReader earth(3), mercury(1);
+    std::vector<double> alone;
+    for (double tt : instants) {
+        double p[3], q[3];
+        earth.at(tt, p);
+        mercury.at(tt, q);
+        alone.insert(alone.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
+    }
+    EXPECT_EQ(seen[0], alone);
+    EXPECT_EQ(seen[1], alone);
 }
 
 TEST(DeltaT, MatchesTheReferencesTerrestrialTime)
