@@ -12,6 +12,7 @@
 #include "core/calendar.h"
 #include "core/datafiles.h"
 #include "core/forecast.h"
+#include "core/planettable.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
 
@@ -97,6 +98,41 @@ void BM_PrecisePair(benchmark::State &state)
     state.counters["approaches"] = static_cast<double>(found);
 }
 BENCHMARK(BM_PrecisePair)->Unit(benchmark::kMillisecond);
+
+// Every approach of two planets over 2026–2126 by the precise model, as
+// `--approaches … --precise` searches them. The third argument says where
+// the planets' positions come from: 2 the theory at every instant (the
+// search before the fitted pieces), 1 the pieces built within the search,
+// 0 the pieces kept from an earlier search.
+void BM_PrecisePlanets(benchmark::State &state)
+{
+    TheModel();
+    const ApproachBody a = Planet(static_cast<int>(state.range(0))), b = Planet(static_cast<int>(state.range(1)));
+    const int64_t from = state.range(2);
+    SetPlanetTableUsed(from != 2);
+    if (from == 0) PairApproaches(a, b, Jd(2026), Jd(2126), 0, PreciseSource());
+    size_t found = 0;
+    for (auto _ : state) {
+        if (from == 1) {
+            state.PauseTiming();
+            ForgetPlanetTable();
+            state.ResumeTiming();
+        }
+        const auto got = PairApproaches(a, b, Jd(2026), Jd(2126), 0, PreciseSource());
+        found = got.size();
+        benchmark::DoNotOptimize(found);
+    }
+    SetPlanetTableUsed(true);
+    state.counters["approaches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_PrecisePlanets)
+    ->Args({3, 4, 2})
+    ->Args({3, 4, 1})
+    ->Args({3, 4, 0})
+    ->Args({1, 2, 2})
+    ->Args({1, 2, 1})
+    ->Args({1, 2, 0})
+    ->Unit(benchmark::kMillisecond);
 
 // A list against the Earth; counts what passed the orbit test and what was found.
 void SearchList(benchmark::State &state, const std::vector<OrbitElements> &list, double from, double to, int threads,
@@ -218,6 +254,15 @@ class ApproachRatios : public RatioReporter {
         printRatio("Mercury-Venus, every approach / the forecast", "BM_Pair/1/2", "BM_Forecast/1/2");
         printRatio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
         printRatio("Earth-Halley precise / Earth-Mars forecast", "BM_PrecisePair", "BM_Forecast/3/4");
+        printRatio("Earth-Mars precise: theory / pieces built", "BM_PrecisePlanets/3/4/2", "BM_PrecisePlanets/3/4/1");
+        printRatio("Earth-Mars precise: theory / pieces kept", "BM_PrecisePlanets/3/4/2", "BM_PrecisePlanets/3/4/0");
+        printRatio("Earth-Mars precise (pieces built) / elements", "BM_PrecisePlanets/3/4/1", "BM_Pair/3/4");
+        printRatio("Earth-Mars precise (pieces kept) / elements", "BM_PrecisePlanets/3/4/0", "BM_Pair/3/4");
+        printRatio("Mercury-Venus precise: theory / pieces built", "BM_PrecisePlanets/1/2/2",
+                   "BM_PrecisePlanets/1/2/1");
+        printRatio("Mercury-Venus precise: theory / pieces kept", "BM_PrecisePlanets/1/2/2", "BM_PrecisePlanets/1/2/0");
+        printRatio("Mercury-Venus precise (pieces built) / elements", "BM_PrecisePlanets/1/2/1", "BM_Pair/1/2");
+        printRatio("Mercury-Venus precise (pieces kept) / elements", "BM_PrecisePlanets/1/2/0", "BM_Pair/1/2");
         printRatio("shipped catalogue precise / elements (2 threads)", "BM_PreciseCatalogue/2",
                    "BM_ShippedCatalogue/2");
         printRatio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");

@@ -11,6 +11,7 @@
 #include "core/approach.h"
 #include "core/calendar.h"
 #include "core/forecast.h"
+#include "core/planettable.h"
 #include "core/state.h"
 
 #include <QApplication>
@@ -66,6 +67,12 @@ void Precise(benchmark::State &state, bool asRun)
     PrepareModel();
     const int ka = static_cast<int>(state.range(0)), kb = static_cast<int>(state.range(1));
     for (auto _ : state) {
+        // Every round fits the planets' pieces afresh, as the first forecast
+        // of a process does: a clean round would otherwise leave them ready
+        // for the rounds as users run it.
+        state.PauseTiming();
+        ForgetPlanetTable();
+        state.ResumeTiming();
         if (asRun) HashStrings();
         benchmark::DoNotOptimize(PreciseForecast(ka, ElementsOf(ka), kb, ElementsOf(kb), Jd(2026)));
     }

@@ -15,6 +15,7 @@
 #include "core/deltat.h"
 #include "core/ephemeris.h"
 #include "core/forecast.h"
+#include "core/planettable.h"
 #include "core/position.h"
 #include "core/run.h"
 #include "core/smallbodies.h"
@@ -124,13 +125,74 @@ void BM_Baseline_ElementsForecast_EarthHalley(benchmark::State &state)
 BENCHMARK(BM_Baseline_ElementsForecast_EarthHalley)->Unit(benchmark::kMillisecond);
 
 // The same forecast by the precise ephemeris (Halley's path already
-// stored), the work the background thread does for a precise run's pair.
-void BM_PreciseForecast_EarthHalley(benchmark::State &state)
+// stored), the work the background thread does for a precise run's pair:
+// the planets' fitted pieces kept from an earlier forecast (as at a second
+// run start of the program), built within the forecast (the first), or
+// the theory asked at every instant (the forecast before the pieces).
+void PreciseForecastEarthHalley(benchmark::State &state, int from)
 {
+    SetPlanetTableUsed(from != 2);
     PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0);
-    for (auto _ : state) benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
+    for (auto _ : state) {
+        if (from == 1) {
+            state.PauseTiming();
+            ForgetPlanetTable();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
+    }
+    SetPlanetTableUsed(true);
 }
+void BM_PreciseForecast_EarthHalley(benchmark::State &state) { PreciseForecastEarthHalley(state, 0); }
+void BM_PreciseForecast_EarthHalley_PiecesBuilt(benchmark::State &state) { PreciseForecastEarthHalley(state, 1); }
+void BM_PreciseForecast_EarthHalley_Theory(benchmark::State &state) { PreciseForecastEarthHalley(state, 2); }
 BENCHMARK(BM_PreciseForecast_EarthHalley)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseForecast_EarthHalley_PiecesBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseForecast_EarthHalley_Theory)->Unit(benchmark::kMillisecond);
+
+// The same for Mercury and Venus, the fastest pair of planets, beside the
+// elements model's forecast of that pair.
+void BM_Baseline_ElementsForecast_MercuryVenus(benchmark::State &state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(ForecastApproaches(ElementsOf(1), ElementsOf(2), 2461056.0));
+}
+BENCHMARK(BM_Baseline_ElementsForecast_MercuryVenus)->Unit(benchmark::kMillisecond);
+void PreciseForecastMercuryVenus(benchmark::State &state, int from)
+{
+    SetPlanetTableUsed(from != 2);
+    PreciseForecast(1, ElementsOf(1), 2, ElementsOf(2), 2461056.0);
+    for (auto _ : state) {
+        if (from == 1) {
+            state.PauseTiming();
+            ForgetPlanetTable();
+            state.ResumeTiming();
+        }
+        benchmark::DoNotOptimize(PreciseForecast(1, ElementsOf(1), 2, ElementsOf(2), 2461056.0));
+    }
+    SetPlanetTableUsed(true);
+}
+void BM_PreciseForecast_MercuryVenus(benchmark::State &state) { PreciseForecastMercuryVenus(state, 0); }
+void BM_PreciseForecast_MercuryVenus_PiecesBuilt(benchmark::State &state) { PreciseForecastMercuryVenus(state, 1); }
+void BM_PreciseForecast_MercuryVenus_Theory(benchmark::State &state) { PreciseForecastMercuryVenus(state, 2); }
+BENCHMARK(BM_PreciseForecast_MercuryVenus)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseForecast_MercuryVenus_PiecesBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseForecast_MercuryVenus_Theory)->Unit(benchmark::kMillisecond);
+
+// The precise forecasts' same-run ratios.
+class PreciseRatios : public RatioReporter {
+    void printRatios() override
+    {
+        std::printf("\nSame-run ratios\n");
+        const char *eh = "BM_Baseline_ElementsForecast_EarthHalley", *mv = "BM_Baseline_ElementsForecast_MercuryVenus";
+        printRatio("Earth-Halley precise (pieces kept) / elements", "BM_PreciseForecast_EarthHalley", eh);
+        printRatio("Earth-Halley precise (pieces built) / elements", "BM_PreciseForecast_EarthHalley_PiecesBuilt", eh);
+        printRatio("Earth-Halley precise (theory) / elements", "BM_PreciseForecast_EarthHalley_Theory", eh);
+        printRatio("Mercury-Venus precise (pieces kept) / elements", "BM_PreciseForecast_MercuryVenus", mv);
+        printRatio("Mercury-Venus precise (pieces built) / elements", "BM_PreciseForecast_MercuryVenus_PiecesBuilt",
+                   mv);
+        printRatio("Mercury-Venus precise (theory) / elements", "BM_PreciseForecast_MercuryVenus_Theory", mv);
+    }
+};
 
 }  // namespace
 
@@ -140,7 +202,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     UseWorkingFolder({"planets.csv"});
     SetUpProgram();
-    const int status = RunBenchmarks(argc, argv);
+    PreciseRatios reporter;
+    const int status = RunWithRatios(reporter, argc, argv);
     frmTrace::get()->tmrTrace->stop();
     RunModel::get().setEphemeris(Ephemeris::Elements);
     return status;

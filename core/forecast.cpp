@@ -5,6 +5,7 @@
 #include "core/ephemeris.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
+#include "core/planettable.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
 #include "core/vectorstate.h"
@@ -78,14 +79,25 @@ public:
     {
         if (k_ >= FIRST_USER_SLOT)
             traj_ = SmallBodyTrajectoryFor(el_, TerrestrialJd(from_jd) - 2, TerrestrialJd(to_jd) + 2);
+        UseTable();
     }
     // Without waiting: a small body is read from what is stored already
     // (the run's own trajectory), else from its elements.
     PreciseBody(int k, const OrbitElements &el) : k_(k), el_(el), wait_(false) {}
     // On a path already integrated (or none): it is not grown.
-    explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) {}
+    explicit PreciseBody(const PreciseSearchBody &b) : k_(b.k), el_(b.el), fixed_(true), traj_(b.path) { UseTable(); }
     // The elements it moves by outside the precise years.
     const OrbitElements &elements() const { return el_; }
+    // The position (AU) at jd (UT) with a planet asked of the theory itself
+    // rather than read from the fitted pieces: the distance a search names.
+    void exactly(double jd, double xyz[3]) const
+    {
+        if (table_) {
+            const double tt = TerrestrialJd(jd);
+            if ((fixed_ && traj_ && traj_->at(tt, xyz)) || PrecisePlanetTT(k_, tt, xyz)) return;
+        }
+        at(jd, xyz, nullptr);
+    }
     // Position (AU) at jd (UT), and the rate |v|/r (per day) of the probe.
     void at(double jd, double xyz[3], double *rate) const
     {
@@ -96,7 +108,9 @@ public:
         }
         const double tt = TerrestrialJd(jd);
         // A planet tabulated over a search's span reads the table.
-        if (k_ >= 1 && k_ <= 8 && ((fixed_ && traj_ && traj_->at(tt, xyz)) || PrecisePlanetTT(k_, tt, xyz))) {
+        if (k_ >= 1 && k_ <= 8 &&
+            ((fixed_ && traj_ && traj_->at(tt, xyz)) ||
+             (table_ ? table_->at(tt, xyz) : PrecisePlanetTT(k_, tt, xyz)))) {
             // A planet keeps close to its elements' orbit: their rate bounds the step.
             if (rate) *rate = ProbeAt(el_, jd).rate;
             return;
@@ -129,11 +143,19 @@ public:
     }
 
 private:
+    // A search reads a planet from the shared table of fitted pieces rather
+    // than asking the theory at every instant (core/planettable.h).
+    void UseTable()
+    {
+        if (k_ >= 1 && k_ <= 8 && PlanetTableUsed()) table_ = std::make_unique<PlanetTableReader>(k_);
+    }
+
     int k_;
     OrbitElements el_;
     bool wait_ = true;
     bool fixed_ = false;
     mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
+    mutable std::unique_ptr<PlanetTableReader> table_;
 };
 
 struct PrecisePair {
@@ -145,6 +167,14 @@ struct PrecisePair {
         a.at(jd, pa, nullptr);
         b.at(jd, pb, nullptr);
         return Squared(pa, pb);
+    }
+    // The distance (AU) at jd by the theory itself.
+    double measure(double jd) const
+    {
+        double pa[3], pb[3];
+        a.exactly(jd, pa);
+        b.exactly(jd, pb);
+        return std::sqrt(Squared(pa, pb));
     }
     void sample(double jd, double &f, double &step) const
     {
@@ -342,6 +372,15 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
     return found;
 }
 
+// The distances of the approaches found on the precise side: measured again
+// with the planets from the theory itself (the search located them on the
+// fitted pieces, which stay within 10⁻⁸ AU of it), so that a distance is
+// the theory's to the last digit shown.
+void Remeasure(const PrecisePair &src, std::vector<Approach> &found)
+{
+    for (Approach &x : found) x.distance_au = src.measure(x.jd);
+}
+
 // The pair src seen within lo..hi only: an instant beyond reads the nearer
 // end, so the distance stays flat there (no minimum is made past an end).
 template <class Src>
@@ -385,9 +424,11 @@ std::vector<Approach> PreciseSidesWith(const PrecisePair &src, double from_jd, d
         SearchLimit met = SearchLimit::None;
         std::vector<Approach> got = side == 1 ? ApproachesWith(inside, lo, hi, &whole, &met, stop, reached)
                                               : ApproachesWith(outside, lo, hi, &whole, &met, stop, reached);
-        if (side == 1)
+        if (side == 1) {
             got.erase(std::remove_if(got.begin(), got.end(), [&](const Approach &x) { return atEdge(x.jd); }),
                       got.end());
+            Remeasure(src, got);
+        }
         found.insert(found.end(), got.begin(), got.end());
         if (!whole) {
             if (complete) *complete = false;

@@ -46,6 +46,19 @@ bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3])
     return true;
 }
 
+void PlanetTheoryTT(int k, double jd_tt, double pos[3], double vel[3])
+{
+    double pv[2][3];
+    if (k == 3) {
+        double pvb[2][3];
+        eraEpv00(J2000_JD, jd_tt - J2000_JD, pv, pvb);
+    } else {
+        // Past the years the theory still answers (with a warning status).
+        eraPlan94(J2000_JD, jd_tt - J2000_JD, k, pv);
+    }
+    StoreProgram(pv, pos, vel);
+}
+
 void PerturberTT(int k, double jd_tt, double pos[3], double vel[3])
 {
     double pv[2][3];

@@ -22,6 +22,11 @@ constexpr double PRECISE_LAST_TT = J2000_JD + 365250.0;
 // outside 1..8 or an instant outside the years above.
 bool PrecisePlanetTT(int k, double jd_tt, double pos[3], double vel[3] = nullptr);
 
+// The same theory for planet k (1..8) at any instant, without the check of
+// the years: what a table fitted over a stretch that reaches just past
+// either end of the years evaluates there.
+void PlanetTheoryTT(int k, double jd_tt, double pos[3], double vel[3]);
+
 // The same for the Earth–Moon barycentre in place of the Earth (k = 3):
 // what pulls a small body passing the Earth. Any year; outside 1000–3000
 // the theory degrades slowly.

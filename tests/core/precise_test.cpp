@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/calendar.h"
@@ -20,6 +21,8 @@
 #include "core/ephemeris.h"
 #include "core/forecast.h"
 #include "core/orbit.h"
+#include "core/planettable.h"
+#include "core/planettheory.h"
 #include "core/position.h"
 #include "core/skydate.h"
 #include "core/smallbodies.h"
@@ -116,6 +119,78 @@ TEST_F(Precise, PlanetsWithinFourArcminutesOver1000To3000)
         EXPECT_LE(Norm(d), 1.2e-3 * Norm(r.p)) << r.body << " at JD " << r.jd_ut;
     }
     for (int k = 1; k <= 8; ++k) RecordProperty("worst_arcsec_" + std::to_string(k), std::to_string(worst[k]));
+}
+
+// The searches read the planets from fitted pieces: every planet within
+// 10⁻⁸ AU of the theory at instants spread over the years, at the ends of
+// pieces and blocks, and at the very ends of the years (where a piece is
+// fitted to theory values just beyond them); nothing outside the years.
+// A block built afresh gives the same numbers as one kept from before.
+TEST(PlanetTable, WithinAHundredMillionthOfAnAuOfTheTheory)
+{
+    std::vector<double> instants = {PRECISE_FIRST_TT,  PRECISE_FIRST_TT + 0.3, PRECISE_FIRST_TT + 700.7,
+                                    PRECISE_LAST_TT,   PRECISE_LAST_TT - 0.3,  PRECISE_LAST_TT - 700.7,
+                                    J2000_JD,          J2000_JD + 1024,        J2000_JD - 512.0001,
+                                    J2000_JD + 15.9999};
+    for (int n = 0; n < 60; ++n) instants.push_back(PRECISE_FIRST_TT + 0.37 + n * 12174.2871);
+    ForgetPlanetTable();
+    for (int k = 1; k <= 8; ++k) {
+        PlanetTableReader table(k);
+        double worst = 0;
+        for (double tt : instants) {
+            double fitted[3], theory[3];
+            ASSERT_TRUE(table.at(tt, fitted)) << k << " at " << tt;
+            ASSERT_TRUE(PrecisePlanetTT(k, tt, theory));
+            const double d[3] = {fitted[0] - theory[0], fitted[1] - theory[1], fitted[2] - theory[2]};
+            worst = std::max(worst, Norm(d));
+            EXPECT_LE(Norm(d), 1e-8) << "planet " << k << " at TT " << tt;
+        }
+        RecordProperty("worst_au_" + std::to_string(k), QString::number(worst, 'g', 3).toStdString());
+        double p[3];
+        EXPECT_FALSE(table.at(PRECISE_FIRST_TT - 1e-6, p)) << k;
+        EXPECT_FALSE(table.at(PRECISE_LAST_TT + 1e-6, p)) << k;
+    }
+    EXPECT_GT(PlanetTableBytes(), 0u);
+    for (int k : {1, 3, 8}) {
+        double kept[3], afresh[3];
+        PlanetTableReader(k).at(J2000_JD + 9000.25, kept);
+        ForgetPlanetTable();
+        PlanetTableReader(k).at(J2000_JD + 9000.25, afresh);
+        for (int r = 0; r < 3; ++r) EXPECT_EQ(kept[r], afresh[r]) << k;
+    }
+}
+
+// Searches on several threads fit and read the same blocks at once: each
+// reads what one reader alone reads.
+TEST(PlanetTable, ThreadsReadingAtOnceReadWhatOneReaderReads)
+{
+    std::vector<double> instants;
+    for (int n = 0; n < 300; ++n) instants.push_back(J2000_JD + 30000 + n * 17.3);
+    ForgetPlanetTable();
+    std::vector<double> seen[2];
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 2; ++i)
+        threads.emplace_back([&, i] {
+            PlanetTableReader earth(3), mercury(1);
+            for (double tt : instants) {
+                double p[3], q[3];
+                earth.at(tt, p);
+                mercury.at(tt, q);
+                seen[i].insert(seen[i].end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
+            }
+        });
+    for (std::thread &t : threads) t.join();
+    ForgetPlanetTable();
+    PlanetTableReader earth(3), mercury(1);
+    std::vector<double> alone;
+    for (double tt : instants) {
+        double p[3], q[3];
+        earth.at(tt, p);
+        mercury.at(tt, q);
+        alone.insert(alone.end(), {p[0], p[1], p[2], q[0], q[1], q[2]});
+    }
+    EXPECT_EQ(seen[0], alone);
+    EXPECT_EQ(seen[1], alone);
 }
 
 TEST(DeltaT, MatchesTheReferencesTerrestrialTime)
