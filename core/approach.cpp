@@ -780,7 +780,8 @@ std::vector<OrbitElements> CatalogueElementsTable()
     return CatalogueElementsTable(ElementCatalogue.values, CatalogueCount());
 }
 
-std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count, const SearchStop &stop)
+std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count, const SearchStop &stop,
+                                                  const std::function<void(int32_t)> &done)
 {
     CleanVectorState();
     const size_t n = static_cast<size_t>(std::max(count, 0));
@@ -789,7 +790,10 @@ std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values,
     PreferLargePages(table.data(), n * sizeof(OrbitElements));
     std::array<double, 12> row;
     for (int32_t r = 1; r <= count; ++r) {
-        if (r % 4096 == 0 && Cancelled(stop)) break;
+        if (r % 4096 == 0) {
+            if (Cancelled(stop)) break;
+            if (done) done(r - 1);
+        }
         OrbitElements el;
         if (!values.row(static_cast<size_t>(r), row) || !CatalogueNumbersElements(row, el)) el = {};
         table.push_back(el);
