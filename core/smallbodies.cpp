@@ -373,11 +373,9 @@ void CancelAtQuit() { CancelSmallBodies(); }
 Queue &TheQueue()
 {
     static Queue q;
-    static QCoreApplication *heard = nullptr;
-    if (QCoreApplication *app = QCoreApplication::instance(); app && app != heard) {
-        heard = app;
+    static std::atomic<QCoreApplication *> heard{nullptr};
+    if (QCoreApplication *app = QCoreApplication::instance(); app && heard.exchange(app) != app)
         qAddPostRoutine(CancelAtQuit);
-    }
     QueueMade() = true;
     return q;
 }
