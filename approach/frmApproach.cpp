@@ -2,6 +2,7 @@
 #include "approach/frmApproach.h"
 
 #include "core/calendar.h"
+#include "core/catalogue.h"
 #include "core/clock.h"
 #include "core/cmdline.h"
 #include "core/elements.h"
@@ -185,10 +186,16 @@ frmApproach::frmApproach() : FormWindow("frmApproach", QStringLiteral("接近検
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
     connect(grdResults, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { grdResults_DblClick(row); });
-    tmrPrepare = new QTimer(this);
-    tmrPrepare->setObjectName(QStringLiteral("tmrPrepare"));
-    tmrPrepare->setInterval(0);
-    connect(tmrPrepare, &QTimer::timeout, this, [this] { PrepareSlice(); });
+    // The copy of the catalogue a list search reads: its progress and end
+    // arrive through its own watcher.
+    using Prepared = std::shared_ptr<const ApproachCatalogue>;
+    QFutureWatcher<Prepared> &prepared = prepare_.watcher();
+    connect(&prepared, &QFutureWatcher<Prepared>::progressValueChanged, this, [this](int records) {
+        if (preparing_)
+            lblStatus->setText(
+                QStringLiteral("準備中… %1 / %2").arg(records).arg(prepare_.watcher().progressMaximum()));
+    });
+    connect(&prepared, &QFutureWatcher<Prepared>::finished, this, [this] { PrepareEnded(); });
 
     // The inputs of the last search, kept between starts.
     const auto kept = [](const char *key) { return Choice(QString::fromLatin1(key)).toString(); };
@@ -342,40 +349,42 @@ void frmApproach::cmdFind_Click()
     prgFind->setRange(0, 1000);
     prgFind->setValue(0);
     if (allB) {
-        // The search reads a copy of every body's elements and name, taken
-        // first on this thread (the catalogue is the window thread's), a
-        // slice at a time so the window keeps answering (PrepareSlice).
-        table_ = std::make_shared<ApproachCatalogue>();
-        table_->el.resize(static_cast<size_t>(CatalogueCount()));
-        table_->name.resize(table_->el.size());
-        prepared_ = 0;
+        // The search reads a copy of every body's elements and name, made
+        // on the pool from copies of the catalogue's numbers and names taken
+        // now (the catalogue is the window thread's), so the window keeps
+        // answering; PrepareEnded starts the search.
         preparing_ = true;
-        tmrPrepare->start();
+        lblStatus->setText(QStringLiteral("準備中… 0 / %1").arg(CatalogueCount()));
+        prepare_.start(
+            [](QPromise<std::shared_ptr<const ApproachCatalogue>> &promise, const CatalogueValues &values,
+               const CatalogueNames &names, int32_t count) {
+                promise.setProgressRange(0, count);
+                auto done = [&promise](int32_t records) { promise.setProgressValue(records); };
+                std::shared_ptr<const ApproachCatalogue> cat =
+                    ApproachCatalogueOf(values, names, count, StopOf(promise), done);
+                if (!cat) return;
+                promise.setProgressValue(count);
+                promise.addResult(std::move(cat));
+            },
+            ElementCatalogue.values, ElementCatalogue.name, CatalogueCount());
     } else {
         StartSearch();
     }
 }
 
-void frmApproach::PrepareSlice()
+void frmApproach::PrepareEnded()
 {
-    const int32_t count = static_cast<int32_t>(table_->el.size());
-    if (!cancelled_) {
-        const int32_t last = std::min(count, prepared_ + kSliceRecords);
-        CopyCatalogueRecords(*table_, prepared_ + 1, last);
-        prepared_ = last;
-        lblStatus->setText(QStringLiteral("準備中… %1 / %2").arg(prepared_).arg(count));
-        if (prepared_ < count) return;
-    }
-    tmrPrepare->stop();
+    // The end of this preparation only (not of one replaced before it).
+    if (!preparing_ || prepare_.running()) return;
     preparing_ = false;
-    if (cancelled_) {
-        table_.reset();
+    const QFuture<std::shared_ptr<const ApproachCatalogue>> future = prepare_.watcher().future();
+    if (cancelled_ || future.isCanceled() || future.resultCount() < 1) {
         end_ = std::make_shared<std::atomic<int>>(static_cast<int>(ApproachQueryEnd::Cancelled));
         active_ = true;
         SearchEnded();
         return;
     }
-    query_.catalogue = std::move(table_);
+    query_.catalogue = future.result();
     StartSearch();
 }
 
@@ -474,6 +483,7 @@ void frmApproach::SearchEnded()
 void frmApproach::cmdCancel_Click()
 {
     cancelled_ = true;
+    prepare_.cancel();
     search_.cancel();
     cmdCancel->setEnabled(false);
 }

@@ -51,7 +51,6 @@ public:
     QLabel *lblSaved;
     QPushButton *cmdSave;
     QPushButton *cmdClose;
-    QTimer *tmrPrepare;  // takes the catalogue's elements, a slice per turn
 
     // What "全小天体" stands for in body B.
     static QString AllBodiesText();
@@ -86,7 +85,7 @@ private:
     void AddRows(int begin, int end);
     void SearchEnded();
     void ShowProgress(int permille);
-    void PrepareSlice();
+    void PrepareEnded();
     void StartSearch();
     // Reads a body box: false (with the message shown) when it names nothing.
     bool ReadBody(QComboBox *box, ApproachPick &pick, bool &all);
@@ -98,9 +97,8 @@ private:
     WorkWatch<ApproachRow> search_;
     bool cancelled_ = false;
     bool active_ = false;  // a search started and its end not yet shown
-    // A list search being prepared: the copy of the catalogue so far.
-    static constexpr int32_t kSliceRecords = 4000;
-    std::shared_ptr<ApproachCatalogue> table_;
-    int32_t prepared_ = 0;
+    // A list search being prepared: the copy of every catalogue body it
+    // reads, made on the pool from the catalogue's numbers and names.
+    WorkWatch<std::shared_ptr<const ApproachCatalogue>> prepare_;
     bool preparing_ = false;
 };

@@ -1,10 +1,12 @@
 #include "core/approach.h"
 
 #include "core/calendar.h"
+#include "core/constants.h"
 #include "core/deltat.h"
 #include "core/elements.h"
 #include "core/ephemeris.h"
 #include "core/forecast.h"
+#include "core/minimise.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/position.h"
@@ -20,34 +22,6 @@
 #include <mutex>
 
 namespace {
-
-const double kMinuteDays = 1.0 / 1440;
-
-// The least of f over lo..hi by golden-section steps, for f with one
-// minimum there: steps until the bracket is narrower than tolerance or
-// max_steps were taken; the middle of the last bracket.
-template <class F>
-double GoldenMinimum(const F &f, double lo, double hi, double tolerance, int max_steps)
-{
-    const double g = 0.3819660112501051;  // (3 − √5) / 2
-    double x1 = lo + g * (hi - lo), x2 = hi - g * (hi - lo), f1 = f(x1), f2 = f(x2);
-    for (int n = 0; n < max_steps && hi - lo > tolerance; ++n) {
-        if (f1 <= f2) {
-            hi = x2;
-            x2 = x1;
-            f2 = f1;
-            x1 = lo + g * (hi - lo);
-            f1 = f(x1);
-        } else {
-            lo = x1;
-            x1 = x2;
-            f1 = f2;
-            x2 = hi - g * (hi - lo);
-            f2 = f(x2);
-        }
-    }
-    return 0.5 * (lo + hi);
-}
 
 // ---- Sources -------------------------------------------------------------------
 
@@ -137,8 +111,8 @@ double SpeedBound(const ApproachBody &body, double from_jd, double to_jd)
 
 // The minima of a pair whose positions do not follow the elements exactly:
 // samples at the shortest step the elements allow anywhere on the two orbits
-// (the source stays close to them), each minimum located by golden-section
-// steps to a quarter of a minute.
+// (the source stays close to them), each minimum located from its least
+// sample to a quarter of a minute.
 std::vector<Approach> SourceApproaches(const ApproachBody &a, const ApproachBody &b, double from, double to,
                                        const ApproachSource &src, bool &complete)
 {
@@ -154,15 +128,18 @@ std::vector<Approach> SourceApproaches(const ApproachBody &a, const ApproachBody
         complete = false;
         return found;
     }
-    auto refine = [&](double lo, double hi) {
-        const double t = GoldenMinimum(dist, lo, hi, kMinuteDays / 4, 1 << 30);
+    auto refine = [&](double lo, double hi, double x, double fx) {
+        const double t = BrentMinimum(dist, lo, hi, x, fx, MINUTE_DAYS / 4);
         if (t > from && t <= to) found.push_back({t, dist(t)});
     };
     double tp = from, fp = dist(tp), tc = from + h, fc = dist(tc);
-    if (fc >= fp && dist(from + kMinuteDays) < fp) refine(from, tc);
+    if (fc >= fp) {
+        const double probe_t = std::min(from + MINUTE_DAYS, 0.5 * (from + tc)), probe_f = dist(probe_t);
+        if (probe_f < fp) refine(from, tc, probe_t, probe_f);
+    }
     while (tp <= to) {
         const double tn = tc + h, fn = dist(tn);
-        if (fc < fp && fc <= fn) refine(tp, tn);
+        if (fc < fp && fc <= fn) refine(tp, tn, tc, fc);
         tp = tc;
         fp = fc;
         tc = tn;
@@ -338,7 +315,7 @@ double OrbitGap(const Ellipse &A, const Ellipse &B, double stop_below, double to
 }
 
 // The distance of the two orbits at anomalies u, v made least by turns of
-// golden-section steps along each anomaly, starting within ±h of u, v.
+// one-dimensional searches along each anomaly, starting within ±h of u, v.
 double PolishGap(const Ellipse &A, const Ellipse &B, double u, double v, double h)
 {
     auto dist = [&](double x, double y) {
@@ -347,11 +324,12 @@ double PolishGap(const Ellipse &A, const Ellipse &B, double u, double v, double 
         B.at(y, q);
         return Distance(p, q);
     };
-    auto line = [](const auto &f, double lo, double hi) { return GoldenMinimum(f, lo, hi, 1e-13, 80); };
+    // Along one anomaly about x, from x itself.
+    auto line = [](const auto &f, double x, double h) { return BrentMinimum(f, x - h, x + h, x, f(x), 1e-13); };
     double best = dist(u, v);
     for (int turn = 0; turn < 200; ++turn) {
-        const double nu = line([&](double x) { return dist(x, v); }, u - h, u + h);
-        const double nv = line([&](double y) { return dist(nu, y); }, v - h, v + h);
+        const double nu = line([&](double x) { return dist(x, v); }, u, h);
+        const double nv = line([&](double y) { return dist(nu, y); }, v, h);
         const double d = dist(nu, nv);
         if (d < best) {
             const bool small = best - d < 1e-15;
@@ -802,7 +780,8 @@ std::vector<OrbitElements> CatalogueElementsTable()
     return CatalogueElementsTable(ElementCatalogue.values, CatalogueCount());
 }
 
-std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count, const SearchStop &stop)
+std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count, const SearchStop &stop,
+                                                  const std::function<void(int32_t)> &done)
 {
     CleanVectorState();
     const size_t n = static_cast<size_t>(std::max(count, 0));
@@ -811,7 +790,10 @@ std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values,
     PreferLargePages(table.data(), n * sizeof(OrbitElements));
     std::array<double, 12> row;
     for (int32_t r = 1; r <= count; ++r) {
-        if (r % 4096 == 0 && Cancelled(stop)) break;
+        if (r % 4096 == 0) {
+            if (Cancelled(stop)) break;
+            if (done) done(r - 1);
+        }
         OrbitElements el;
         if (!values.row(static_cast<size_t>(r), row) || !CatalogueNumbersElements(row, el)) el = {};
         table.push_back(el);

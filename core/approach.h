@@ -181,11 +181,13 @@ int32_t CatalogueRecordNamed(const QString &name);
 // record the editor would refuse has a = 0 (the list search skips it).
 std::vector<OrbitElements> CatalogueElementsTable();
 // The same from a catalogue's numbers, records 1..count, on any thread (the
-// values are the caller's own copy); stops early, leaving the rest zero,
-// when stop says so.
+// values are the caller's own copy); done(n) hears now and then that the
+// first n records are done; stops early, leaving the rest zero, when stop
+// says so.
 class CatalogueValues;
 std::vector<OrbitElements> CatalogueElementsTable(const CatalogueValues &values, int32_t count,
-                                                  const SearchStop &stop = {});
+                                                  const SearchStop &stop = {},
+                                                  const std::function<void(int32_t)> &done = {});
 // What CatalogueRecordSet and CatalogueRecordElements give for a record
 // whose numbers are values[1..11] (columns as CatalogueValues has them),
 // worked out from the numbers themselves rather than through the editor's

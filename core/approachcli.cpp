@@ -290,11 +290,7 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     if (!ApproachBodyOf(query.a, query.bodyA))
         return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.a.name));
     if (all) {
-        auto cat = std::make_shared<ApproachCatalogue>();
-        cat->el.resize(static_cast<size_t>(CatalogueCount()));
-        cat->name.resize(cat->el.size());
-        CopyCatalogueRecords(*cat, 1, CatalogueCount());
-        query.catalogue = cat;
+        query.catalogue = ApproachCatalogueOf(ElementCatalogue.values, ElementCatalogue.name, CatalogueCount());
     } else {
         query.b = pickOf(b);
         if (!ApproachBodyOf(query.b, query.bodyB))

@@ -1,6 +1,7 @@
 #include "core/approachquery.h"
 
 #include "core/calendar.h"
+#include "core/catalogue.h"
 #include "core/runyears.h"
 #include "core/deltat.h"
 #include "core/smallbodies.h"
@@ -64,13 +65,19 @@ bool ApproachBodyOf(const ApproachPick &pick, ApproachBody &out)
     return CatalogueRecordElements(pick.record, out.el);
 }
 
-void CopyCatalogueRecords(ApproachCatalogue &cat, int32_t first, int32_t last)
+std::shared_ptr<ApproachCatalogue> ApproachCatalogueOf(const CatalogueValues &values, const CatalogueNames &names,
+                                                       int32_t count, const SearchStop &stop,
+                                                       const std::function<void(int32_t)> &done)
 {
-    for (int32_t r = std::max(first, 1); r <= last && static_cast<size_t>(r) <= cat.el.size(); ++r) {
-        const size_t i = static_cast<size_t>(r - 1);
-        if (!CatalogueRecordElements(r, cat.el[i])) cat.el[i] = OrbitElements{};
-        cat.name[i] = ElementCatalogue.name[static_cast<size_t>(r)];
+    auto cat = std::make_shared<ApproachCatalogue>();
+    cat->el = CatalogueElementsTable(values, count, stop, done);
+    if (stop && stop()) return nullptr;
+    cat->name.resize(cat->el.size());
+    for (size_t i = 0; i < cat->name.size(); ++i) {
+        if (i % 4096 == 4095 && stop && stop()) return nullptr;
+        cat->name[i] = names[i + 1];
     }
+    return cat;
 }
 
 ApproachQueryEnd RunApproachQuery(const ApproachQuery &q, const ApproachQueryWatch &watch)

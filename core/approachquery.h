@@ -36,9 +36,14 @@ struct ApproachCatalogue {
     std::vector<OrbitElements> el;
     std::vector<QString> name;
 };
-// Records first..last (1-based) copied into cat (sized for the whole
-// catalogue first).
-void CopyCatalogueRecords(ApproachCatalogue &cat, int32_t first, int32_t last);
+// The copy of records 1..count from a catalogue's numbers and names: on
+// any thread when they are the caller's own copies, else on the thread that
+// owns the catalogue. done(n) hears now and then that the first n records'
+// elements are done; nullptr when stop said to stop before the end.
+class CatalogueNames;
+std::shared_ptr<ApproachCatalogue> ApproachCatalogueOf(const CatalogueValues &values, const CatalogueNames &names,
+                                                       int32_t count, const SearchStop &stop = {},
+                                                       const std::function<void(int32_t)> &done = {});
 
 // One search.
 struct ApproachQuery {

@@ -1,8 +1,10 @@
 #include "core/forecast.h"
 
 #include "core/calendar.h"
+#include "core/constants.h"
 #include "core/deltat.h"
 #include "core/ephemeris.h"
+#include "core/minimise.h"
 #include "core/numfmt.h"
 #include "core/orbit.h"
 #include "core/planettable.h"
@@ -15,8 +17,6 @@
 #include <memory>
 
 namespace {
-
-const double kMinuteDays = 1.0 / 1440;
 
 // Where one body stands at an instant, and how fast its place changes.
 struct Probe {
@@ -216,74 +216,6 @@ void ElementsPair::sample(double jd, double &f, double &step) const
     step = StepDays(pa.rate, pb.rate);
 }
 
-// Brent's minimisation (parabolic steps, golden-section steps where those
-// do not help) of f on [lo, hi], starting from x inside with f(x) below
-// f(lo) and f(hi). Stops when the minimum is located to within tol days.
-template <class F>
-double BrentMinimum(const F &f, double lo, double hi, double x, double fx, double tol)
-{
-    const double golden = 0.3819660112501051;  // (3 − √5) / 2
-    double a = lo, b = hi;
-    double w = x, v = x, fw = fx, fv = fx;
-    double d = 0, e = 0;
-    for (int iter = 0; iter < 200; ++iter) {
-        const double xm = 0.5 * (a + b);
-        const double tol2 = 2 * tol;
-        if (std::fabs(x - xm) <= tol2 - 0.5 * (b - a)) break;
-        bool golden_step = true;
-        if (std::fabs(e) > tol) {
-            // A parabola through x, w and v.
-            const double r = (x - w) * (fx - fv);
-            double q = (x - v) * (fx - fw);
-            double p = (x - v) * q - (x - w) * r;
-            q = 2 * (q - r);
-            if (q > 0) p = -p;
-            q = std::fabs(q);
-            const double e_before = e;
-            e = d;
-            if (std::fabs(p) < std::fabs(0.5 * q * e_before) && p > q * (a - x) && p < q * (b - x)) {
-                d = p / q;
-                const double u = x + d;
-                if (u - a < tol2 || b - u < tol2) d = xm > x ? tol : -tol;
-                golden_step = false;
-            }
-        }
-        if (golden_step) {
-            e = x >= xm ? a - x : b - x;
-            d = golden * e;
-        }
-        const double u = std::fabs(d) >= tol ? x + d : x + (d > 0 ? tol : -tol);
-        const double fu = f(u);
-        if (fu <= fx) {
-            if (u >= x)
-                a = x;
-            else
-                b = x;
-            v = w;
-            fv = fw;
-            w = x;
-            fw = fx;
-            x = u;
-            fx = fu;
-        } else {
-            if (u < x)
-                a = u;
-            else
-                b = u;
-            if (fu <= fw || w == x) {
-                v = w;
-                fv = fw;
-                w = u;
-                fw = fu;
-            } else if (fu <= fv || v == x || v == w) {
-                v = u;
-                fv = fu;
-            }
-        }
-    }
-    return x;
-}
-
 // The distance text of the closest-approach labels: AU, then km.
 QString DistanceText(double distance_au)
 {
@@ -314,7 +246,7 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
     if (!(to_jd > from_jd)) return found;
     auto dist2 = [&src](double t) { return src.dist2(t); };
     // Located to a quarter of a minute, so the minute shown is the right one.
-    const double tol = kMinuteDays / 4;
+    const double tol = MINUTE_DAYS / 4;
 
     auto refine = [&](double lo, double hi, double x, double fx) {
         const double t = BrentMinimum(dist2, lo, hi, x, fx, tol);
@@ -329,7 +261,7 @@ std::vector<Approach> ApproachesWith(const Src &src, double from_jd, double to_j
     // A minimum just after the start, before the first step, shows only in
     // the slope at the start: falling there but risen by the first step.
     if (fc >= fp) {
-        const double probe_t = from_jd + kMinuteDays;
+        const double probe_t = from_jd + MINUTE_DAYS;
         const double probe_f = dist2(probe_t);
         if (probe_f < fp && probe_t < tc) refine(from_jd, tc, probe_t, probe_f);
     }
@@ -610,11 +542,11 @@ Approach RefineApproach(const ForecastRequest &pair, double lo, double hi, doubl
         const PreciseBody pa(pair.body_a, a), pb(pair.body_b, b);
         const PrecisePair precise{pa, pb};
         auto dist2 = [&precise](double t) { return precise.dist2(t); };
-        const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
+        const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), MINUTE_DAYS / 4);
         return {t, std::sqrt(dist2(t))};
     }
     const PairDistance dist2{a, b};
-    const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), kMinuteDays / 4);
+    const double t = BrentMinimum(dist2, lo, hi, x, dist2(x), MINUTE_DAYS / 4);
     return {t, std::sqrt(dist2(t))};
 }
 

@@ -3,7 +3,10 @@
 #include "core/planettheory.h"
 #include "core/orbit.h"
 #include "core/state.h"
+#include "core/tasks.h"
 #include "core/vectorstate.h"
+
+#include <QCoreApplication>
 
 #include <boost/numeric/odeint.hpp>
 
@@ -17,7 +20,6 @@
 #include <functional>
 #include <limits>
 #include <mutex>
-#include <thread>
 
 namespace {
 
@@ -290,81 +292,92 @@ Store &TheStore()
     return s;
 }
 
-// One background thread that runs the integrations asked for without
-// waiting, one after another.
-class Worker {
+// The integrations asked for without waiting, run one after another by one
+// piece of background work on the shared pool (core/tasks.h): it takes the
+// jobs in the order asked until none is left and then ends; the next
+// request starts another. A job stops at its next step when the run's
+// integrations are cancelled (the generation moves on), and the jobs not yet
+// begun are then dropped.
+class Queue {
 public:
-    Worker() : thread_([this] { run(); }) {}
-    ~Worker()
+    Queue()
+    {
+        TheStore();  // made first, so that it outlives the last job
+        WorkPool();  // without an application: made first, so that it goes after the queue
+    }
+    ~Queue()
     {
         Generation().fetch_add(1);  // a job under way ends at its next step
+        QFuture<void> drain;
         {
             std::lock_guard<std::mutex> lock(m_);
-            stop_ = true;
             jobs_.clear();
+            drain = drain_;
         }
-        cv_.notify_all();
-        thread_.join();
+        drain.cancel();
+        drain.waitForFinished();
     }
     // Drops the jobs that have not begun.
     void clear()
     {
         std::lock_guard<std::mutex> lock(m_);
         jobs_.clear();
-        if (!busy_) idle_.notify_all();
+        if (!draining_) idle_.notify_all();
     }
     void post(std::function<void()> job)
     {
-        {
-            std::lock_guard<std::mutex> lock(m_);
-            jobs_.push_back(std::move(job));
-        }
-        cv_.notify_all();
+        std::lock_guard<std::mutex> lock(m_);
+        jobs_.push_back(std::move(job));
+        if (draining_) return;
+        draining_ = true;
+        drain_ = StartWork([this](QPromise<void> &promise) { drain(promise); });
     }
     bool waitIdle(int msecs)
     {
         std::unique_lock<std::mutex> lock(m_);
-        return idle_.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return jobs_.empty() && !busy_; });
+        return idle_.wait_for(lock, std::chrono::milliseconds(msecs), [this] { return jobs_.empty() && !draining_; });
     }
 
 private:
-    void run()
+    void drain(QPromise<void> &promise)
     {
+        CleanVectorState();
         std::unique_lock<std::mutex> lock(m_);
-        for (;;) {
-            cv_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (stop_) return;
+        while (!jobs_.empty() && !promise.isCanceled()) {
             std::function<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
-            busy_ = true;
             lock.unlock();
-            CleanVectorState();
             job();
             lock.lock();
-            busy_ = false;
-            if (jobs_.empty()) idle_.notify_all();
         }
+        draining_ = false;
+        idle_.notify_all();
     }
     std::mutex m_;
-    std::condition_variable cv_, idle_;
+    std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
-    bool busy_ = false;
-    bool stop_ = false;
-    std::thread thread_;
+    bool draining_ = false;  // a piece of work takes the jobs
+    QFuture<void> drain_;
 };
 
-std::atomic<bool> &WorkerMade()
+std::atomic<bool> &QueueMade()
 {
     static std::atomic<bool> made{false};
     return made;
 }
 
-Worker &TheWorker()
+// The application's end cancels the run's integrations before the pool,
+// which goes with the application, waits for its threads.
+void CancelAtQuit() { CancelSmallBodies(); }
+
+Queue &TheQueue()
 {
-    TheStore();  // made first, so it outlives the worker's last job
-    static Worker w;
-    WorkerMade() = true;
-    return w;
+    static Queue q;
+    static std::atomic<QCoreApplication *> heard{nullptr};
+    if (QCoreApplication *app = QCoreApplication::instance(); app && heard.exchange(app) != app)
+        qAddPostRoutine(CancelAtQuit);
+    QueueMade() = true;
+    return q;
 }
 
 }  // namespace
@@ -659,7 +672,7 @@ bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], doub
         }
     }
     if (ask) {
-        TheWorker().post([el, lo, hi] {
+        TheQueue().post([el, lo, hi] {
             SmallBodyTrajectoryFor(el, lo, hi);
             std::lock_guard<std::mutex> lock(TheStore().table);
             TheStore().entryFor(el).pending = false;
@@ -674,19 +687,19 @@ void PrepareSmallBody(const OrbitElements &el, double from_tt, double to_tt)
         std::lock_guard<std::mutex> lock(TheStore().table);
         TheStore().entryFor(el).pending = true;
     }
-    TheWorker().post([el, from_tt, to_tt] {
+    TheQueue().post([el, from_tt, to_tt] {
         SmallBodyTrajectoryFor(el, from_tt, to_tt);
         std::lock_guard<std::mutex> lock(TheStore().table);
         TheStore().entryFor(el).pending = false;
     });
 }
 
-bool WaitSmallBodiesIdle(int msecs) { return TheWorker().waitIdle(msecs); }
+bool WaitSmallBodiesIdle(int msecs) { return TheQueue().waitIdle(msecs); }
 
 void CancelSmallBodies()
 {
     Generation().fetch_add(1);
-    if (WorkerMade()) TheWorker().clear();
+    if (QueueMade()) TheQueue().clear();
     Store &store = TheStore();
     std::lock_guard<std::mutex> lock(store.table);
     for (Entry &e : store.entries) {

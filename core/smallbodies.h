@@ -117,12 +117,12 @@ std::shared_ptr<const SmallBodyTrajectory> IntegratedSmallBodyPath(const OrbitEl
 // the integration is then asked to grow there in the background.
 bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], double vel[3] = nullptr);
 
-// Asks the background thread to integrate el over from_tt..to_tt; returns
-// at once.
+// Asks for el to be integrated over from_tt..to_tt in the background (one
+// integration at a time, on the shared pool); returns at once.
 void PrepareSmallBody(const OrbitElements &el, double from_tt, double to_tt);
 
-// Waits at most msecs until the background thread has nothing left to do
-// (false if it still has).
+// Waits at most msecs until the background integrations have nothing left
+// to do (false if they still have).
 bool WaitSmallBodiesIdle(int msecs);
 
 // Cancels every integration: the one under way stops at its next step and
@@ -134,5 +134,5 @@ void CancelSmallBodies();
 size_t SmallBodyStoredBytes();
 
 // Forgets every stored trajectory (after waiting for the background
-// thread): the next question integrates again.
+// integrations): the next question integrates again.
 void ForgetSmallBodies();

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "core/approachquery.h"
 #include "core/calendar.h"
+#include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/elements.h"
 #include "core/forecast.h"
@@ -186,6 +189,31 @@ TEST_F(Query, PreciseListListsWhatThePairSearchFinds)
     ASSERT_EQ(alone.size(), 1u);
     EXPECT_NEAR(alone[0].jd, eros->jd, 1.0 / 1440);
     EXPECT_NEAR(alone[0].distance_au, eros->distance_au, 1e-6);
+}
+
+// The copy a catalogue search reads, made on another thread from copies of
+// the catalogue's numbers and names: each record's elements as the element
+// editor takes them and its name; a stop asked at once gives nothing.
+TEST_F(Query, CatalogueCopyMadeOffThreadHoldsEveryRecord)
+{
+    ASSERT_TRUE(loaded);
+    const int32_t count = CatalogueCount();
+    ASSERT_GT(count, 0);
+    std::shared_ptr<ApproachCatalogue> copy;
+    std::thread([&, values = ElementCatalogue.values, names = ElementCatalogue.name] {
+        copy = ApproachCatalogueOf(values, names, count);
+    }).join();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(copy->el.size(), static_cast<size_t>(count));
+    ASSERT_EQ(copy->name.size(), static_cast<size_t>(count));
+    for (int32_t r = 1; r <= count; ++r) {
+        const size_t i = static_cast<size_t>(r - 1);
+        OrbitElements el;
+        ASSERT_TRUE(CatalogueRecordElements(r, el)) << r;
+        EXPECT_EQ(std::memcmp(&el, &copy->el[i], sizeof el), 0) << r;
+        EXPECT_EQ(copy->name[i], ElementCatalogue.name[static_cast<size_t>(r)]) << r;
+    }
+    EXPECT_EQ(ApproachCatalogueOf(ElementCatalogue.values, ElementCatalogue.name, count, [] { return true; }), nullptr);
 }
 
 }  // namespace
