@@ -139,9 +139,18 @@ void FieldReader::openBytes(QByteArray bytes)
     m_data = std::move(bytes);
 }
 
+void FieldReader::openPieces(std::function<QByteArray()> next)
+{
+    close();
+    m_next = std::move(next);
+    m_more = true;
+    refill();
+}
+
 void FieldReader::close()
 {
     if (m_file.isOpen()) m_file.close();
+    m_next = nullptr;
     m_more = false;
     m_data.clear();
     m_pos = 0;
@@ -157,6 +166,16 @@ bool FieldReader::refill()
         if (keep > 0) std::memmove(m_data.data(), m_data.constData() + m_pos, size_t(keep));
         m_data.resize(keep);
         m_pos = 0;
+    }
+    if (m_next) {
+        const QByteArray piece = m_next();
+        if (piece.isEmpty()) {
+            m_more = false;
+            m_next = nullptr;
+            return false;
+        }
+        m_data.append(piece);
+        return true;
     }
     m_data.resize(keep + kPieceBytes);
     const qint64 got = m_file.read(m_data.data() + keep, kPieceBytes);

@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <functional>
+
 class FieldReader {
 public:
     FieldReader() = default;
@@ -26,6 +28,10 @@ public:
     bool open(const QString &path);
     // Reads from bytes already in memory.
     void openBytes(QByteArray bytes);
+    // Reads the bytes that next gives, one piece per call, as they are
+    // needed; an empty piece ends them. Memory holds the pieces not yet
+    // read past (and a field that runs across them).
+    void openPieces(std::function<QByteArray()> next);
     void close();
 
     bool atEnd();
@@ -49,6 +55,7 @@ private:
     QByteArray m_data;  // the part of the file not yet consumed starts at m_pos
     qsizetype m_pos = 0;
     QFile m_file;         // open while more of the file remains to be read
+    std::function<QByteArray()> m_next;  // the pieces, instead of the file
     bool m_more = false;  // the file has bytes beyond m_data
     QString m_error;
 };
