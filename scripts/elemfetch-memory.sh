@@ -44,11 +44,11 @@ if form != "json":
             n += 1
     print("answer (%s): %d MB, %d bodies" % (form, written >> 20, n))
     sys.exit(0)
-# Rows of some 360 bytes (an unused "note" field as real answers carry
-# more fields than the catalogue keeps), so that a few hundred megabytes
-# stay within the catalogue's million bodies.
+# Rows of some 360 bytes or more (an unused "note" field as real answers
+# carry more fields than the catalogue keeps), so that any answer up to
+# ELEMFETCH's limit stays within the catalogue's million bodies.
 fields = ["full_name", "epoch", "e", "a", "i", "om", "w", "ma", "per_y", "class", "note"]
-note = "x" * 230
+note = "x" * max(230, (size_mb << 20) // 950000 - 130)
 with open(path, "w") as f:
     f.write('{"signature":{"version":"1.0"},"fields":[' + ",".join('"%s"' % x for x in fields) + '],"data":[')
     n, written, limit = 0, 0, size_mb << 20
