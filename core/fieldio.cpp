@@ -155,6 +155,7 @@ void FieldReader::close()
     m_data.clear();
     m_pos = 0;
     m_error.clear();
+    m_tooLong = false;
 }
 
 bool FieldReader::refill()
@@ -212,7 +213,13 @@ bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
         // A field is complete once the byte after its delimiter is in the
         // buffer (after a CR, that is where an LF may be), or when the file
         // has no more.
-        if (p >= size_t(m_data.size()) && m_more) {
+        const bool incomplete = p >= size_t(m_data.size()) && m_more;
+        if (m_limit > 0 && qsizetype(p) - m_pos > m_limit) {
+            m_tooLong = true;
+            m_error = QStringLiteral("項目が長すぎます。");
+            return false;
+        }
+        if (incomplete) {
             refill();
             continue;
         }

@@ -476,6 +476,8 @@ TEST(SbdbConvert, AReadyCatalogueConvertedAsItIsReadGivesTheSameCatalogue)
         {"blanks only", " \r\n\t"},
         {"html", "<html>503</html>"},
         {"a JSON array", " [1,2]"},
+        {"a quote left open", cp932 + "\"MBA\",\"" + QByteArray(3 << 20, 'x')},
+        {"a field of a megabyte", cp932 + "\"MBA\",\"" + QByteArray(1 << 20, 'x') + tail.toLatin1()},
         {"large, UTF-8", largeUtf8},
         {"large, CP932", EncodeCp932(large)},
     };
@@ -485,6 +487,10 @@ TEST(SbdbConvert, AReadyCatalogueConvertedAsItIsReadGivesTheSameCatalogue)
         const Result s = streamed(input);
         EXPECT_EQ(s.ok, w.ok);
         EXPECT_EQ(s.error, w.error);
+        if (QByteArray(what).startsWith("a quote") || QByteArray(what).startsWith("a field")) {
+            EXPECT_TRUE(w.error.endsWith("8 行目の 2 番目の項目が長すぎます（1048576 バイトまで）。"))
+                << w.error.toStdString();
+        }
         if (!w.ok) continue;
         EXPECT_TRUE(s.out == w.out) << "streamed " << s.out.size() << " bytes, whole " << w.out.size();
         EXPECT_EQ(s.records, w.records);

@@ -128,6 +128,11 @@ QByteArray ReadyCatalogueAsCp932(const QByteArray &input)
 bool ReadyCatalogueRecords(FieldReader &in, const std::function<bool(const QString &, bool header)> &put,
                            SbdbRecords &out, QString &error)
 {
+    // No field of a catalogue comes near this (a name takes at most
+    // CATALOGUE_NAME_MAX_BYTES); a longer one, a quote left open among
+    // them, refuses the data before much of it is held.
+    constexpr qsizetype kFieldLimit = qsizetype(1) << 20;
+    in.setFieldLimit(kFieldLimit);
     QString text;
     QStringList fields;
     std::array<double, 12> values{};
@@ -136,7 +141,12 @@ bool ReadyCatalogueRecords(FieldReader &in, const std::function<bool(const QStri
         fields.clear();
         for (int f = 1; f <= 13; ++f) {
             if (!in.readText(text)) {
-                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。").arg(records + 3);
+                error = in.fieldTooLong()
+                    ? QStringLiteral("軌道要素データ (CSV) の %1 行目の %2 番目の項目が長すぎます（%3 バイトまで）。")
+                          .arg(records + 3)
+                          .arg(f)
+                          .arg(kFieldLimit)
+                    : QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。").arg(records + 3);
                 return false;
             }
             if (f <= 2) {
