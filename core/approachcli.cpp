@@ -52,13 +52,20 @@ struct Named {
     int32_t record = 0;
 };
 
+// The places to read the catalogue from, and what its reading found that
+// the user should hear of while the command still answers.
+struct CataloguePlaces {
+    const QStringList &places;
+    QString cut_note;  // the catalogue was cut: which file and its last record read
+};
+
 // Reads the catalogue unless it is in memory already (asked of the
 // catalogue itself, so a second search in one process reads it again when
 // something has emptied it meanwhile).
-bool LoadCatalogue(const QStringList &catalogues, QString &why)
+bool LoadCatalogue(CataloguePlaces &source, QString &why)
 {
     if (CatalogueCount() > 0) return true;
-    for (const QString &path : catalogues) {
+    for (const QString &path : source.places) {
         if (path.isEmpty() || !QFileInfo::exists(path)) continue;
         // A named pipe or a device in the catalogue's place would hold the
         // reader forever: it is named for what it is.
@@ -67,7 +74,15 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
                 QStringLiteral("軌道要素ファイル %1 は%2。").arg(QDir::toNativeSeparators(path), NotRegularFileText());
             return false;
         }
-        return ReadElementCatalogue(path, why);
+        if (!ReadElementCatalogue(path, why)) return false;
+        // A file cut while it was written answers from its whole lines, and
+        // says so as the window does (the file itself is left as it is).
+        if (LastCatalogueCut().cut)
+            source.cut_note = QStringLiteral("plavorix: ") +
+                CatalogueCutText(ShownText(QDir::toNativeSeparators(path)), LastCatalogueCut())
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("\n")) +
+                u'\n';
+        return true;
     }
     why = QStringLiteral("軌道要素ファイル ast_com.csv が見つかりません。");
     return false;
@@ -76,7 +91,7 @@ bool LoadCatalogue(const QStringList &catalogues, QString &why)
 // Resolves a name: a planet's or the Sun's name, else the body the name
 // ranking puts first (core/namematch.h); false with what is wrong in why.
 // note says which body a name that is not exact was taken for.
-bool Resolve(const QString &text, const QStringList &catalogues, Named &out, QString &why, QString &note)
+bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QString &why, QString &note)
 {
     const QString name = text.trimmed();
     note.clear();
@@ -233,39 +248,46 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     // each comma as the separator. The model starts afresh, the catalogue
     // with it: a command run again in the same process reads it again.
     PrepareModel();
+    CataloguePlaces source{catalogues, QString()};
+    // Once the catalogue is read, a refusal still says that it was cut.
+    auto refuse = [&](const QString &what) {
+        const int status = Refuse(err, what);
+        err.prepend(source.cut_note);
+        return status;
+    };
     const QString pairText = parser.value(approaches);
     // A name holds a few commas at most: a list of thousands is refused at
     // once rather than tried cut by cut.
     if (pairText.count(u',') > 16)
-        return Refuse(
-            err, QStringLiteral("--approaches の区切り（,）が多すぎます。「天体A,天体B」の形で指定してください。"));
+        return refuse(
+            QStringLiteral("--approaches の区切り（,）が多すぎます。「天体A,天体B」の形で指定してください。"));
     const QStringList parts = pairText.split(u',');
     if (parts.size() < 2)
-        return Refuse(err, QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));
+        return refuse(QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));
     Named a, b;
     QString why, notes;
     bool resolved = false;
     for (qsizetype cut = 1; cut < parts.size() && !resolved; ++cut) {
         Named x, y;
         QString w, noteX, noteY;
-        if (Resolve(parts.mid(0, cut).join(u','), catalogues, x, w, noteX) &&
-            Resolve(parts.mid(cut).join(u','), catalogues, y, w, noteY)) {
+        if (Resolve(parts.mid(0, cut).join(u','), source, x, w, noteX) &&
+            Resolve(parts.mid(cut).join(u','), source, y, w, noteY)) {
             a = x;
             b = y;
             resolved = true;
             for (const QString &n : {noteX, noteY})
-                if (!n.isEmpty()) notes += n + u'\n';
+                if (!n.isEmpty()) notes += ShownText(n) + u'\n';
         } else if (why.isEmpty()) {
             why = w;
         }
     }
-    if (!resolved) return Refuse(err, why);
-    if (a.all && b.all) return Refuse(err, QStringLiteral("@catalogue は片方の天体にだけ指定できます。"));
+    if (!resolved) return refuse(why);
+    if (a.all && b.all) return refuse(QStringLiteral("@catalogue は片方の天体にだけ指定できます。"));
     if (!a.all && !b.all && a.planet != 0 && a.planet == b.planet)
-        return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
+        return refuse(QStringLiteral("同じ天体どうしの接近は求められません。"));
     if (!a.all && !b.all && a.record != 0 && a.record == b.record)
-        return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
-    if (a.sun && b.sun) return Refuse(err, QStringLiteral("同じ天体どうしの接近は求められません。"));
+        return refuse(QStringLiteral("同じ天体どうしの接近は求められません。"));
+    if (a.sun && b.sun) return refuse(QStringLiteral("同じ天体どうしの接近は求められません。"));
 
     ApproachQuery query;
     query.model = parser.isSet(precise) ? Ephemeris::Precise : Ephemeris::Elements;
@@ -288,13 +310,13 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     query.all = all;
     query.a = pickOf(a.all ? b : a);
     if (!ApproachBodyOf(query.a, query.bodyA))
-        return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.a.name));
+        return refuse(QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.a.name));
     if (all) {
         query.catalogue = ApproachCatalogueOf(ElementCatalogue.values, ElementCatalogue.name, CatalogueCount());
     } else {
         query.b = pickOf(b);
         if (!ApproachBodyOf(query.b, query.bodyB))
-            return Refuse(err, QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.b.name));
+            return refuse(QStringLiteral("天体「%1」の軌道要素は使えません。").arg(query.b.name));
     }
 
     std::vector<ApproachRow> rows;
@@ -316,7 +338,7 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     const ApproachQueryEnd end = RunApproachQuery(query, watch);
     if (lastShown >= 0) std::fputs("\n", stderr);
     if (end == ApproachQueryEnd::Unsearchable)
-        return Refuse(err, QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
+        return refuse(QStringLiteral("天体の動きが速すぎるため、この組は計算できません。"));
     std::sort(rows.begin(), rows.end(), [](const ApproachRow &x, const ApproachRow &y) {
         return x.jd != y.jd ? x.jd < y.jd : x.b.record < y.b.record;
     });
@@ -329,6 +351,6 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     }
     out = csv.toUtf8();
     // Which bodies names that were not exact were taken for.
-    err = notes;
+    err = source.cut_note + notes;
     return 0;
 }

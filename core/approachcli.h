@@ -14,7 +14,9 @@ bool IsApproachesCommand(const QStringList &arguments);
 // Runs the finder for the arguments. catalogues are the places to read
 // ast_com.csv from, the first readable one taken (only when a body is not a
 // planet). Returns the exit status: 0 with the CSV in out, or 2 with a
-// Japanese message in err and nothing in out.
+// Japanese message in err and nothing in out. With either status err first
+// says when the catalogue read was cut (its whole lines answer), and with 0
+// which bodies inexact names were taken for.
 int RunApproachesCommand(const QStringList &arguments, const QStringList &catalogues, QByteArray &out, QString &err);
 
 // The lines --help gives for the finder.

@@ -363,12 +363,15 @@ bool ReadElementCatalogueData(CatalogueWindow &in, uint64_t total_bytes, std::sh
     cat.cursor = 1;
 
     // Records are at least 13 bytes (twelve commas and a character), which
-    // bounds their number; names are a small part of a record (about a
-    // seventh in the shipped catalogue), so a quarter of the file rarely has
-    // to grow. Reserved address space costs nothing until it is written.
+    // bounds their number. Names are a small part of a record (about a
+    // seventh in the shipped catalogue), but may be most of it, and a
+    // double-byte character takes three bytes in memory: half as much again
+    // as the file never has to grow (growing would hold the old block and a
+    // new one twice its size at once). Reserved address space costs nothing
+    // until it is written.
     const size_t n_total = size_t(total_bytes);
     const size_t expected = std::min<size_t>(size_t(CATALOGUE_CAPACITY), n_total / 13 + 2) + 1;
-    cat.name.reserve(expected, n_total / 4 + 4096);
+    cat.name.reserve(expected, n_total + n_total / 2 + 4096);
     std::vector<uint64_t> numbers;
     numbers.reserve(expected);
     PreferLargePages(numbers.data(), numbers.capacity() * sizeof(uint64_t));

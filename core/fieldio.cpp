@@ -139,13 +139,23 @@ void FieldReader::openBytes(QByteArray bytes)
     m_data = std::move(bytes);
 }
 
+void FieldReader::openPieces(std::function<QByteArray()> next)
+{
+    close();
+    m_next = std::move(next);
+    m_more = true;
+    refill();
+}
+
 void FieldReader::close()
 {
     if (m_file.isOpen()) m_file.close();
+    m_next = nullptr;
     m_more = false;
     m_data.clear();
     m_pos = 0;
     m_error.clear();
+    m_tooLong = false;
 }
 
 bool FieldReader::refill()
@@ -157,6 +167,16 @@ bool FieldReader::refill()
         if (keep > 0) std::memmove(m_data.data(), m_data.constData() + m_pos, size_t(keep));
         m_data.resize(keep);
         m_pos = 0;
+    }
+    if (m_next) {
+        const QByteArray piece = m_next();
+        if (piece.isEmpty()) {
+            m_more = false;
+            m_next = nullptr;
+            return false;
+        }
+        m_data.append(piece);
+        return true;
     }
     m_data.resize(keep + kPieceBytes);
     const qint64 got = m_file.read(m_data.data() + keep, kPieceBytes);
@@ -193,7 +213,13 @@ bool FieldReader::nextField(qsizetype &begin, qsizetype &end)
         // A field is complete once the byte after its delimiter is in the
         // buffer (after a CR, that is where an LF may be), or when the file
         // has no more.
-        if (p >= size_t(m_data.size()) && m_more) {
+        const bool incomplete = p >= size_t(m_data.size()) && m_more;
+        if (m_limit > 0 && qsizetype(p) - m_pos > m_limit) {
+            m_tooLong = true;
+            m_error = QStringLiteral("項目が長すぎます。");
+            return false;
+        }
+        if (incomplete) {
             refill();
             continue;
         }

@@ -15,6 +15,8 @@
 #include <QStringDecoder>
 #include <QStringList>
 
+#include <functional>
+
 class FieldReader {
 public:
     FieldReader() = default;
@@ -26,6 +28,10 @@ public:
     bool open(const QString &path);
     // Reads from bytes already in memory.
     void openBytes(QByteArray bytes);
+    // Reads the bytes that next gives, one piece per call, as they are
+    // needed; an empty piece ends them. Memory holds the pieces not yet
+    // read past (and a field that runs across them).
+    void openPieces(std::function<QByteArray()> next);
     void close();
 
     bool atEnd();
@@ -39,6 +45,14 @@ public:
 
     QString errorString() const { return m_error; }
 
+    // At most bytes from a field's first byte to the end of its delimiter
+    // (0, as opened: no limit). A longer field is not read (the read
+    // returns false and fieldTooLong() says why), and no more of it than
+    // about that much is held in memory: a quote left open cannot make the
+    // reader hold the rest of a large file.
+    void setFieldLimit(qsizetype bytes) { m_limit = bytes; }
+    bool fieldTooLong() const { return m_tooLong; }
+
 private:
     // Finds the next field's content as [begin, end) in m_data.
     bool nextField(qsizetype &begin, qsizetype &end);
@@ -49,7 +63,10 @@ private:
     QByteArray m_data;  // the part of the file not yet consumed starts at m_pos
     qsizetype m_pos = 0;
     QFile m_file;         // open while more of the file remains to be read
+    std::function<QByteArray()> m_next;  // the pieces, instead of the file
     bool m_more = false;  // the file has bytes beyond m_data
+    qsizetype m_limit = 0;
+    bool m_tooLong = false;
     QString m_error;
 };
 

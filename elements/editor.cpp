@@ -2,10 +2,12 @@
 #include "elements/frmOrbitE.h"
 
 #include "core/cataloguewatch.h"
+#include "core/datafiles.h"
 #include "core/elements.h"
 #include "core/numfmt.h"
 #include "core/run.h"
 #include "core/state.h"
+#include "ui/damagedfiles.h"
 #include "ui/services.h"
 
 #include <QFocusEvent>
@@ -47,6 +49,9 @@ bool frmOrbitE::OfferCatalogueReload()
         MsgBox(error + QStringLiteral("\r\nast_com.csv を読み直せませんでした。"), MB_ERROR, QStringLiteral("error"));
         return true;
     }
+    // A file cut while it was written loads its whole lines, as at start-up:
+    // it is kept aside, its whole lines take its name, and a box says so.
+    if (LastCatalogueCut().cut) KeepCutCatalogueAside(QStringLiteral("ast_com.csv"));
     ElementCatalogue.cursor = 1;
     search_from = 1;
     FillPage(0);

@@ -17,6 +17,7 @@
 #include "startup/frmLogo.h"
 #include "ui/choices.h"
 #include "ui/controls.h"
+#include "ui/damagedfiles.h"
 #include "core/fieldio.h"
 #include "ui/services.h"
 #include "ui/updatefile.h"
@@ -84,24 +85,6 @@ FileCheck CheckDataFile(const QString &name, QString &error)
     return FileCheck::Ok;
 }
 
-// Moves the damaged data file name aside as name.damaged-YYYYMMDDhhmmss (the
-// local time of now; a further "-2", "-3", … when that name is taken). The
-// new name, or an empty text with the reason.
-QString KeepDamagedAside(const QString &name, QString &reason)
-{
-    const QString stem = name + QStringLiteral(".damaged-") + ClockNow().toString(QStringLiteral("yyyyMMddHHmmss"));
-    QString aside = stem;
-    for (int n = 2; QFileInfo::exists(WorkPath(aside)) || QFileInfo(WorkPath(aside)).isSymLink(); ++n) {
-        if (n > 99) {
-            reason = SystemReasonText(EEXIST);
-            return QString();
-        }
-        aside = stem + QLatin1Char('-') + QString::number(n);
-    }
-    if (!RenameIntoPlace(WorkPath(name), WorkPath(aside), reason)) return QString();
-    return aside;
-}
-
 // Reads the data file name with read. A file that is missing or that the
 // reader refuses is replaced from the installed copy, when the program runs
 // from an installation that has one, and read again; a file that reads
@@ -149,32 +132,6 @@ bool LoadDataFile(const QString &name, bool (*read)(const QString &, QString &),
                MB_INFORMATION, kInformation);
     error.clear();
     return true;
-}
-
-// The catalogue name was read cut (its last line without a line end): the
-// records before that line are in use. The file as found is moved aside as
-// a damaged file is, and its whole lines take its name, so that nothing is
-// lost and the next start reads them without a word; a message box says so.
-void KeepCutCatalogueAside(const QString &name)
-{
-    const CatalogueCut cut = LastCatalogueCut();
-    QString text = CatalogueCutText(name, cut);
-    QString reason;
-    const QString aside = KeepDamagedAside(name, reason);
-    if (aside.isEmpty()) {
-        text += QStringLiteral("\r\n%1 を別の名前で残せませんでした。(%2)").arg(name, reason);
-    } else {
-        QFile in(WorkPath(aside));
-        QByteArray whole;
-        if (in.open(QIODevice::ReadOnly)) whole = in.read(qint64(cut.whole_bytes));
-        QString error;
-        if (whole.size() == qint64(cut.whole_bytes) && WriteFileAtomically(WorkPath(name), whole, reason) &&
-            ReadWatchedCatalogue(WorkPath(name), error))
-            text += QStringLiteral("\r\n切れていた元のファイルは %1 として残してあります。").arg(aside);
-        else
-            text += QStringLiteral("\r\n元のファイルは %1 に移しました。").arg(aside);
-    }
-    MsgBox(text, MB_INFORMATION, kInformation);
 }
 
 }  // namespace

@@ -240,3 +240,53 @@ TEST(ApproachesCommand, OutsideTextIsShownSafely)
 }
 
 }  // namespace
+
+namespace {
+
+// A catalogue cut while it was written (its last line without a line end):
+// the command answers from the whole lines and says on standard error which
+// file was cut and which record it read last, as the window's box does; a
+// name on the cut line is not found, and the refusal says the same.
+TEST(ApproachesCommand, ACutCatalogueAnswersFromItsWholeLinesAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("ast_com.csv"));
+    const QByteArray whole =
+        "\"k\",\"n\",0,0,0,0,0,0,0,0,0,0,0\r\n\"-\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n"
+        "\"AMO\",\"433 Eros\x1b\",2459800.5,1.133372529087914,0.2227328427416296,10.82795835269297,"
+        "178.9325148860407,304.2910556026917,0,0,1.4581505451557,1.76080697174514,358.8212586092838\r\n";
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(whole + "\"MBA\",\"3 Juno\",2459800.5,1.984724465915206,0.256775023053242,12.99");
+    f.close();
+    const QString said = QStringLiteral("plavorix: ") + QDir::toNativeSeparators(file) +
+        QStringLiteral(" は途中で切れているようです（最後の行が改行で終わっていません）。\n"
+                       "最後の行は読み込みませんでした。最後に読み込んだ天体は 1 件目の「433 Eros\\x1B」です。\n");
+
+    const QStringList found = {"plavorix",   "--approaches", "433 Eros,地球", "--from",
+                               "2056-01-01", "--to",         "2056-02-28"};
+    QByteArray out;
+    QString err;
+    ASSERT_EQ(RunApproachesCommand(found, {file}, out, err), 0) << err.toStdString();
+    EXPECT_TRUE(err.startsWith(said)) << err.toStdString();
+    EXPECT_FALSE(err.contains(QChar(0x1b)));
+    EXPECT_TRUE(out.contains("433 Eros\\x1B,地球")) << out.left(300).toStdString();
+    EXPECT_GE(QString::fromUtf8(out).count(u'\n'), 2) << out.toStdString();
+
+    const QStringList onCutLine = {"plavorix",   "--approaches", "3 Juno,地球", "--from",
+                                   "2056-01-01", "--to",         "2056-02-28"};
+    EXPECT_EQ(RunApproachesCommand(onCutLine, {file}, out, err), 2);
+    EXPECT_TRUE(err.startsWith(said)) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("天体「3 Juno」は惑星名にも ast_com.csv にもありません。")))
+        << err.toStdString();
+    EXPECT_TRUE(out.isEmpty());
+
+    // The file is left as it is; whole, it is read without a word.
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(whole);
+    f.close();
+    ASSERT_EQ(RunApproachesCommand(found, {file}, out, err), 0) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("途中で切れて"))) << err.toStdString();
+}
+
+}  // namespace

@@ -4,9 +4,12 @@
 #include "fixture.h"
 
 #include "core/cataloguewatch.h"
+#include "core/clock.h"
 #include "core/elements.h"
 
 #include <QAbstractItemView>
+#include <QDateTime>
+#include <QFile>
 #include <QTest>
 
 namespace {
@@ -106,6 +109,50 @@ TEST_F(EditorTest, TypedValuesAreAcceptedUnderAChangedCatalogue)
     EXPECT_EQ(RecordedMessages()[0].style, MB_QUESTION);
     EXPECT_FALSE(frmOrbitE::loaded() && frmOrbitE::get()->isVisible());
     EXPECT_EQ(BodyTable.user_epoch_jd[1], 2459000.5);
+    ForgetWatchedCatalogue();
+}
+
+// A catalogue cut while it was written, read again from the editor, loads
+// its whole lines as at start-up: the same box names the last record read,
+// the file as found is kept aside and its whole lines take its name, so
+// that OK then takes the record shown without asking again.
+TEST_F(EditorTest, ACutCatalogueReadAgainIsKeptAsideWithTheStartUpBox)
+{
+    TempWorkDir dir;
+    SetClockSource([] { return QDateTime(QDate(2021, 9, 14), QTime(11, 51, 5)); });
+    dir.write("ast_com.csv", CatalogueText(3, 2459000.5));
+    QString error;
+    ASSERT_TRUE(ReadWatchedCatalogue(WorkPath("ast_com.csv"), error)) << error.toStdString();
+    frmOrbitE *e = OpenEditor();
+    e->show();
+
+    const QByteArray whole = CatalogueText(4, 2460000.5);
+    const QByteArray cut = whole + "\"x\",\"Rec 5\",2460005.5,0,0.1,5,70,80,0,0,2.5,3.9";
+    dir.write("ast_com.csv", cut);
+    SetRecordedAnswer(true);
+    QTest::mouseClick(e->cmdOK, Qt::LeftButton);
+    SetRecordedAnswer(false);
+    ASSERT_EQ(RecordedMessages().size(), 2u);
+    EXPECT_EQ(RecordedMessages()[0].style, MB_QUESTION);
+    EXPECT_EQ(RecordedMessages()[1].style, MB_INFORMATION);
+    EXPECT_EQ(RecordedMessages()[1].text,
+              QStringLiteral("ast_com.csv は途中で切れているようです（最後の行が改行で終わっていません）。\r\n"
+                             "最後の行は読み込みませんでした。最後に読み込んだ天体は 4 件目の「Rec 4」です。\r\n"
+                             "切れていた元のファイルは ast_com.csv.damaged-20210914115105 として残してあります。"));
+    EXPECT_EQ(ElementCatalogue.count, 4);
+    EXPECT_EQ(e->txtItem[1]->text(), QStringLiteral("2460001.5"));
+    auto contents = [&](const QString &name) {
+        QFile f(dir.file(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+    EXPECT_EQ(contents("ast_com.csv.damaged-20210914115105"), cut);
+    EXPECT_EQ(contents("ast_com.csv"), whole);
+
+    RecordedMessages().clear();
+    QTest::mouseClick(e->cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(BodyTable.user_epoch_jd[1], 2460001.5);
+    SetClockSource({});
     ForgetWatchedCatalogue();
 }
 

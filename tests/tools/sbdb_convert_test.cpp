@@ -393,3 +393,115 @@ TEST(SbdbConvert, AnAnswerConvertedAsItIsReadGivesTheSameCatalogue)
         EXPECT_TRUE(error.startsWith("軌道要素データ")) << error.toStdString();
     }
 }
+
+// A ready catalogue converted from a file as it is read gives the same
+// bytes, count, summary and refusals as converted whole, whatever its
+// encoding, its line ends or where the pieces of the reading fall (a
+// character across them); a put that fails stops it without a message.
+TEST(SbdbConvert, AReadyCatalogueConvertedAsItIsReadGivesTheSameCatalogue)
+{
+    TempWorkDir dir;
+    struct Result {
+        bool ok = false;
+        QByteArray out;
+        QString error, leftOut;
+        int records = -1;
+    };
+    auto streamed = [&](const QByteArray &input, int putLimit = -1) {
+        dir.write("answer", input);
+        Result r;
+        int puts = 0;
+        r.ok = ConvertFileToCatalogue(
+            dir.file("answer"),
+            [&](const QByteArray &b) {
+                if (putLimit >= 0 && puts++ >= putLimit) return false;
+                r.out += b;
+                return true;
+            },
+            r.error, &r.records, &r.leftOut);
+        return r;
+    };
+    auto whole = [](const QByteArray &input) {
+        Result r;
+        r.ok = ConvertToCatalogue(input, r.out, r.error, &r.records, &r.leftOut);
+        return r;
+    };
+
+    const QString headers =
+        QStringLiteral("\"種別\",\"天体名\",0,0,0,0,0,0,0,0,0,0,0\r\n\"出典\",\"-\",0,0,0,0,0,0,0,0,0,0,0\r\n");
+    const QString tail = QStringLiteral("\",2459800.5,2.5,0.1,10,20,30,0,0,2.8,4.6,100\r\n");
+    QString good = headers;
+    for (const QString &name : {QStringLiteral("1 Ceres"), QStringLiteral("ケレス"), QStringLiteral("=1+1"),
+                                QStringLiteral("a, \"b\""), QStringLiteral(" 冥王星 ")})
+        good +=
+            QStringLiteral("\"MBA\",\"") + QString(name).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + tail;
+    QString badNames = good;
+    for (const QString &name : {QString(), QStringLiteral("  "), QStringLiteral("esc\x1b[2J"), QStringLiteral("bell\a"),
+                                QString(1001, u'n'), QStringLiteral("line\r\nend")})
+        badNames += QStringLiteral("\"MBA\",\"") + name + tail;
+    const QByteArray cp932 = EncodeCp932(good);
+    const QByteArray utf8 = good.toUtf8();
+    // Many bodies with names beyond ASCII, so that pieces of a megabyte end
+    // inside a character (and, as CP932, inside a double-byte one).
+    QString large = headers;
+    for (int n = 1; n <= 30000; ++n)
+        large += QStringLiteral("\"MBA\",\"%1 小惑星の名前%1\",2459800.5,2.5,0.1,10,20,%2,0,0,2.8,4.6,100\r\n")
+                     .arg(n)
+                     .arg(n % 360);
+    // Blanks before the first record move the first megabyte's end into a
+    // character.
+    QByteArray largeUtf8 = large.toUtf8();
+    const qsizetype mib = qsizetype(1) << 20;
+    qsizetype blanks = 0;
+    while ((static_cast<unsigned char>(largeUtf8[mib - blanks]) & 0xC0) != 0x80) ++blanks;
+    largeUtf8.prepend(QByteArray(blanks, ' '));
+    large.prepend(QString(blanks, u' '));
+
+    const std::pair<const char *, QByteArray> cases[] = {
+        {"CP932", cp932},
+        {"UTF-8", utf8},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + utf8},
+        {"LF line ends", QByteArray(cp932).replace("\r\n", "\n")},
+        {"blank lines first", "\r\n\r\n  " + cp932},
+        {"bad names", EncodeCp932(badNames)},
+        {"bad names, UTF-8", badNames.toUtf8()},
+        {"cut inside the last number", cp932.left(cp932.size() - 3)},
+        {"cut inside a record", cp932.left(cp932.size() - 30)},
+        {"UTF-8 cut inside a character", utf8.left(utf8.lastIndexOf("星") + 1)},
+        {"invalid UTF-8 taken as CP932", utf8 + "\"MBA\",\"\xff\xfe" + tail.toUtf8()},
+        {"a number that is none",
+         EncodeCp932(good + QStringLiteral("\"MBA\",\"x\",2459800.5,2.5,0.1,ten,20,30,0,0,2.8,4.6,100\r\n"))},
+        {"only headers", EncodeCp932(headers)},
+        {"one header", EncodeCp932(headers.left(headers.indexOf(u'\n') + 1))},
+        {"blanks only", " \r\n\t"},
+        {"html", "<html>503</html>"},
+        {"a JSON array", " [1,2]"},
+        {"a quote left open", cp932 + "\"MBA\",\"" + QByteArray(3 << 20, 'x')},
+        {"a field of a megabyte", cp932 + "\"MBA\",\"" + QByteArray(1 << 20, 'x') + tail.toLatin1()},
+        {"large, UTF-8", largeUtf8},
+        {"large, CP932", EncodeCp932(large)},
+    };
+    for (const auto &[what, input] : cases) {
+        SCOPED_TRACE(what);
+        const Result w = whole(input);
+        const Result s = streamed(input);
+        EXPECT_EQ(s.ok, w.ok);
+        EXPECT_EQ(s.error, w.error);
+        if (QByteArray(what).startsWith("a quote") || QByteArray(what).startsWith("a field")) {
+            EXPECT_TRUE(w.error.endsWith("8 行目の 2 番目の項目が長すぎます（1048576 バイトまで）。"))
+                << w.error.toStdString();
+        }
+        if (!w.ok) continue;
+        EXPECT_TRUE(s.out == w.out) << "streamed " << s.out.size() << " bytes, whole " << w.out.size();
+        EXPECT_EQ(s.records, w.records);
+        EXPECT_EQ(s.leftOut, w.leftOut);
+        QString readError;
+        EXPECT_TRUE(ReadElementCatalogueBytes(s.out, readError)) << readError.toStdString();
+    }
+    EXPECT_EQ(whole(EncodeCp932(badNames)).records, 6);  // a line end in a name becomes a blank
+
+    // Writing fails after the headers: stopped, with no message of its own.
+    const Result failed = streamed(cp932, 2);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.isEmpty()) << failed.error.toStdString();
+}

@@ -118,15 +118,21 @@ QByteArray ReadyCatalogueAsCp932(const QByteArray &input)
     return EncodeCp932(text);
 }
 
-// Reads a ready catalogue (CP932 bytes): two header records and whole
-// records of 13 fields whose fields 3..13 are numbers. Each record becomes a
-// catalogue line again, its texts quoted and its numbers as written; the
-// header lines go to headers, the records the element editor accepts to
-// out.lines, and the others are counted in out.refused.
-bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRecords &out, QString &error)
+// Reads a ready catalogue (CP932 bytes, from in): two header records and
+// whole records of 13 fields whose fields 3..13 are numbers. Each record
+// becomes a catalogue line again, its texts quoted and its numbers as
+// written, and is handed to put as it is read: the two header lines
+// (header true), then the records the element editor accepts; the others are
+// counted in out.refused. False with the message, or with an empty one when
+// put refused.
+bool ReadyCatalogueRecords(FieldReader &in, const std::function<bool(const QString &, bool header)> &put,
+                           SbdbRecords &out, QString &error)
 {
-    FieldReader in;
-    in.openBytes(cp932);
+    // No field of a catalogue comes near this (a name takes at most
+    // CATALOGUE_NAME_MAX_BYTES); a longer one, a quote left open among
+    // them, refuses the data before much of it is held.
+    constexpr qsizetype kFieldLimit = qsizetype(1) << 20;
+    in.setFieldLimit(kFieldLimit);
     QString text;
     QStringList fields;
     std::array<double, 12> values{};
@@ -135,7 +141,12 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
         fields.clear();
         for (int f = 1; f <= 13; ++f) {
             if (!in.readText(text)) {
-                error = QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。").arg(records + 3);
+                error = in.fieldTooLong()
+                    ? QStringLiteral("軌道要素データ (CSV) の %1 行目の %2 番目の項目が長すぎます（%3 バイトまで）。")
+                          .arg(records + 3)
+                          .arg(f)
+                          .arg(kFieldLimit)
+                    : QStringLiteral("軌道要素データ (CSV) の %1 行目の項目が足りません。").arg(records + 3);
                 return false;
             }
             if (f <= 2) {
@@ -154,14 +165,19 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
             values[size_t(f - 2)] = v.value_or(0);
             fields << (v ? text.trimmed() : Quoted(text));
         }
+        bool taken = true;
         if (records < 0) {
-            headers << fields.join(QLatin1Char(','));
+            taken = put(fields.join(QLatin1Char(',')), true);
         } else if (const QString refusal = NameRefusal(fields[1].mid(1, fields[1].size() - 2)); !refusal.isEmpty()) {
             ++out.refused[refusal];
         } else if (const QString refusal = CheckRecordElements(values); !refusal.isEmpty()) {
             ++out.refused[refusal];
         } else {
-            out.lines << fields.join(QLatin1Char(','));
+            taken = put(fields.join(QLatin1Char(',')), false);
+        }
+        if (!taken) {
+            error.clear();
+            return false;
         }
         ++records;
     }
@@ -170,6 +186,31 @@ bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRe
         return false;
     }
     return true;
+}
+
+// The same on the bytes of a whole ready catalogue: header lines to
+// headers, catalogue lines to out.lines.
+bool ReadyCatalogueRecords(const QByteArray &cp932, QStringList &headers, SbdbRecords &out, QString &error)
+{
+    FieldReader in;
+    in.openBytes(cp932);
+    return ReadyCatalogueRecords(
+        in,
+        [&](const QString &line, bool header) {
+            (header ? headers : out.lines) << line;
+            return true;
+        },
+        out, error);
+}
+
+// The message for data that are neither an answer nor a ready catalogue
+// (readError: what the reading of a ready catalogue found, if it was one).
+QString UnknownFormat(const QString &readError)
+{
+    return QStringLiteral(
+               "軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
+               "ありません）。") +
+        readError;
 }
 
 // The catalogue file: header lines, then one line per body, CP932, CR LF.
@@ -487,10 +528,7 @@ bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString 
         QString readError;
         if (input[p] == '<' || input[p] == '[' ||
             !ReadyCatalogueRecords(ReadyCatalogueAsCp932(input), headers, converted, readError)) {
-            error = QStringLiteral(
-                        "軌道要素データの形式が不明です（JSON でも ast_com.csv の形式でも"
-                        "ありません）。") +
-                readError;
+            error = UnknownFormat(readError);
             return false;
         }
     }
@@ -708,6 +746,81 @@ bool StreamSbdb(ByteStream &in, const std::function<bool(const QString &)> &put,
     return true;
 }
 
+// Bytes per read of a fetched file.
+constexpr qint64 kReadyPiece = qint64(1) << 20;
+
+// Whether the ready catalogue in file is UTF-8, to be encoded as CP932: a
+// byte order mark, or valid UTF-8 with characters beyond ASCII (anything
+// else is CP932 already). ReadyCatalogueAsCp932 decides the same on the
+// whole bytes; here the file is read a piece at a time.
+bool ReadyIsUtf8(QFile &file, bool bom)
+{
+    if (bom) return true;
+    file.seek(0);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    bool beyondAscii = false;
+    for (;;) {
+        const QByteArray piece = file.read(kReadyPiece);
+        if (piece.isEmpty()) break;
+        // ASCII leaves the decoder as it was: decoding starts at the first
+        // piece with more.
+        beyondAscii = beyondAscii || std::any_of(piece.cbegin(), piece.cend(), [](char c) { return (c & 0x80) != 0; });
+        if (beyondAscii) {
+            const QString text = utf8.decode(piece);  // decoded only when taken as text
+        }
+        if (utf8.hasError()) return false;
+    }
+    return beyondAscii;
+}
+
+// A ready catalogue in file converted as it is read: the CP932 bytes (or
+// UTF-8 ones encoded a piece at a time) go through the record reader, and
+// each line is handed to put as it is made. The same lines, refusals and
+// messages as ConvertToCatalogue gives on the whole bytes.
+bool ConvertReadyFile(QFile &file, bool bom, const std::function<bool(const QByteArray &)> &put, QString &error,
+                      int *records, QString *leftOut)
+{
+    const bool utf8 = ReadyIsUtf8(file, bom);
+    file.seek(bom ? 3 : 0);
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    FieldReader in;
+    in.openPieces([&]() -> QByteArray {
+        for (;;) {
+            const QByteArray piece = file.read(kReadyPiece);
+            if (piece.isEmpty() || !utf8) return piece;
+            // A character cut at the piece's end waits in the decoder.
+            const QString text = decoder.decode(piece);
+            if (!text.isEmpty()) return EncodeCp932(text);
+        }
+    });
+    SbdbRecords left;
+    int lines = 0;
+    bool refused = false;
+    const auto putLine = [&](const QString &line, bool header) {
+        refused = !put(EncodeCp932(line + QStringLiteral("\r\n")));
+        if (!refused && !header) ++lines;
+        return !refused;
+    };
+    QString readError;
+    if (!ReadyCatalogueRecords(in, putLine, left, readError)) {
+        error = refused ? QString() : UnknownFormat(readError);
+        return false;
+    }
+    if (file.error() != QFileDevice::NoError) {
+        error =
+            QStringLiteral("%1 を読めません。(%2)").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+        return false;
+    }
+    const QString summary = LeftOutSummary(left);
+    if (lines == 0) {
+        error = QStringLiteral("軌道要素データに使える天体が 1 件もありません。") + summary;
+        return false;
+    }
+    if (records) *records = lines;
+    if (leftOut) *leftOut = summary;
+    return true;
+}
+
 }  // namespace
 
 bool ConvertFileToCatalogue(const QString &path, const std::function<bool(const QByteArray &)> &put, QString &error,
@@ -719,17 +832,27 @@ bool ConvertFileToCatalogue(const QString &path, const std::function<bool(const 
         return false;
     }
     // What the data begin with, after a byte order mark and blanks.
-    const QByteArray head = file.peek(4096);
-    qsizetype p = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    while (p < head.size() && std::isspace(static_cast<unsigned char>(head[p]))) ++p;
-    if (p >= head.size() || head[p] != '{') {
-        // A ready catalogue (or no usable data) is at most a catalogue's
-        // size: converted whole.
-        const QByteArray input = file.readAll();
-        QByteArray catalogue;
-        if (!ConvertToCatalogue(input, catalogue, error, records, leftOut)) return false;
-        return put(catalogue);
+    const bool bom = file.peek(3) == "\xEF\xBB\xBF";
+    qint64 p = bom ? 3 : 0;
+    int first = -1;
+    file.seek(p);
+    while (first < 0) {
+        const QByteArray piece = file.read(kReadyPiece);
+        if (piece.isEmpty()) break;
+        const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+        const auto at = std::find_if_not(piece.cbegin(), piece.cend(), blank);
+        p += at - piece.cbegin();
+        if (at != piece.cend()) first = static_cast<unsigned char>(*at);
     }
+    if (first < 0) {
+        error = QStringLiteral("軌道要素データが空です。");
+        return false;
+    }
+    if (first == '<' || first == '[') {
+        error = UnknownFormat(QString());
+        return false;
+    }
+    if (first != '{') return ConvertReadyFile(file, bom, put, error, records, leftOut);
     ByteStream in(file);
     in.seek(p);
     const QByteArray headers = CatalogueBytes({});

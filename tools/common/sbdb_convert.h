@@ -57,9 +57,10 @@ bool ConvertToCatalogue(const QByteArray &input, QByteArray &catalogue, QString 
                         QString *leftOut = nullptr);
 
 // The same for the fetched data in the file at path, without holding them
-// in memory: an SBDB answer is read in pieces, a row at a time, and each
-// catalogue line is handed to put as it is made (the headers first); a
-// ready catalogue, at most a catalogue's size, is converted whole. False
+// in memory: an SBDB answer is read in pieces, a row at a time, a ready
+// catalogue a record at a time (UTF-8 encoded as CP932 piece by piece), and
+// each catalogue line is handed to put as it is made (the headers first).
+// The same bytes, records and leftOut as ConvertToCatalogue gives. False
 // with the message (empty when put refused) for anything ConvertToCatalogue
 // refuses; what put received is then no catalogue.
 bool ConvertFileToCatalogue(const QString &path, const std::function<bool(const QByteArray &)> &put, QString &error,
