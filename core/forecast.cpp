@@ -343,9 +343,9 @@ std::vector<Approach> PreciseSidesWith(const PrecisePair &src, double from_jd, d
     const ElementsPair outside{src.a.elements(), src.b.elements()};
     const ClampedPair<PrecisePair> inside{src, first, last};
     auto atEdge = [&](double t) {
-        if (std::fabs(t - first) >= kMinuteDays && std::fabs(t - last) >= kMinuteDays) return false;
+        if (std::fabs(t - first) >= MINUTE_DAYS && std::fabs(t - last) >= MINUTE_DAYS) return false;
         const double f = inside.dist2(t);
-        return !(f < inside.dist2(t - 2 * kMinuteDays) && f < inside.dist2(t + 2 * kMinuteDays));
+        return !(f < inside.dist2(t - 2 * MINUTE_DAYS) && f < inside.dist2(t + 2 * MINUTE_DAYS));
     };
     if (!(to_jd > from_jd)) return found;
     const double cuts[4] = {from_jd, std::clamp(first, from_jd, to_jd), std::clamp(last, from_jd, to_jd), to_jd};
