@@ -106,7 +106,10 @@ TEST_F(PreciseEdges, SearchesAcrossAnEdgeNameOnlyTrueApproaches)
         for (const ApproachFound &x : found) {
             EXPECT_GE(std::fabs(x.jd - c.edge), kMinute) << ApproachMinuteText(x.jd).toStdString();
             EXPECT_TRUE(Listed(scan, x.jd)) << ApproachMinuteText(x.jd).toStdString();
-            EXPECT_NEAR(x.distance_au, SideDistance(c.a, c.b, x.jd, x.jd), 1e-12);
+            // The side's own model (the jump at an edge is tenths of an AU);
+            // positions read from the fitted pieces stay within 1e-8 AU of
+            // the theory the distance is measured with.
+            EXPECT_NEAR(x.distance_au, SideDistance(c.a, c.b, x.jd, x.jd), 1e-8);
         }
 
         // The forecast from half a year before the edge: its next approach
