@@ -110,6 +110,13 @@ TEST_F(ShippedNames, OneBodyIsChosenOnlyWhenItRanksAlone)
     EXPECT_EQ(c.candidates,
               QStringList({"C/1863 V1 (Tempel)", "C/1864 N1 (Tempel)", "C/1871 V1 (Tempel)", "C/1877 T1 (Tempel)"}));
 
+    // A hundred comets share a word: five of them are offered, no more.
+    c = ChooseName(QStringLiteral("linear"), S);
+    ASSERT_EQ(c.outcome, NameChoice::Ambiguous);
+    EXPECT_EQ(c.candidates.size(), 5);
+    for (const QString &name : c.candidates)
+        EXPECT_TRUE(name.contains(QStringLiteral("linear"), Qt::CaseInsensitive)) << name.toStdString();
+
     c = ChooseName(QStringLiteral("harrington"), S, 5);
     ASSERT_EQ(c.outcome, NameChoice::Found);
     EXPECT_EQ(c.hit.name(), QStringLiteral("51P/Harrington"));
