@@ -773,6 +773,20 @@ bool ReadyIsUtf8(QFile &file, bool bom)
     return beyondAscii;
 }
 
+// The end of a conversion: refused when no body could be used, else the
+// count of bodies written and the summary of those left out.
+bool ConversionEnded(const SbdbRecords &left, int lines, QString &error, int *records, QString *leftOut)
+{
+    const QString summary = LeftOutSummary(left);
+    if (lines == 0) {
+        error = QStringLiteral("軌道要素データに使える天体が 1 件もありません。") + summary;
+        return false;
+    }
+    if (records) *records = lines;
+    if (leftOut) *leftOut = summary;
+    return true;
+}
+
 // A ready catalogue in file converted as it is read: the CP932 bytes (or
 // UTF-8 ones encoded a piece at a time) go through the record reader, and
 // each line is handed to put as it is made. The same lines, refusals and
@@ -811,14 +825,7 @@ bool ConvertReadyFile(QFile &file, bool bom, const std::function<bool(const QByt
             QStringLiteral("%1 を読めません。(%2)").arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
         return false;
     }
-    const QString summary = LeftOutSummary(left);
-    if (lines == 0) {
-        error = QStringLiteral("軌道要素データに使える天体が 1 件もありません。") + summary;
-        return false;
-    }
-    if (records) *records = lines;
-    if (leftOut) *leftOut = summary;
-    return true;
+    return ConversionEnded(left, lines, error, records, leftOut);
 }
 
 }  // namespace
@@ -869,12 +876,5 @@ bool ConvertFileToCatalogue(const QString &path, const std::function<bool(const 
         if (writeFailed) error.clear();
         return false;
     }
-    const QString summary = LeftOutSummary(left);
-    if (lines == 0) {
-        error = QStringLiteral("軌道要素データに使える天体が 1 件もありません。") + summary;
-        return false;
-    }
-    if (records) *records = lines;
-    if (leftOut) *leftOut = summary;
-    return true;
+    return ConversionEnded(left, lines, error, records, leftOut);
 }
