@@ -102,18 +102,20 @@ BENCHMARK(BM_PrecisePair)->Unit(benchmark::kMillisecond);
 // Every approach of two planets over 2026–2126 by the precise model, as
 // `--approaches … --precise` searches them. The third argument says where
 // the planets' positions come from: 2 the theory at every instant (the
-// search before the fitted pieces), 1 the pieces built within the search,
-// 0 the pieces kept from an earlier search.
+// search before the fitted pieces), 1 the pieces all fitted within the
+// search, 3 the same with the Earth's read from the build's file of pieces
+// (the first search of a process), 0 the pieces kept from an earlier search.
 void BM_PrecisePlanets(benchmark::State &state)
 {
     TheModel();
     const ApproachBody a = Planet(static_cast<int>(state.range(0))), b = Planet(static_cast<int>(state.range(1)));
     const int64_t from = state.range(2);
     SetPlanetTableUsed(from != 2);
+    SetPlanetPiecesFile(from == 1 ? "" : PLAVORIA_WORKDIR "/earth-pieces.bin");
     if (from == 0) PairApproaches(a, b, Jd(2026), Jd(2126), 0, PreciseSource());
     size_t found = 0;
     for (auto _ : state) {
-        if (from == 1) {
+        if (from == 1 || from == 3) {
             state.PauseTiming();
             ForgetPlanetTable();
             state.ResumeTiming();
@@ -123,14 +125,17 @@ void BM_PrecisePlanets(benchmark::State &state)
         benchmark::DoNotOptimize(found);
     }
     SetPlanetTableUsed(true);
+    SetPlanetPiecesFile(PLAVORIA_WORKDIR "/earth-pieces.bin");
     state.counters["approaches"] = static_cast<double>(found);
 }
 BENCHMARK(BM_PrecisePlanets)
     ->Args({3, 4, 2})
     ->Args({3, 4, 1})
+    ->Args({3, 4, 3})
     ->Args({3, 4, 0})
     ->Args({1, 2, 2})
     ->Args({1, 2, 1})
+    ->Args({1, 2, 3})
     ->Args({1, 2, 0})
     ->Unit(benchmark::kMillisecond);
 
@@ -255,11 +260,17 @@ class ApproachRatios : public RatioReporter {
         printRatio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
         printRatio("Earth-Halley precise / Earth-Mars forecast", "BM_PrecisePair", "BM_Forecast/3/4");
         printRatio("Earth-Mars precise: theory / pieces built", "BM_PrecisePlanets/3/4/2", "BM_PrecisePlanets/3/4/1");
+        printRatio("Earth-Mars precise: pieces built / Earth's from the file", "BM_PrecisePlanets/3/4/1",
+                   "BM_PrecisePlanets/3/4/3");
+        printRatio("Earth-Mars precise (Earth's pieces from the file) / elements", "BM_PrecisePlanets/3/4/3",
+                   "BM_Pair/3/4");
         printRatio("Earth-Mars precise: theory / pieces kept", "BM_PrecisePlanets/3/4/2", "BM_PrecisePlanets/3/4/0");
         printRatio("Earth-Mars precise (pieces built) / elements", "BM_PrecisePlanets/3/4/1", "BM_Pair/3/4");
         printRatio("Earth-Mars precise (pieces kept) / elements", "BM_PrecisePlanets/3/4/0", "BM_Pair/3/4");
         printRatio("Mercury-Venus precise: theory / pieces built", "BM_PrecisePlanets/1/2/2",
                    "BM_PrecisePlanets/1/2/1");
+        printRatio("Mercury-Venus precise (Earth's pieces from the file) / elements", "BM_PrecisePlanets/1/2/3",
+                   "BM_Pair/1/2");
         printRatio("Mercury-Venus precise: theory / pieces kept", "BM_PrecisePlanets/1/2/2", "BM_PrecisePlanets/1/2/0");
         printRatio("Mercury-Venus precise (pieces built) / elements", "BM_PrecisePlanets/1/2/1", "BM_Pair/1/2");
         printRatio("Mercury-Venus precise (pieces kept) / elements", "BM_PrecisePlanets/1/2/0", "BM_Pair/1/2");

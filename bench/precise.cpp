@@ -127,14 +127,18 @@ BENCHMARK(BM_Baseline_ElementsForecast_EarthHalley)->Unit(benchmark::kMillisecon
 // The same forecast by the precise ephemeris (Halley's path already
 // stored), the work the background thread does for a precise run's pair:
 // the planets' fitted pieces kept from an earlier forecast (as at a second
-// run start of the program), built within the forecast (the first), or
-// the theory asked at every instant (the forecast before the pieces).
+// run start of the program), all built within the forecast, built with
+// the Earth's read from the build's file of pieces (the first forecast of a
+// process), or the theory asked at every instant.
+void UsePiecesFile(bool used) { SetPlanetPiecesFile(used ? PLAVORIA_WORKDIR "/earth-pieces.bin" : ""); }
+
 void PreciseForecastEarthHalley(benchmark::State &state, int from)
 {
     SetPlanetTableUsed(from != 2);
+    UsePiecesFile(from != 1);
     PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0);
     for (auto _ : state) {
-        if (from == 1) {
+        if (from == 1 || from == 3) {
             state.PauseTiming();
             ForgetPlanetTable();
             state.ResumeTiming();
@@ -142,12 +146,15 @@ void PreciseForecastEarthHalley(benchmark::State &state, int from)
         benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
     }
     SetPlanetTableUsed(true);
+    UsePiecesFile(true);
 }
 void BM_PreciseForecast_EarthHalley(benchmark::State &state) { PreciseForecastEarthHalley(state, 0); }
 void BM_PreciseForecast_EarthHalley_PiecesBuilt(benchmark::State &state) { PreciseForecastEarthHalley(state, 1); }
+void BM_PreciseForecast_EarthHalley_PiecesFromFile(benchmark::State &state) { PreciseForecastEarthHalley(state, 3); }
 void BM_PreciseForecast_EarthHalley_Theory(benchmark::State &state) { PreciseForecastEarthHalley(state, 2); }
 BENCHMARK(BM_PreciseForecast_EarthHalley)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseForecast_EarthHalley_PiecesBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseForecast_EarthHalley_PiecesFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseForecast_EarthHalley_Theory)->Unit(benchmark::kMillisecond);
 
 // The same for Mercury and Venus, the fastest pair of planets, beside the
@@ -160,9 +167,10 @@ BENCHMARK(BM_Baseline_ElementsForecast_MercuryVenus)->Unit(benchmark::kMilliseco
 void PreciseForecastMercuryVenus(benchmark::State &state, int from)
 {
     SetPlanetTableUsed(from != 2);
+    UsePiecesFile(from != 1);
     PreciseForecast(1, ElementsOf(1), 2, ElementsOf(2), 2461056.0);
     for (auto _ : state) {
-        if (from == 1) {
+        if (from == 1 || from == 3) {
             state.PauseTiming();
             ForgetPlanetTable();
             state.ResumeTiming();
@@ -170,12 +178,15 @@ void PreciseForecastMercuryVenus(benchmark::State &state, int from)
         benchmark::DoNotOptimize(PreciseForecast(1, ElementsOf(1), 2, ElementsOf(2), 2461056.0));
     }
     SetPlanetTableUsed(true);
+    UsePiecesFile(true);
 }
 void BM_PreciseForecast_MercuryVenus(benchmark::State &state) { PreciseForecastMercuryVenus(state, 0); }
 void BM_PreciseForecast_MercuryVenus_PiecesBuilt(benchmark::State &state) { PreciseForecastMercuryVenus(state, 1); }
+void BM_PreciseForecast_MercuryVenus_PiecesFromFile(benchmark::State &state) { PreciseForecastMercuryVenus(state, 3); }
 void BM_PreciseForecast_MercuryVenus_Theory(benchmark::State &state) { PreciseForecastMercuryVenus(state, 2); }
 BENCHMARK(BM_PreciseForecast_MercuryVenus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseForecast_MercuryVenus_PiecesBuilt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PreciseForecast_MercuryVenus_PiecesFromFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PreciseForecast_MercuryVenus_Theory)->Unit(benchmark::kMillisecond);
 
 // The precise forecasts' same-run ratios.
@@ -186,10 +197,14 @@ class PreciseRatios : public RatioReporter {
         const char *eh = "BM_Baseline_ElementsForecast_EarthHalley", *mv = "BM_Baseline_ElementsForecast_MercuryVenus";
         printRatio("Earth-Halley precise (pieces kept) / elements", "BM_PreciseForecast_EarthHalley", eh);
         printRatio("Earth-Halley precise (pieces built) / elements", "BM_PreciseForecast_EarthHalley_PiecesBuilt", eh);
+        printRatio("Earth-Halley precise (Earth's pieces from the file) / elements",
+                   "BM_PreciseForecast_EarthHalley_PiecesFromFile", eh);
         printRatio("Earth-Halley precise (theory) / elements", "BM_PreciseForecast_EarthHalley_Theory", eh);
         printRatio("Mercury-Venus precise (pieces kept) / elements", "BM_PreciseForecast_MercuryVenus", mv);
         printRatio("Mercury-Venus precise (pieces built) / elements", "BM_PreciseForecast_MercuryVenus_PiecesBuilt",
                    mv);
+        printRatio("Mercury-Venus precise (Earth's pieces from the file) / elements",
+                   "BM_PreciseForecast_MercuryVenus_PiecesFromFile", mv);
         printRatio("Mercury-Venus precise (theory) / elements", "BM_PreciseForecast_MercuryVenus_Theory", mv);
     }
 };

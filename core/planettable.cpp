@@ -3,12 +3,22 @@
 #include "core/constants.h"
 #include "core/planettheory.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <map>
 #include <mutex>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -174,6 +184,173 @@ std::shared_ptr<const PlanetBlock> BuildBlock(int k, long index)
     return block;
 }
 
+// Position at tt from a block of planet k's pieces.
+void Evaluate(int k, const PlanetBlock &block, double tt, double pos[3])
+{
+    const Cut &c = kCut[k];
+    const int n = Terms(c);
+    const int pieces = static_cast<int>(kBlockDays / c.days);
+    const double u = (tt - block.first) / c.days;
+    const int p = std::max(0, std::min(pieces - 1, static_cast<int>(std::floor(u))));
+    const double x = 2 * (u - p) - 1;
+    const double *coef = &block.coef[static_cast<size_t>(p * 3 * n)];
+    // Clenshaw's sum of each coordinate.
+    for (int r = 0; r < 3; ++r) {
+        const double *cr = coef + r * n;
+        double b1 = 0, b2 = 0;
+        for (int j = n - 1; j >= 1; --j) {
+            const double b0 = 2 * x * b1 - b2 + cr[j];
+            b2 = b1;
+            b1 = b0;
+        }
+        pos[r] = x * b1 - b2 + cr[0];
+    }
+}
+
+// The blocks of the precise years.
+long FirstBlock() { return static_cast<long>(std::floor((PRECISE_FIRST_TT - J2000_JD) / kBlockDays)); }
+long LastBlock() { return static_cast<long>(std::floor((PRECISE_LAST_TT - J2000_JD) / kBlockDays)); }
+
+// FNV-1a over bytes.
+uint64_t Hash(const void *data, size_t size, uint64_t h = 1469598103934665603ull)
+{
+    const unsigned char *b = static_cast<const unsigned char *>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    return h;
+}
+
+// The file of pieces: a header that names the planet, its cut, the fit (by
+// a hash of its points and matrix, so a changed fit makes the file
+// unusable), the blocks it holds, and a hash of all that; then each block's
+// coefficients followed by their hash.
+const char kMagic[8] = {'P', 'L', 'V', 'P', 'C', 'S', '\0', '\1'};
+const uint32_t kFormat = 1;
+
+struct Header {
+    char magic[8];
+    uint32_t format;
+    uint32_t planet;
+    double pieceDays;
+    double blockDays;
+    uint32_t points;
+    uint32_t terms;
+    int64_t firstBlock;
+    int64_t blocks;
+    uint64_t fit;
+    uint64_t check;
+};
+
+uint64_t FitHash(int k)
+{
+    const Fit &fit = FitOf(k);
+    uint64_t h = Hash(fit.x.data(), fit.x.size() * sizeof(double));
+    return Hash(fit.solve.data(), fit.solve.size() * sizeof(double), h);
+}
+
+Header HeaderFor(int k)
+{
+    Header h;
+    std::memset(&h, 0, sizeof h);
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.format = kFormat;
+    h.planet = static_cast<uint32_t>(k);
+    h.pieceDays = kCut[k].days;
+    h.blockDays = kBlockDays;
+    h.points = static_cast<uint32_t>(kCut[k].points);
+    h.terms = static_cast<uint32_t>(Terms(kCut[k]));
+    h.firstBlock = FirstBlock();
+    h.blocks = LastBlock() - FirstBlock() + 1;
+    h.fit = FitHash(k);
+    h.check = Hash(&h, offsetof(Header, check));
+    return h;
+}
+
+size_t CoefCount(int k)
+{
+    return static_cast<size_t>(kBlockDays / kCut[k].days) * 3 * static_cast<size_t>(Terms(kCut[k]));
+}
+
+// An open file of pieces whose header matches this build.
+struct PiecesFile {
+    int fd = -1;
+    int planet = 0;
+    ~PiecesFile()
+    {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+std::shared_ptr<PiecesFile> OpenPieces(const std::string &path)
+{
+    if (path.empty()) return nullptr;
+    auto file = std::make_shared<PiecesFile>();
+    file->fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file->fd < 0) return nullptr;
+    Header h;
+    if (::pread(file->fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return nullptr;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.planet < 1 || h.planet > 8) return nullptr;
+    const int k = static_cast<int>(h.planet);
+    const Header want = HeaderFor(k);
+    if (std::memcmp(&h, &want, sizeof h) != 0) return nullptr;
+    const off_t size = ::lseek(file->fd, 0, SEEK_END);
+    const size_t blockBytes = CoefCount(k) * sizeof(double) + sizeof(uint64_t);
+    if (size != static_cast<off_t>(sizeof h + static_cast<size_t>(h.blocks) * blockBytes)) return nullptr;
+    file->planet = k;
+    return file;
+}
+
+// The file looked for at the first reading.
+std::string FoundPiecesFile()
+{
+    QStringList folders;
+    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    if (!program.isEmpty()) {
+        folders << program;
+#ifdef PLAVORIA_INSTALLED_DATA_RELDIR
+        folders << QDir(program).absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
+#endif
+    }
+    folders << QDir::currentPath();
+    for (const QString &folder : folders) {
+        const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(kPlanetPiecesFileName));
+        if (QFileInfo(path).isFile()) return QFile::encodeName(path).toStdString();
+    }
+    return std::string();
+}
+
+std::atomic<long> g_fromFile{0};
+
+// Block `index` of planet k from the file, or null when the file does not
+// hold it or it fails its checks.
+std::shared_ptr<const PlanetBlock> ReadBlock(const PiecesFile &file, int k, long index)
+{
+    if (file.planet != k || index < FirstBlock() || index > LastBlock()) return nullptr;
+    const size_t count = CoefCount(k);
+    const size_t blockBytes = count * sizeof(double) + sizeof(uint64_t);
+    auto block = std::make_shared<PlanetBlock>();
+    block->first = J2000_JD + static_cast<double>(index) * kBlockDays;
+    block->coef.resize(count);
+    const off_t at = static_cast<off_t>(sizeof(Header) + static_cast<size_t>(index - FirstBlock()) * blockBytes);
+    uint64_t stored = 0;
+    if (::pread(file.fd, block->coef.data(), count * sizeof(double), at) !=
+        static_cast<ssize_t>(count * sizeof(double)))
+        return nullptr;
+    if (::pread(file.fd, &stored, sizeof stored, at + static_cast<off_t>(count * sizeof(double))) !=
+        static_cast<ssize_t>(sizeof stored))
+        return nullptr;
+    if (Hash(block->coef.data(), count * sizeof(double)) != stored) return nullptr;
+    // One point of the block against the theory: a point inside the first
+    // piece, within the pieces' bound.
+    const double tt = std::max(PRECISE_FIRST_TT, std::min(PRECISE_LAST_TT, block->first + kCut[k].days * 0.37));
+    double fitted[3], theory[3], vel[3];
+    Evaluate(k, *block, tt, fitted);
+    PlanetTheoryTT(k, tt, theory, vel);
+    for (int r = 0; r < 3; ++r)
+        if (!(std::fabs(fitted[r] - theory[r]) <= 1e-8)) return nullptr;
+    ++g_fromFile;
+    return block;
+}
+
 // The table every search reads.
 struct Table {
     struct Entry {
@@ -184,6 +361,9 @@ struct Table {
     std::map<std::pair<int, long>, Entry> blocks;
     size_t bytes = 0;
     uint64_t clock = 0;
+    // The file of pieces: looked for at the first block needed.
+    bool looked = false;
+    std::shared_ptr<PiecesFile> file;
 };
 
 Table &TheTable()
@@ -206,9 +386,19 @@ std::shared_ptr<const PlanetBlock> BlockFor(int k, long index)
             return it->second.block;
         }
     }
-    // Built outside the lock: two threads may build the same block, and
-    // both get the same numbers.
-    std::shared_ptr<const PlanetBlock> built = BuildBlock(k, index);
+    std::shared_ptr<PiecesFile> file;
+    {
+        std::lock_guard<std::mutex> lock(table.mutex);
+        if (!table.looked) {
+            table.looked = true;
+            table.file = OpenPieces(FoundPiecesFile());
+        }
+        file = table.file;
+    }
+    // Read or built outside the lock: two threads may build the same block,
+    // and both get the same numbers.
+    std::shared_ptr<const PlanetBlock> built = file ? ReadBlock(*file, k, index) : nullptr;
+    if (!built) built = BuildBlock(k, index);
     std::lock_guard<std::mutex> lock(table.mutex);
     auto [it, inserted] = table.blocks.emplace(key, Table::Entry{built, 0});
     it->second.used = ++table.clock;
@@ -245,24 +435,7 @@ bool PlanetTableReader::at(double tt, double pos[3])
         block_ = BlockFor(k_, index);
         index_ = index;
     }
-    const Cut &c = kCut[k_];
-    const int n = Terms(c);
-    const int pieces = static_cast<int>(kBlockDays / c.days);
-    const double u = (tt - block_->first) / c.days;
-    const int p = std::max(0, std::min(pieces - 1, static_cast<int>(std::floor(u))));
-    const double x = 2 * (u - p) - 1;
-    const double *coef = &block_->coef[static_cast<size_t>(p * 3 * n)];
-    // Clenshaw's sum of each coordinate.
-    for (int r = 0; r < 3; ++r) {
-        const double *cr = coef + r * n;
-        double b1 = 0, b2 = 0;
-        for (int j = n - 1; j >= 1; --j) {
-            const double b0 = 2 * x * b1 - b2 + cr[j];
-            b2 = b1;
-            b1 = b0;
-        }
-        pos[r] = x * b1 - b2 + cr[0];
-    }
+    Evaluate(k_, *block_, tt, pos);
     return true;
 }
 
@@ -284,3 +457,34 @@ void ForgetPlanetTable()
 void SetPlanetTableUsed(bool used) { Used().store(used); }
 
 bool PlanetTableUsed() { return Used().load(); }
+
+const char *const kPlanetPiecesFileName = "earth-pieces.bin";
+
+bool WritePlanetPiecesFile(const std::string &path, int k)
+{
+    if (k < 1 || k > 8) return false;
+    std::FILE *out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    const Header h = HeaderFor(k);
+    bool ok = std::fwrite(&h, sizeof h, 1, out) == 1;
+    for (long index = FirstBlock(); ok && index <= LastBlock(); ++index) {
+        const std::shared_ptr<const PlanetBlock> block = BuildBlock(k, index);
+        const uint64_t hash = Hash(block->coef.data(), block->coef.size() * sizeof(double));
+        ok = std::fwrite(block->coef.data(), sizeof(double), block->coef.size(), out) == block->coef.size() &&
+            std::fwrite(&hash, sizeof hash, 1, out) == 1;
+    }
+    return std::fclose(out) == 0 && ok;
+}
+
+void SetPlanetPiecesFile(const std::string &path)
+{
+    std::shared_ptr<PiecesFile> file = OpenPieces(path);
+    Table &table = TheTable();
+    std::lock_guard<std::mutex> lock(table.mutex);
+    table.blocks.clear();
+    table.bytes = 0;
+    table.looked = true;
+    table.file = file;
+}
+
+long PlanetBlocksFromFile() { return g_fromFile.load(); }

@@ -20,12 +20,21 @@
 // or an earlier one. The table keeps at most some 24 MB; the blocks least
 // recently asked for are dropped first (built again if asked for again).
 //
+// The Earth's theory costs some fifty times another planet's, so the build
+// writes the Earth's blocks over all the years to a file of pieces
+// (WritePlanetPiecesFile, by the same code that fits them here), installed
+// with the data. A block the table needs is read from that file when it is
+// there, matches this build's cut and fit, and passes its checksum and a
+// check of one point against the theory; otherwise it is fitted as before.
+// Either way its numbers are the same to the last bit.
+//
 // Frame, units and instants as in core/planettheory.h: heliocentric, the
 // program's axes, AU, Terrestrial Time Julian Days.
 #pragma once
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 struct PlanetBlock;
 
@@ -56,3 +65,18 @@ void ForgetPlanetTable();
 // time both in the same run.
 void SetPlanetTableUsed(bool used);
 bool PlanetTableUsed();
+
+// Writes every block of planet k over the years of the precise ephemeris to
+// `path`, as the table reads them back. False when it cannot be written.
+bool WritePlanetPiecesFile(const std::string &path, int k);
+
+// The name of the file of pieces the table looks for: beside the program,
+// in the installed data folder, then in the working folder.
+extern const char *const kPlanetPiecesFileName;
+
+// Reads the pieces from `path` from now on (empty: from no file) instead of
+// looking for the file; forgets the table. For the tests and benchmarks.
+void SetPlanetPiecesFile(const std::string &path);
+
+// Blocks taken from the file of pieces since the process started.
+long PlanetBlocksFromFile();

@@ -59,6 +59,7 @@ work="$home/.local/share/plavoria"
 for f in planets.csv ast_com.csv stars.csv images/3.jpg; do
   [ -e "$work/$f" ] || { echo "FAIL: $work/$f was not seeded"; exit 1; }
 done
+[ -s /usr/share/plavoria/earth-pieces.bin ] || { echo "FAIL: no file of the Earth's pieces"; exit 1; }
 grep -q '^Exec=plavoria' /usr/share/applications/plavoria.desktop || { echo "FAIL: no desktop entry"; exit 1; }
 echo "installed package starts; working folder $work seeded"
 

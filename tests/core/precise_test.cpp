@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,6 +194,64 @@ TEST(PlanetTable, ThreadsReadingAtOnceReadWhatOneReaderReads)
     }
     EXPECT_EQ(seen[0], alone);
     EXPECT_EQ(seen[1], alone);
+}
+
+// The Earth's pieces read from the file the build writes are the pieces the
+// table fits, to the last bit. A file that is cut short, of another format
+// or with a changed number is not read where it is wrong: the table fits
+// those blocks instead and reads the same numbers.
+TEST(PlanetTable, PiecesFromTheBuildsFileAreThePiecesFitted)
+{
+    const std::string built = PLAVORIA_WORKDIR "/earth-pieces.bin";
+    QFile file(QString::fromStdString(built));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << built;
+    const QByteArray bytes = file.readAll();
+    std::vector<double> instants = {PRECISE_FIRST_TT, PRECISE_FIRST_TT + 31.9, PRECISE_LAST_TT, J2000_JD};
+    for (int n = 0; n < 40; ++n) instants.push_back(PRECISE_FIRST_TT + 5.13 + n * 18262.1);
+    std::set<long> blocks;
+    for (double tt : instants) blocks.insert(static_cast<long>(std::floor((tt - J2000_JD) / 1024)));
+    const auto read = [&] {
+        PlanetTableReader earth(3);
+        std::vector<double> out;
+        for (double tt : instants) {
+            double p[3];
+            EXPECT_TRUE(earth.at(tt, p));
+            out.insert(out.end(), p, p + 3);
+        }
+        return out;
+    };
+    SetPlanetPiecesFile(std::string());
+    const std::vector<double> fitted = read();
+    SetPlanetPiecesFile(built);
+    long before = PlanetBlocksFromFile();
+    EXPECT_EQ(read(), fitted);
+    EXPECT_EQ(PlanetBlocksFromFile() - before, static_cast<long>(blocks.size()));
+
+    QTemporaryDir dir;
+    const QString damaged = dir.filePath(QStringLiteral("earth-pieces.bin"));
+    const struct {
+        const char *what;
+        std::function<void(QByteArray &)> change;
+        long read;  // blocks still read from the file
+    } cases[] = {
+        {"cut short", [](QByteArray &b) { b.chop(8); }, 0},
+        {"another format", [](QByteArray &b) { b[8] = static_cast<char>(b[8] + 1); }, 0},
+        {"a number of the first block changed", [](QByteArray &b) { b[200] = static_cast<char>(b[200] ^ 0x10); },
+         static_cast<long>(blocks.size()) - 1},
+    };
+    for (const auto &c : cases) {
+        QByteArray b = bytes;
+        c.change(b);
+        QFile out(damaged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(out.write(b), b.size());
+        out.close();
+        SetPlanetPiecesFile(damaged.toStdString());
+        before = PlanetBlocksFromFile();
+        EXPECT_EQ(read(), fitted) << c.what;
+        EXPECT_EQ(PlanetBlocksFromFile() - before, c.read) << c.what;
+    }
+    SetPlanetPiecesFile(built);
 }
 
 TEST(DeltaT, MatchesTheReferencesTerrestrialTime)
