@@ -132,22 +132,26 @@ BENCHMARK(BM_Baseline_ElementsForecast_EarthHalley)->Unit(benchmark::kMillisecon
 // process), or the theory asked at every instant.
 void UsePiecesFile(bool used) { SetPlanetPiecesFile(used ? PLAVORIA_WORKDIR "/earth-pieces.bin" : ""); }
 
-void PreciseForecastEarthHalley(benchmark::State &state, int from)
+// Where the planets' pieces come from in a precise forecast's benchmark.
+enum PiecesFrom { Kept = 0, Built = 1, Theory = 2, FromFile = 3 };
+
+void PreciseForecastOf(benchmark::State &state, int a, int b, int from)
 {
-    SetPlanetTableUsed(from != 2);
-    UsePiecesFile(from != 1);
-    PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0);
+    SetPlanetTableUsed(from != Theory);
+    UsePiecesFile(from != Built);
+    PreciseForecast(a, ElementsOf(a), b, ElementsOf(b), 2461056.0);
     for (auto _ : state) {
-        if (from == 1 || from == 3) {
+        if (from == Built || from == FromFile) {
             state.PauseTiming();
             ForgetPlanetTable();
             state.ResumeTiming();
         }
-        benchmark::DoNotOptimize(PreciseForecast(3, ElementsOf(3), 9, ElementsOf(9), 2461056.0));
+        benchmark::DoNotOptimize(PreciseForecast(a, ElementsOf(a), b, ElementsOf(b), 2461056.0));
     }
     SetPlanetTableUsed(true);
     UsePiecesFile(true);
 }
+void PreciseForecastEarthHalley(benchmark::State &state, int from) { PreciseForecastOf(state, 3, 9, from); }
 void BM_PreciseForecast_EarthHalley(benchmark::State &state) { PreciseForecastEarthHalley(state, 0); }
 void BM_PreciseForecast_EarthHalley_PiecesBuilt(benchmark::State &state) { PreciseForecastEarthHalley(state, 1); }
 void BM_PreciseForecast_EarthHalley_PiecesFromFile(benchmark::State &state) { PreciseForecastEarthHalley(state, 3); }
@@ -164,22 +168,7 @@ void BM_Baseline_ElementsForecast_MercuryVenus(benchmark::State &state)
     for (auto _ : state) benchmark::DoNotOptimize(ForecastApproaches(ElementsOf(1), ElementsOf(2), 2461056.0));
 }
 BENCHMARK(BM_Baseline_ElementsForecast_MercuryVenus)->Unit(benchmark::kMillisecond);
-void PreciseForecastMercuryVenus(benchmark::State &state, int from)
-{
-    SetPlanetTableUsed(from != 2);
-    UsePiecesFile(from != 1);
-    PreciseForecast(1, ElementsOf(1), 2, ElementsOf(2), 2461056.0);
-    for (auto _ : state) {
-        if (from == 1 || from == 3) {
-            state.PauseTiming();
-            ForgetPlanetTable();
-            state.ResumeTiming();
-        }
-        benchmark::DoNotOptimize(PreciseForecast(1, ElementsOf(1), 2, ElementsOf(2), 2461056.0));
-    }
-    SetPlanetTableUsed(true);
-    UsePiecesFile(true);
-}
+void PreciseForecastMercuryVenus(benchmark::State &state, int from) { PreciseForecastOf(state, 1, 2, from); }
 void BM_PreciseForecast_MercuryVenus(benchmark::State &state) { PreciseForecastMercuryVenus(state, 0); }
 void BM_PreciseForecast_MercuryVenus_PiecesBuilt(benchmark::State &state) { PreciseForecastMercuryVenus(state, 1); }
 void BM_PreciseForecast_MercuryVenus_PiecesFromFile(benchmark::State &state) { PreciseForecastMercuryVenus(state, 3); }
