@@ -605,8 +605,14 @@ bool SearchListAgainst(const ApproachBody &one, int64_t count, const ListElement
                 if (Cancelled(cancel)) return;
                 ApproachBody body;
                 bool keep = elements(n, body.el) && body.el.a_au > 0 && body.el.e >= 0 && body.el.e < 1;
+                // The precise model moves a body that cannot be integrated
+                // (a sungrazer, an epoch outside the precise years) on its
+                // elements: its orbit does not drift, so against a planet
+                // the elements model's test with the planet's own margin
+                // decides it.
+                const bool drifts = precise && (SmallBodyIntegrable(body.el) || !(one.planet >= 1 && one.planet <= 8));
                 if (keep && options.orbit_test) {
-                    if (precise)
+                    if (drifts)
                         keep = OrbitsComeWithin(against.el, body.el,
                                                 limit + ListSearchDriftAu(body.el, options.from_jd, options.to_jd)) ||
                             (MayBeTurnedToward(against.el, body.el) &&

@@ -615,12 +615,16 @@ SmallBodyRefusal SmallBodyRefused(const OrbitElements &el)
     return SmallBodyRefusal::None;
 }
 
+bool SmallBodyIntegrable(const OrbitElements &el)
+{
+    return el.a_au > 0 && el.e >= 0 && el.e < 1 && el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT &&
+        ElementsRefusal(el) == SmallBodyRefusal::None;
+}
+
 std::shared_ptr<const SmallBodyTrajectory> IntegratedSmallBodyPath(const OrbitElements &el, double from_tt,
                                                                    double to_tt)
 {
-    if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return nullptr;
-    if (!(el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT)) return nullptr;
-    if (ElementsRefusal(el) != SmallBodyRefusal::None) return nullptr;
+    if (!SmallBodyIntegrable(el)) return nullptr;
     from_tt = std::max(std::min(from_tt, to_tt), PRECISE_FIRST_TT);
     to_tt = std::min(std::max(from_tt, to_tt), PRECISE_LAST_TT);
     const double lo = std::min(from_tt, el.epoch_jd), hi = std::max(to_tt, el.epoch_jd);

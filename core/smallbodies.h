@@ -105,6 +105,12 @@ bool OsculatingElements(const double pos[3], const double vel[3], double epoch_j
 std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt,
                                                                   double to_tt);
 
+// Whether the elements alone let el be integrated from its epoch: a closed
+// orbit the integrator accepts, its epoch within the years of the precise
+// ephemeris. Where they do not, IntegratedSmallBodyPath gives no path and
+// the body moves on its elements.
+bool SmallBodyIntegrable(const OrbitElements &el);
+
 // The same path integrated for the caller alone (from the elements' epoch
 // over from_tt..to_tt, by the same integrator and planets): not stored, so
 // a search over many bodies keeps none of them, and integrations on

@@ -16,6 +16,7 @@
 #include "core/calendar.h"
 #include "core/datafiles.h"
 #include "core/forecast.h"
+#include "core/smallbodies.h"
 #include "core/state.h"
 
 namespace {
@@ -354,6 +355,54 @@ private:
     int64_t limit_;
     mutable std::atomic<int64_t> calls_{0};
 };
+
+// The precise model's orbit test against a planet: bodies the integrator
+// refuses (perihelia inside three solar radii, moved on their elements)
+// and one it integrates are listed exactly as the full search of every body
+// lists them, and the sungrazer crossing the Earth's orbit is among them.
+TEST_F(Finder, PreciseOrbitTestKeepsWhatTheFullSearchFinds)
+{
+    const double perihelion = LocalJd(2030, 6, 1);
+    const std::vector<ApproachBody> list = {
+        Eccentric(1.3, 0.993, 2, 40, 100, perihelion),   // refused, crosses the Earth's orbit
+        Eccentric(2.5, 0.996, 60, 200, 30, perihelion),  // refused, steep
+        Eccentric(40, 0.9997, 140, 10, 80, perihelion),  // refused, long period
+        Eccentric(1.5, 0.6, 5, 100, 250, perihelion),    // integrated
+    };
+    for (size_t n = 0; n < 3; ++n) EXPECT_FALSE(SmallBodyIntegrable(list[n].el)) << n;
+    EXPECT_TRUE(SmallBodyIntegrable(list[3].el));
+    auto search = [&](bool orbitTest) {
+        ListSearchOptions o;
+        o.from_jd = LocalJd(2026, 1, 1);
+        o.to_jd = LocalJd(2036, 1, 1);
+        o.within_au = 0.3;
+        o.orbit_test = orbitTest;
+        o.source = &PreciseSource();
+        std::vector<std::pair<int64_t, double>> found;
+        std::mutex lock;
+        SearchListAgainst(
+            Planet(3), static_cast<int64_t>(list.size()),
+            [&](int64_t n, OrbitElements &out) {
+                out = list[static_cast<size_t>(n)].el;
+                return true;
+            },
+            o,
+            [&](const std::vector<ApproachFound> &got) {
+                const std::lock_guard<std::mutex> hold(lock);
+                for (const ApproachFound &f : got) found.emplace_back(f.body_b, f.jd);
+            });
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    const auto full = search(false), tested = search(true);
+    ASSERT_FALSE(full.empty());
+    EXPECT_EQ(full.front().first, 0);
+    ASSERT_EQ(tested.size(), full.size());
+    for (size_t n = 0; n < full.size(); ++n) {
+        EXPECT_EQ(tested[n].first, full[n].first);
+        EXPECT_NEAR(tested[n].second, full[n].second, 1.0 / 1440);
+    }
+}
 
 // The ends of a span: an approach on the first or the last day of the span
 // is found, and so is one in a span of a single day; the distance kept is
