@@ -55,7 +55,9 @@ bool PrecisePositionAt(int k, double jd, double helio[3])
 QString EphemerisNote(Ephemeris model, double jd_ut, const bool shown[12])
 {
     if (model != Ephemeris::Precise) return QString();
-    if (!PreciseCovers(jd_ut)) return QStringLiteral("　精密計算（1000～3000年の範囲外：軌道要素で計算）");
+    // The span itself (999-12-24 to 3000-01-08) is told by the box's tool
+    // tip; the line only says that the instant lies beyond it.
+    if (!PreciseCovers(jd_ut)) return QStringLiteral("　精密計算（範囲外：軌道要素で計算）");
     QString note = QStringLiteral("　精密計算");
     // A shown user slot whose orbit the integration refused moves on its
     // elements for the run: the line says which and why.

@@ -379,8 +379,15 @@ TEST(EphemerisNote, SaysWhichModelPlacesTheBodies)
     } cases[] = {
         {Ephemeris::Elements, 2461041.5, ""},
         {Ephemeris::Precise, 2461041.5, "　精密計算"},
-        {Ephemeris::Precise, GD2JD2(900, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
-        {Ephemeris::Precise, GD2JD2(3001, 1, 1, 0, 0, 0, 1), "　精密計算（1000～3000年の範囲外：軌道要素で計算）"},
+        {Ephemeris::Precise, GD2JD2(900, 1, 1, 0, 0, 0, 1), "　精密計算（範囲外：軌道要素で計算）"},
+        {Ephemeris::Precise, GD2JD2(3001, 1, 1, 0, 0, 0, 1), "　精密計算（範囲外：軌道要素で計算）"},
+        // The edges: the first and last instants covered, and a minute beyond
+        // each (the year 3000 is covered only to 01-08).
+        {Ephemeris::Precise, PreciseFirstJd(), "　精密計算"},
+        {Ephemeris::Precise, PreciseLastJd(), "　精密計算"},
+        {Ephemeris::Precise, PreciseFirstJd() - 1.0 / 1440, "　精密計算（範囲外：軌道要素で計算）"},
+        {Ephemeris::Precise, PreciseLastJd() + 1.0 / 1440, "　精密計算（範囲外：軌道要素で計算）"},
+        {Ephemeris::Precise, GD2JD2(3000, 6, 1, 0, 0, 0, 1), "　精密計算（範囲外：軌道要素で計算）"},
     };
     for (const Case &c : cases) EXPECT_EQ(EphemerisNote(c.model, c.jd), QString::fromUtf8(c.note)) << c.jd;
 }
