@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-constexpr double PI = M_PI;               // π (the C library's, = 4·atan(1))
-constexpr double TWO_PI = 2 * M_PI;       // a full turn, radians
-constexpr double YEAR_DAYS = 365.256363;  // sidereal year, days (mean-motion rule)
+constexpr double PI = M_PI;                 // π (the C library's, = 4·atan(1))
+constexpr double TWO_PI = 2 * M_PI;         // a full turn, radians
+constexpr double YEAR_DAYS = 365.256363;    // sidereal year, days (mean-motion rule)
 constexpr double MINUTE_DAYS = 1.0 / 1440;  // a minute, days: the closest approaches are located to a quarter of it
 
 // J2000.0: the epoch of the ecliptic and equinox every vector is given on,

@@ -62,9 +62,9 @@ private:
 
     QByteArray m_data;  // the part of the file not yet consumed starts at m_pos
     qsizetype m_pos = 0;
-    QFile m_file;         // open while more of the file remains to be read
+    QFile m_file;                        // open while more of the file remains to be read
     std::function<QByteArray()> m_next;  // the pieces, instead of the file
-    bool m_more = false;  // the file has bytes beyond m_data
+    bool m_more = false;                 // the file has bytes beyond m_data
     qsizetype m_limit = 0;
     bool m_tooLong = false;
     QString m_error;
