@@ -33,7 +33,7 @@ public:
     // field of the last record read). Empty beyond the last record.
     QString operator[](size_t r) const;
     // Number of slots: count + 1.
-    size_t size() const { return m_begin.size(); }
+    size_t size() const { return m_store->begin.size(); }
     // Changes whenever the names change (a new catalogue, a record added):
     // what is computed from the names once is kept while it stays the same.
     uint64_t serial() const { return m_serial; }
@@ -53,8 +53,15 @@ public:
     QString scratch;
 
 private:
-    std::vector<char> m_block;         // names, each followed by a NUL byte
-    std::vector<uint32_t> m_begin{0};  // [r]: start of name r in the block ([0] unused)
+    // The names and where each begins, shared between copies (a copy for a
+    // search on another thread costs nothing) until one of them changes.
+    struct Store {
+        std::vector<char> block;         // names, each followed by a NUL byte
+        std::vector<uint32_t> begin{0};  // [r]: start of name r in the block ([0] unused)
+    };
+    std::shared_ptr<Store> m_store = std::make_shared<Store>();
+    // The store, this object's alone: copied first while another shares it.
+    Store &own();
     uint64_t m_serial = NextSerial();
     static uint64_t NextSerial();
 };
@@ -94,7 +101,7 @@ public:
     // into the blocks; false as readable() (then all zero).
     bool row(size_t record, std::array<double, 12> &row) const;
     // Number of rows: count + 1.
-    size_t rows() const { return m_begin.size(); }
+    size_t rows() const { return m_begin->size(); }
 
     // begin[r]: offset of the first numeric field of record r (0: the
     // second header line); end: the end of the data.
@@ -114,7 +121,8 @@ private:
     const Block &block(size_t index) const;
 
     std::shared_ptr<const CatalogueSource> m_source;
-    std::vector<uint64_t> m_begin{0};
+    // Shared between copies; replaced, never changed, by setSource.
+    std::shared_ptr<const std::vector<uint64_t>> m_begin = std::make_shared<const std::vector<uint64_t>>(1, 0);
     uint64_t m_end = 0;
     mutable std::array<Block, 4> m_cache;
     mutable uint64_t m_clock = 0;

@@ -1,6 +1,7 @@
 // Reading the element catalogue ast_com.csv into ElementCatalogue.
 #include <gtest/gtest.h>
 
+#include "core/catalogue.h"
 #include "core/datafiles.h"
 #include "core/elements.h"
 #include "fuzz/catalogue_reference.h"
@@ -427,3 +428,33 @@ TEST_F(Catalogue, NumbersStayThoseOfTheFileLoaded)
 }
 
 }  // namespace
+
+// A copy of the names (what a search on another thread reads) keeps them as
+// they were, whatever the catalogue they came from does next: a name added,
+// the last one taken back, everything cleared.
+TEST(CatalogueNamesCopy, KeepsItsNamesWhileTheOriginalChanges)
+{
+    CatalogueNames names;
+    names.append("1 Ceres");
+    names.append("2 Pallas");
+    const CatalogueNames copy = names;
+    names.append("3 Juno");
+    EXPECT_EQ(copy.size(), 3u);
+    EXPECT_EQ(names.size(), 4u);
+    EXPECT_EQ(copy[2], QStringLiteral("2 Pallas"));
+    EXPECT_EQ(copy.find(QStringLiteral("Juno"), 1, 9), 0);
+    EXPECT_EQ(names.find(QStringLiteral("Juno"), 1, 9), 3);
+
+    const CatalogueNames second = names;
+    names.dropLast();
+    names.dropLast();
+    names.append("4 Vesta");
+    EXPECT_EQ(second[2], QStringLiteral("2 Pallas"));
+    EXPECT_EQ(second[3], QStringLiteral("3 Juno"));
+    EXPECT_EQ(names[2], QStringLiteral("4 Vesta"));
+
+    names.clear();
+    EXPECT_EQ(names.size(), 1u);
+    EXPECT_EQ(copy[1], QStringLiteral("1 Ceres"));
+    EXPECT_EQ(second[3], QStringLiteral("3 Juno"));
+}
