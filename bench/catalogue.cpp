@@ -19,8 +19,13 @@
 #include "core/state.h"
 #include "core/fieldio.h"
 
+#include "approach/frmApproach.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -178,13 +183,62 @@ qint64 DoWork(const std::string &what)
     return -1;
 }
 
+// The finder's window as a person uses it on the file: the Earth against
+// every catalogue body over ten years at 0.05 AU, from the click on 検索 to
+// the last result shown. A timer due every 10 ms on the window thread tells
+// the longest the thread was kept from its events meanwhile. Prints
+// "<seconds> <peak RSS in kB> <longest gap in ms> <rows>".
+int FinderWindowChild(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PrepareModel();
+    if (ReadCatalogue() < 0) return 1;
+    frmApproach *w = frmApproach::get();
+    w->show();
+    w->cboBodyA->setEditText(QStringLiteral("地球"));
+    w->cboBodyB->setEditText(frmApproach::AllBodiesText());
+    w->txtFrom->setText(QStringLiteral("2026/01/01"));
+    w->txtTo->setText(QStringLiteral("2035/12/31"));
+    w->txtWithin->setText(QStringLiteral("0.05"));
+    w->chkEphemeris->setChecked(false);
+    QCoreApplication::processEvents();
+
+    QElapsedTimer beat;
+    qint64 longest = 0;
+    QTimer heart;
+    heart.setInterval(10);
+    QObject::connect(&heart, &QTimer::timeout, [&] { longest = std::max(longest, beat.restart()); });
+    const auto t0 = std::chrono::steady_clock::now();
+    beat.start();
+    heart.start();
+    w->cmdFind->click();
+    QTimer watch;
+    watch.setInterval(1);
+    int rows = -1;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w->searching() || !w->cmdFind->isEnabled()) return;
+        rows = w->grdResults->rowCount();
+        watch.stop();
+        app.quit();
+    });
+    watch.start();
+    app.exec();
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - t0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("%.9f %ld %lld %d\n", seconds.count(), usage.ru_maxrss, static_cast<long long>(longest), rows);
+    std::fflush(stdout);
+    return rows > 0 ? 0 : 1;
+}
+
 // ---- Benchmarks ---------------------------------------------------------------
 
 // One round: a new process does the work once; its own time is the round's.
 void FreshProcess(benchmark::State &state, const char *what)
 {
     WriteCatalogueOnce();
-    double peakMB = 0;
+    double peakMB = 0, gapMs = 0, rows = -1;
     for (auto _ : state) {
         QProcess child;
         child.start(g_self, {QStringLiteral("--child"), QString::fromLatin1(what)});
@@ -193,11 +247,20 @@ void FreshProcess(benchmark::State &state, const char *what)
             return;
         }
         // "<seconds> <peak RSS in kB>"
+        // and for the window, "<longest gap in ms> <rows>".
         const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
         state.SetIterationTime(out.value(0).toDouble());
         peakMB = std::max(peakMB, out.value(1).toDouble() / 1024);
+        if (out.size() >= 4) {
+            gapMs = std::max(gapMs, out.value(2).toDouble());
+            rows = out.value(3).toDouble();
+        }
     }
     state.counters["peak_rss_MB"] = peakMB;
+    if (rows >= 0) {
+        state.counters["gui_longest_gap_ms"] = gapMs;
+        state.counters["rows"] = rows;
+    }
     state.SetBytesProcessed(state.iterations() * FileBytes());
 }
 
@@ -223,6 +286,8 @@ void InProcess(benchmark::State &state, const char *what)
 BENCHMARK_CAPTURE(FreshProcess, readline, "readline")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(FreshProcess, memchr, "memchr")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK_CAPTURE(FreshProcess, read, "read")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+// The finder's window on the million records, click to last result.
+BENCHMARK_CAPTURE(FreshProcess, finder_window, "window")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(InProcess, readline, "readline")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, memchr, "memchr")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InProcess, read, "read")->Unit(benchmark::kMillisecond);
@@ -252,6 +317,8 @@ class ReadingRatios : public RatioReporter {
 int main(int argc, char **argv)
 {
     // "--child <work>": do the work once, print its time and the peak memory.
+    if (argc == 3 && std::strcmp(argv[1], "--child") == 0 && std::strcmp(argv[2], "window") == 0)
+        return FinderWindowChild(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--child") == 0) {
         const auto t0 = std::chrono::steady_clock::now();
         const qint64 n = DoWork(argv[2]);
