@@ -5,6 +5,9 @@
 // peak memory of the process.
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
+
 #include "baselines.h"
 #include "benchmain.h"
 
@@ -259,21 +262,22 @@ class ApproachRatios : public RatioReporter {
         printRatio("Mercury-Venus, every approach / the forecast", "BM_Pair/1/2", "BM_Forecast/1/2");
         printRatio("shipped catalogue, 1 thread / 2 threads", "BM_ShippedCatalogue/1", "BM_ShippedCatalogue/2");
         printRatio("Earth-Halley precise / Earth-Mars forecast", "BM_PrecisePair", "BM_Forecast/3/4");
-        printRatio("Earth-Mars precise: theory / pieces built", "BM_PrecisePlanets/3/4/2", "BM_PrecisePlanets/3/4/1");
-        printRatio("Earth-Mars precise: pieces built / Earth's from the file", "BM_PrecisePlanets/3/4/1",
-                   "BM_PrecisePlanets/3/4/3");
-        printRatio("Earth-Mars precise (Earth's pieces from the file) / elements", "BM_PrecisePlanets/3/4/3",
-                   "BM_Pair/3/4");
-        printRatio("Earth-Mars precise: theory / pieces kept", "BM_PrecisePlanets/3/4/2", "BM_PrecisePlanets/3/4/0");
-        printRatio("Earth-Mars precise (pieces built) / elements", "BM_PrecisePlanets/3/4/1", "BM_Pair/3/4");
-        printRatio("Earth-Mars precise (pieces kept) / elements", "BM_PrecisePlanets/3/4/0", "BM_Pair/3/4");
-        printRatio("Mercury-Venus precise: theory / pieces built", "BM_PrecisePlanets/1/2/2",
-                   "BM_PrecisePlanets/1/2/1");
-        printRatio("Mercury-Venus precise (Earth's pieces from the file) / elements", "BM_PrecisePlanets/1/2/3",
-                   "BM_Pair/1/2");
-        printRatio("Mercury-Venus precise: theory / pieces kept", "BM_PrecisePlanets/1/2/2", "BM_PrecisePlanets/1/2/0");
-        printRatio("Mercury-Venus precise (pieces built) / elements", "BM_PrecisePlanets/1/2/1", "BM_Pair/1/2");
-        printRatio("Mercury-Venus precise (pieces kept) / elements", "BM_PrecisePlanets/1/2/0", "BM_Pair/1/2");
+        // Each pair by the precise model: the theory asked at every instant,
+        // the pieces built within the search, the Earth's read from the
+        // build's file, the pieces kept (the last argument of the benchmark).
+        for (const auto &[pair, args] : {std::pair<std::string, std::string>{"Earth-Mars", "3/4"},
+                                         std::pair<std::string, std::string>{"Mercury-Venus", "1/2"}}) {
+            const std::string precise = "BM_PrecisePlanets/" + args + "/", elements = "BM_Pair/" + args;
+            const auto line = [&](const std::string &what, const std::string &x, const std::string &base) {
+                printRatio((pair + " precise" + what).c_str(), x, base);
+            };
+            line(": theory / pieces built", precise + "2", precise + "1");
+            line(": pieces built / Earth's from the file", precise + "1", precise + "3");
+            line(" (Earth's pieces from the file) / elements", precise + "3", elements);
+            line(": theory / pieces kept", precise + "2", precise + "0");
+            line(" (pieces built) / elements", precise + "1", elements);
+            line(" (pieces kept) / elements", precise + "0", elements);
+        }
         printRatio("shipped catalogue precise / elements (2 threads)", "BM_PreciseCatalogue/2",
                    "BM_ShippedCatalogue/2");
         printRatio("shipped catalogue (2 threads) / Earth-Mars forecast", "BM_ShippedCatalogue/2", "BM_Forecast/3/4");
