@@ -342,6 +342,31 @@ TEST_F(Precise, ForecastsMeetThePublishedFigures)
     EXPECT_NEAR(m.next.distance_au, 0.37271, 0.0001);
 }
 
+// The searches locate their minima on the fitted pieces, but the distance
+// they name is the theory's own at that instant, to the last bit: the
+// pieces differ from it by up to 1e-8 AU, a kilometre and more.
+TEST_F(Precise, ASearchNamesTheTheorysDistance)
+{
+    const struct {
+        int a, b;
+    } pairs[] = {{3, 4}, {1, 2}, {5, 6}};
+    for (const auto &p : pairs) {
+        SCOPED_TRACE(testing::Message() << p.a << "-" << p.b);
+        const std::vector<Approach> found =
+            PreciseApproachesBetween({p.a, ElementsOf(p.a), nullptr}, {p.b, ElementsOf(p.b), nullptr},
+                                     GD2JD2(2026, 1, 1, 0, 0, 0, 1), GD2JD2(2046, 1, 1, 0, 0, 0, 1));
+        ASSERT_FALSE(found.empty());
+        for (const Approach &x : found) {
+            double pa[3], pb[3];
+            ASSERT_TRUE(PrecisePlanetTT(p.a, TerrestrialJd(x.jd), pa));
+            ASSERT_TRUE(PrecisePlanetTT(p.b, TerrestrialJd(x.jd), pb));
+            const double d = std::sqrt((pa[0] - pb[0]) * (pa[0] - pb[0]) + (pa[1] - pb[1]) * (pa[1] - pb[1]) +
+                                       (pa[2] - pb[2]) * (pa[2] - pb[2]));
+            EXPECT_NEAR(x.distance_au, d, 1e-15) << x.jd;
+        }
+    }
+}
+
 TEST(Osculating, ElementsComeBackFromTheirOwnState)
 {
     for (const Body &b : {kHalley, kEncke, kEros}) {
