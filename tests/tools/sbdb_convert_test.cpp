@@ -476,6 +476,9 @@ TEST(SbdbConvert, AReadyCatalogueConvertedAsItIsReadGivesTheSameCatalogue)
         {"blanks only", " \r\n\t"},
         {"html", "<html>503</html>"},
         {"a JSON array", " [1,2]"},
+        // What the data begin with decides their kind, however far the next
+        // piece of the file would say otherwise.
+        {"a NUL first, a brace a megabyte on", QByteArray(1, '\0') + QByteArray(1 << 20, ' ') + "{\"fields\":[]}"},
         {"a quote left open", cp932 + "\"MBA\",\"" + QByteArray(3 << 20, 'x')},
         {"a field of a megabyte", cp932 + "\"MBA\",\"" + QByteArray(1 << 20, 'x') + tail.toLatin1()},
         {"large, UTF-8", largeUtf8},
