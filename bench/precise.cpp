@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <cmath>
 
+#include "core/calendar.h"
 #include "core/clock.h"
 #include "core/deltat.h"
 #include "core/ephemeris.h"
@@ -100,10 +101,11 @@ BENCHMARK(BM_WindowTick_Elements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowTick_Precise)->Unit(benchmark::kMicrosecond);
 
 // The run start's background work for three small bodies: the planets'
-// table and the three integrations from their epochs over 100 years.
+// table and the three integrations from their epochs over 100 years, from
+// 2026 and from the year 1100 (nine centuries before their epochs).
 void BM_RunStartIntegration_3Bodies(benchmark::State &state)
 {
-    const double start_tt = TerrestrialJd(2461056.0);
+    const double start_tt = TerrestrialJd(state.range(0) == 0 ? 2461056.0 : GD2JD2(1100, 1, 1, 0, 0, 0, 0));
     for (auto _ : state) {
         state.PauseTiming();
         ForgetSmallBodies();
@@ -113,7 +115,7 @@ void BM_RunStartIntegration_3Bodies(benchmark::State &state)
                 SmallBodyTrajectoryFor(ElementsOf(k), start_tt - 30, start_tt + 100 * YEAR_DAYS + 30));
     }
 }
-BENCHMARK(BM_RunStartIntegration_3Bodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStartIntegration_3Bodies)->Arg(0)->Arg(1100)->Unit(benchmark::kMillisecond);
 
 // Baseline: the elements model's forecast for the Earth and 1P/Halley
 // (slot 9) from the same start, the work a run start hands to the
