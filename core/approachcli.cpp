@@ -31,12 +31,14 @@ namespace {
 
 const QString kAllBodies = QStringLiteral("@catalogue");
 
-int Refuse(QString &err, const QString &what)
+// hint, when given, is a line of its own under the reason (the names meant).
+int Refuse(QString &err, const QString &what, const QString &hint = QString())
 {
     // The reason may repeat what came from outside (names, dates): its
     // control characters are written out, never passed to the terminal.
-    err = QStringLiteral("plavorix: ") + ShownText(what) +
-        QStringLiteral("\n詳しくは plavorix --help を参照してください。\n");
+    err = QStringLiteral("plavorix: ") + ShownText(what) + u'\n';
+    if (!hint.isEmpty()) err += ShownText(hint) + u'\n';
+    err += QStringLiteral("詳しくは plavorix --help を参照してください。\n");
     return 2;
 }
 
@@ -89,9 +91,11 @@ bool LoadCatalogue(CataloguePlaces &source, QString &why)
 }
 
 // Resolves a name: a planet's or the Sun's name, else the body the name
-// ranking puts first (core/namematch.h); false with what is wrong in why.
-// note says which body a name that is not exact was taken for.
-bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QString &why, QString &note)
+// ranking puts first (core/namematch.h); false with what is wrong in why
+// and, for an unknown name, the nearest names in hint. note says which body
+// a name that is not exact was taken for.
+bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QString &why, QString &hint,
+             QString &note)
 {
     const QString name = text.trimmed();
     note.clear();
@@ -128,8 +132,7 @@ bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QStri
         break;
     }
     why = QStringLiteral("天体「%1」は惑星名にも ast_com.csv にもありません。").arg(name.left(60));
-    if (!choice.candidates.isEmpty())
-        why += QStringLiteral("\nもしかして: ") + choice.candidates.join(QStringLiteral("、"));
+    if (!choice.candidates.isEmpty()) hint = QStringLiteral("もしかして: ") + choice.candidates.join(QStringLiteral("、"));
     return false;
 }
 
@@ -250,8 +253,8 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     PrepareModel();
     CataloguePlaces source{catalogues, QString()};
     // Once the catalogue is read, a refusal still says that it was cut.
-    auto refuse = [&](const QString &what) {
-        const int status = Refuse(err, what);
+    auto refuse = [&](const QString &what, const QString &hint = QString()) {
+        const int status = Refuse(err, what, hint);
         err.prepend(source.cut_note);
         return status;
     };
@@ -265,13 +268,13 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     if (parts.size() < 2)
         return refuse(QStringLiteral("--approaches には「天体A,天体B」の形で2つの天体を指定してください。"));
     Named a, b;
-    QString why, notes;
+    QString why, whyHint, notes;
     bool resolved = false;
     for (qsizetype cut = 1; cut < parts.size() && !resolved; ++cut) {
         Named x, y;
-        QString w, noteX, noteY;
-        if (Resolve(parts.mid(0, cut).join(u','), source, x, w, noteX) &&
-            Resolve(parts.mid(cut).join(u','), source, y, w, noteY)) {
+        QString w, h, noteX, noteY;
+        if (Resolve(parts.mid(0, cut).join(u','), source, x, w, h, noteX) &&
+            Resolve(parts.mid(cut).join(u','), source, y, w, h, noteY)) {
             a = x;
             b = y;
             resolved = true;
@@ -279,9 +282,10 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
                 if (!n.isEmpty()) notes += ShownText(n) + u'\n';
         } else if (why.isEmpty()) {
             why = w;
+            whyHint = h;
         }
     }
-    if (!resolved) return refuse(why);
+    if (!resolved) return refuse(why, whyHint);
     if (a.all && b.all) return refuse(QStringLiteral("@catalogue は片方の天体にだけ指定できます。"));
     if (!a.all && !b.all && a.planet != 0 && a.planet == b.planet)
         return refuse(QStringLiteral("同じ天体どうしの接近は求められません。"));

@@ -67,7 +67,9 @@ TEST(ApproachNames, AmbiguousAndUnknownNamesAreRefusedWithCandidates)
     EXPECT_EQ(r.status, 2);
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_TRUE(r.err.contains(QStringLiteral("vestta")));
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("もしかして: ([^\n]*)")).match(r.err);
+    // The nearest names stand on a line of their own, under the reason.
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("ありません。\nもしかして: ([^\n]*)\n")).match(r.err);
     ASSERT_TRUE(m.hasMatch()) << r.err.toStdString();
     const QStringList near = m.captured(1).split(QStringLiteral("、"));
     EXPECT_EQ(near.front(), QStringLiteral("4 Vesta"));
