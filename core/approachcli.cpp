@@ -250,7 +250,7 @@ int RunApproachesCommand(const QStringList &arguments, const QStringList &catalo
     // The two bodies: "A,B"; a name that holds a comma is found by trying
     // each comma as the separator. The model starts afresh, the catalogue
     // with it: a command run again in the same process reads it again.
-    PrepareModel();
+    PrepareBodies();
     CataloguePlaces source{catalogues, QString()};
     // Once the catalogue is read, a refusal still says that it was cut.
     auto refuse = [&](const QString &what, const QString &hint = QString()) {

@@ -28,10 +28,28 @@ double view_azimuth_deg;
 int16_t splash_ticks;
 int16_t window_home[3][5];
 
-void ResetState()
+namespace {
+
+// The bodies' part of the state: the bodies, the clock, the catalogue and the
+// closest-approach pair.
+void ResetBodies()
 {
     BodyTable = BodyTableT{};
     SimClock = SimClockT{};
+    ElementCatalogue.count = 0;
+    ElementCatalogue.name.clear();
+    ElementCatalogue.values.clear();
+    ElementCatalogue.cursor = 0;
+    closest_km = 0;
+    pair_count = 0;
+    pair_body[0] = pair_body[1] = pair_body[2] = 0;
+}
+
+}  // namespace
+
+void ResetState()
+{
+    ResetBodies();
     ViewSettings = ViewSettingsT{};
     CityTable = CityTableT{};
     GlobeMesh.vertex_count = 0;
@@ -40,10 +58,6 @@ void ResetState()
         for (double &v : row) v = 0;
     for (auto &row : GlobeMesh.faces)
         for (double &v : row) v = 0;
-    ElementCatalogue.count = 0;
-    ElementCatalogue.name.clear();
-    ElementCatalogue.values.clear();
-    ElementCatalogue.cursor = 0;
     observer_xyz = ObserverXyzT{};
 
     spin_ref_jd = 0;
@@ -51,9 +65,6 @@ void ResetState()
     spin_angle_deg = 0;
     active_body = active_countdown = 0;
     edit_slot = 0;
-    closest_km = 0;
-    pair_count = 0;
-    pair_body[0] = pair_body[1] = pair_body[2] = 0;
     view_angle_deg = view_azimuth_deg = 0;
     splash_ticks = 0;
     for (auto &row : window_home)
@@ -148,6 +159,13 @@ void SetReferenceConstants() { spin_ref_jd = GD2JD2(2014, 3, 21, 1, 57, 0, 1); }
 void PrepareModel()
 {
     ResetState();
+    FillPlanetConstants();
+    SetReferenceConstants();
+}
+
+void PrepareBodies()
+{
+    ResetBodies();
     FillPlanetConstants();
     SetReferenceConstants();
 }

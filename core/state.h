@@ -190,6 +190,13 @@ void SetReferenceConstants();
 // values. The entry procedure, the tests and the benchmarks start from it.
 void PrepareModel();
 
+// PrepareModel for the bodies alone: the bodies, the clock, the catalogue and
+// the closest-approach pair afresh, with the planet constants and the
+// reference values; the globe, the cities, the view and the windows' state are
+// left as they are. For work that reads nothing else (the finder's command):
+// the globe's tables alone are two megabytes to clear.
+void PrepareBodies();
+
 // City table entries 1..13; entry 14 is set by the caller from the city
 // dialog's boxes.
 void FillCityTable();
