@@ -173,12 +173,20 @@ std::vector<std::pair<double, double>> CloseStretches(const ApproachBody &a, con
     // 5 % above the top speeds: room for a source off the orbit.
     const double speed = 1.05 * (SpeedBound(a, from, to) + SpeedBound(b, from, to)) + 1e-9;
     const double least_step = std::min(0.5, StepsOf(a.el, b.el).shortest);
+    // On the elements each orbit is turned once for all the samples.
+    const bool kepler = src.keplerian();
+    const OrbitTurns ta = kepler ? OrbitTurnsFor(a.el) : OrbitTurns{}, tb = kepler ? OrbitTurnsFor(b.el) : OrbitTurns{};
     long n = 0;
     for (double t = from; t <= to;) {
         if ((++n & 1023) == 0 && Cancelled(cancel)) break;
         double pa[3], pb[3];
-        src.position(a, t, pa);
-        src.position(b, t, pb);
+        if (kepler) {
+            PositionAt(a.el, ta, t, pa);
+            PositionAt(b.el, tb, t, pb);
+        } else {
+            src.position(a, t, pa);
+            src.position(b, t, pb);
+        }
         const double clear = (Distance(pa, pb) - within) / speed;
         if (clear > least_step) {
             t += clear;

@@ -29,11 +29,11 @@ struct Probe {
     double rate;
 };
 
-Probe ProbeAt(const OrbitElements &el, double jd)
+Probe ProbeAt(const OrbitElements &el, const OrbitTurns &turns, double jd)
 {
     Probe p{{0, 0, 0}, 0};
     if (el.a_au == 0) return p;
-    const double E = PositionAt(el, jd, p.xyz);
+    const double E = PositionAt(el, turns, jd, p.xyz);
     const double ecosE = el.e * std::cos(E * TWO_PI / 360);
     const double n = MeanMotionRad(el.period_ratio);
     p.rate = n * std::sqrt(1 + ecosE) / std::pow(1 - ecosE, 1.5);
@@ -46,15 +46,21 @@ double Squared(const double a[3], const double b[3])
     return dx * dx + dy * dy + dz * dz;
 }
 
-// The squared distance of the pair at an instant, AU².
+// The turns of an orbit, none for the Sun.
+OrbitTurns TurnsOf(const OrbitElements &el) { return el.a_au == 0 ? OrbitTurns{} : OrbitTurnsFor(el); }
+
+// The squared distance of the pair at an instant, AU². Each orbit is turned
+// once, here, for all the instants a search asks.
 struct PairDistance {
     const OrbitElements &a;
     const OrbitElements &b;
+    OrbitTurns ta = TurnsOf(a), tb = TurnsOf(b);
+    PairDistance(const OrbitElements &a_, const OrbitElements &b_) : a(a_), b(b_) {}
     double operator()(double jd) const
     {
         double pa[3], pb[3];
-        PositionAt(a, jd, pa);
-        PositionAt(b, jd, pb);
+        PositionAt(a, ta, jd, pa);
+        PositionAt(b, tb, jd, pb);
         return Squared(pa, pb);
     }
 };
@@ -63,9 +69,9 @@ double StepDays(double rate_a, double rate_b);
 
 // Where the pair stands by the elements: the simulation's own rule.
 struct ElementsPair {
-    const OrbitElements &a;
-    const OrbitElements &b;
-    double dist2(double jd) const { return PairDistance{a, b}(jd); }
+    PairDistance d;
+    ElementsPair(const OrbitElements &a, const OrbitElements &b) : d(a, b) {}
+    double dist2(double jd) const { return d(jd); }
     void sample(double jd, double &f, double &step) const;
 };
 
@@ -112,7 +118,7 @@ public:
             ((fixed_ && traj_ && traj_->at(tt, xyz)) ||
              (table_ ? table_->at(tt, xyz) : PrecisePlanetTT(k_, tt, xyz)))) {
             // A planet keeps close to its elements' orbit: their rate bounds the step.
-            if (rate) *rate = ProbeAt(el_, jd).rate;
+            if (rate) *rate = ProbeAt(el_, turns_, jd).rate;
             return;
         }
         if (k_ >= FIRST_USER_SLOT && !wait_) {
@@ -137,7 +143,7 @@ public:
                 return;
             }
         }
-        const Probe p = ProbeAt(el_, jd);
+        const Probe p = ProbeAt(el_, turns_, jd);
         std::copy(p.xyz, p.xyz + 3, xyz);
         if (rate) *rate = p.rate;
     }
@@ -152,6 +158,7 @@ private:
 
     int k_;
     OrbitElements el_;
+    OrbitTurns turns_ = TurnsOf(el_);
     bool wait_ = true;
     bool fixed_ = false;
     mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
@@ -211,7 +218,7 @@ double StepDays(double rate_a, double rate_b)
 
 void ElementsPair::sample(double jd, double &f, double &step) const
 {
-    const Probe pa = ProbeAt(a, jd), pb = ProbeAt(b, jd);
+    const Probe pa = ProbeAt(d.a, d.ta, jd), pb = ProbeAt(d.b, d.tb, jd);
     f = Squared(pa.xyz, pb.xyz);
     step = StepDays(pa.rate, pb.rate);
 }

@@ -117,7 +117,12 @@ double Acos(const double &x)
     return std::atan(std::sqrt(1 - x * x) / x) + pi;
 }
 
-double PositionAt(const OrbitElements &el, double jd, double helio[3])
+OrbitTurns OrbitTurnsFor(const OrbitElements &el)
+{
+    return OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au);
+}
+
+double PositionAt(const OrbitElements &el, const OrbitTurns &turns, double jd, double helio[3])
 {
     if (el.a_au == 0) {  // the Sun
         helio[0] = helio[1] = helio[2] = 0;
@@ -125,6 +130,12 @@ double PositionAt(const OrbitElements &el, double jd, double helio[3])
     }
     double M = ReduceTrunc360(MeanAnomalyDeg(el.mean_anomaly_deg, el.period_ratio, el.epoch_jd, jd));
     const double E = M2E_set(M, el.e);
-    OrbitPosition(OrbitTurnsFor(el.i_deg, el.node_deg, el.peri_arg_deg, el.e, el.a_au), E, helio);
+    OrbitPosition(turns, E, helio);
     return E;
+}
+
+double PositionAt(const OrbitElements &el, double jd, double helio[3])
+{
+    if (el.a_au == 0) return PositionAt(el, OrbitTurns{}, jd, helio);
+    return PositionAt(el, OrbitTurnsFor(el), jd, helio);
 }

@@ -81,3 +81,11 @@ struct OrbitElements {
 // Returns the eccentric anomaly used, degrees (0 for the Sun). No state is
 // read or written. core/position.h says which bodies and years it serves.
 double PositionAt(const OrbitElements &el, double jd, double helio[3]);
+
+// The turns of el's orbit (OrbitTurnsFor of its i, Ω, ω, e and a).
+OrbitTurns OrbitTurnsFor(const OrbitElements &el);
+
+// PositionAt with el's turns made once beforehand (OrbitTurnsFor(el)): the
+// same place to the last bit, without turning the orbit again at every
+// instant, for searches that ask one orbit for many instants.
+double PositionAt(const OrbitElements &el, const OrbitTurns &turns, double jd, double helio[3]);
