@@ -1,12 +1,12 @@
-// Plavoria: the solar system in motion.
+// Plavoria's windows: everything the program does with a display. The
+// program (main.cpp) loads this part only when a window is asked for, so that
+// the command line's answers never pay for loading the window toolkit.
 #include <QApplication>
 
-#include <csignal>
 #include <QFont>
 #include <QFontDatabase>
 #include <QTimer>
 
-#include "core/approachcli.h"
 #include "core/cmdline.h"
 #include "core/run.h"
 #include "startup/Start.h"
@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 
 namespace {
 
@@ -79,52 +78,16 @@ int PrintAndExit(const CommandLineResult &command)
 
 }  // namespace
 
-// The close-approach finder on the command line: no window, no display.
-static int RunApproaches(int argc, char **argv)
+// The program's entry into the windows (dlopen'ed by main.cpp); the same
+// arguments as main's.
+extern "C" __attribute__((visibility("default"))) int PlavorixWindowMain(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList catalogues = {
-        WorkPath(QStringLiteral("ast_com.csv")),
-        QCoreApplication::applicationDirPath() + QStringLiteral("/ast_com.csv"),
-        InstalledDataFolder().isEmpty() ? QString() : InstalledDataFolder() + QStringLiteral("/ast_com.csv")};
-    QByteArray csv;
-    QString err;
-    // A closed pipe is a failed write to report, not a signal that ends
-    // the program without a word.
-    std::signal(SIGPIPE, SIG_IGN);
-    const int status = RunApproachesCommand(app.arguments(), catalogues, csv, err);
-    const bool written =
-        std::fwrite(csv.constData(), 1, static_cast<size_t>(csv.size()), stdout) == static_cast<size_t>(csv.size()) &&
-        std::fflush(stdout) == 0 && !std::ferror(stdout);
-    std::fputs(err.toLocal8Bit().constData(), stderr);
-    if (!written) {
-        std::fputs(
-            QStringLiteral("plavorix: 標準出力に書き込めませんでした（ディスクが一杯か、出力先が閉じられています）。\n")
-                .toLocal8Bit()
-                .constData(),
-            stderr);
-        return 1;
-    }
-    return status;
-}
-
-int main(int argc, char **argv)
-{
-    // The command line is read before anything else happens: a bad one ends
-    // the program with status 2 before any window opens or file is touched.
-    // Without the toolkit's own options it is read before the toolkit
-    // starts, so --help, --version and a refusal need no display (over ssh).
-    QStringList raw;
-    for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
-    if (IsApproachesCommand(raw)) return RunApproaches(argc, argv);
-    std::optional<CommandLineResult> early;
-    if (!HasToolkitOptions(raw)) {
-        early = ParseCommandLine(raw);
-        if (early->action == CommandLineResult::Action::Exit) return PrintAndExit(*early);
-    }
+    // The program has read the command line already where it could without
+    // the toolkit (main.cpp); here it is read with the toolkit's own options
+    // taken out.
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Plavoria"));
-    const CommandLineResult command = early ? *early : ParseCommandLine(app.arguments());
+    const CommandLineResult command = ParseCommandLine(app.arguments());
     if (command.action == CommandLineResult::Action::Exit) return PrintAndExit(command);
     start_request = command.start;
     if (command.precise) RunModel::get().setEphemeris(Ephemeris::Precise);

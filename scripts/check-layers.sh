@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks that the source folders form layers: a file includes only headers of
 # its own folder or of a folder below it.
-#   core <- ui <- elements, table, views, approach <- sim <- startup <- main.cpp
+#   core <- ui <- elements, table, views, approach <- sim <- startup <- windowmain.cpp
+# (main.cpp, the program, includes core/ alone: the windows are loaded by it)
 # The three window folders of one layer never include each other.
 # Prints every include that breaks the order and exits 1 if there is one.
 set -euo pipefail

@@ -19,7 +19,7 @@ patterns=(
 )
 bad=0
 for p in "${patterns[@]}"; do
-  if grep -rnE --include='*.cpp' --include='*.h' "$p" ui elements table views approach sim startup main.cpp; then
+  if grep -rnE --include='*.cpp' --include='*.h' "$p" ui elements table views approach sim startup main.cpp windowmain.cpp; then
     bad=1
   fi
 done
