@@ -55,8 +55,8 @@ int RunApproaches(const QStringList &arguments)
         std::fflush(stdout) == 0 && !std::ferror(stdout);
     PrintError(err);
     if (!written) {
-        PrintError(
-            QStringLiteral("plavorix: 標準出力に書き込めませんでした（ディスクが一杯か、出力先が閉じられています）。\n"));
+        PrintError(QStringLiteral(
+            "plavorix: 標準出力に書き込めませんでした（ディスクが一杯か、出力先が閉じられています）。\n"));
         return 1;
     }
     return status;

@@ -94,8 +94,7 @@ bool LoadCatalogue(CataloguePlaces &source, QString &why)
 // ranking puts first (core/namematch.h); false with what is wrong in why
 // and, for an unknown name, the nearest names in hint. note says which body
 // a name that is not exact was taken for.
-bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QString &why, QString &hint,
-             QString &note)
+bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QString &why, QString &hint, QString &note)
 {
     const QString name = text.trimmed();
     note.clear();
@@ -132,7 +131,8 @@ bool Resolve(const QString &text, CataloguePlaces &catalogues, Named &out, QStri
         break;
     }
     why = QStringLiteral("天体「%1」は惑星名にも ast_com.csv にもありません。").arg(name.left(60));
-    if (!choice.candidates.isEmpty()) hint = QStringLiteral("もしかして: ") + choice.candidates.join(QStringLiteral("、"));
+    if (!choice.candidates.isEmpty())
+        hint = QStringLiteral("もしかして: ") + choice.candidates.join(QStringLiteral("、"));
     return false;
 }
 

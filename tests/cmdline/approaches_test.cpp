@@ -41,6 +41,52 @@ Outcome Plavorix(const QStringList &args)
     return r;
 }
 
+// The command line is answered by the program alone: the window toolkit is
+// never loaded for it (the loader's own report lists every library it
+// loads), and a window part that cannot be loaded only stops a start that
+// asks for windows, with a message naming it.
+TEST(ApproachesCommand, AnsweredWithoutLoadingTheWindows)
+{
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("plavorix"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), program));
+    QFile broken(folder.filePath(QStringLiteral("plavorix-window.so")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library");
+    broken.close();
+    auto run = [&](const QStringList &args, bool listLibraries) {
+        QProcess p;
+        p.setWorkingDirectory(folder.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+        if (listLibraries) env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        Outcome r;
+        if (!p.waitForFinished(TestTimeLimitMs())) return r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = p.readAllStandardOutput();
+        r.err = QString::fromLocal8Bit(p.readAllStandardError());
+        return r;
+    };
+    const Outcome found = run({"--approaches", "地球,火星", "--from", "2026-01-01", "--to", "2030-12-31"}, true);
+    ASSERT_EQ(found.status, 0) << found.err.toStdString();
+    EXPECT_TRUE(found.out.startsWith("天体A,天体B,"));
+    EXPECT_TRUE(found.err.contains(QStringLiteral("libQt6Core")));  // the report is there
+    for (const char *toolkit : {"libQt6Gui", "libQt6Widgets", "plavorix-window"})
+        EXPECT_FALSE(found.err.contains(QLatin1String(toolkit))) << toolkit;
+    for (const QStringList &args : {QStringList{"--version"}, QStringList{"--help"}}) {
+        const Outcome r = run(args, false);
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+        EXPECT_FALSE(r.out.isEmpty());
+    }
+    EXPECT_EQ(run({"--no-such-option"}, false).status, 2);
+    const Outcome windows = run({}, false);
+    EXPECT_EQ(windows.status, 1);
+    EXPECT_TRUE(windows.err.contains(QStringLiteral("plavorix-window.so"))) << windows.err.toStdString();
+    EXPECT_TRUE(windows.out.isEmpty());
+}
+
 TEST(ApproachesCommand, EarthAndMarsThisCentury)
 {
     const Outcome r = Plavorix({"--approaches", "地球,Mars", "--from", "2000-01-01", "--to", "2100-12-31"});
