@@ -61,17 +61,33 @@ struct PlanetGrid {
 
     bool covers(double lo, double hi) const { return !pv[1].empty() && lo >= first && hi <= last; }
 
+    // Makes the table cover lo..hi (and no more than the lattice asks). The
+    // nodes it holds already within the new span are taken over rather than
+    // evaluated again: they stand at the same instants, so they are the same
+    // numbers, and the table is the same as one built afresh.
     void build(double lo, double hi)
     {
         const double origin = 2451545.0;
-        first = origin + std::floor((lo - origin) / kLattice) * kLattice;
-        last = origin + std::ceil((hi - origin) / kLattice) * kLattice;
+        const double from = origin + std::floor((lo - origin) / kLattice) * kLattice;
+        const double to = origin + std::ceil((hi - origin) / kLattice) * kLattice;
         for (int k = 1; k <= 8; ++k) {
-            const int n = static_cast<int>(std::ceil((last - first) / kStep[k])) + 2;
-            pv[k].assign(6 * static_cast<size_t>(n), 0.0);
-            pv[k].shrink_to_fit();
-            for (int j = 0; j < n; ++j) PerturberTT(k, first + j * kStep[k], &pv[k][6 * j], &pv[k][6 * j + 3]);
+            const int n = static_cast<int>(std::ceil((to - from) / kStep[k])) + 2;
+            const int held = static_cast<int>(pv[k].size() / 6);
+            // Node j of the new table is node j + shift of the old one.
+            const long shift = held > 0 ? std::lround((from - first) / kStep[k]) : 0;
+            std::vector<double> nodes(6 * static_cast<size_t>(n));
+            for (int j = 0; j < n; ++j) {
+                const long old = j + shift;
+                if (held > 0 && old >= 0 && old < held)
+                    std::copy_n(&pv[k][6 * static_cast<size_t>(old)], 6, &nodes[6 * static_cast<size_t>(j)]);
+                else
+                    PerturberTT(k, from + j * kStep[k], &nodes[6 * static_cast<size_t>(j)],
+                                &nodes[6 * static_cast<size_t>(j) + 3]);
+            }
+            pv[k].swap(nodes);
         }
+        first = from;
+        last = to;
     }
 
     size_t bytes() const
@@ -131,6 +147,11 @@ bool SameElements(const OrbitElements &a, const OrbitElements &b)
 // long the integration runs.
 const double kGridAheadDays = 50 * 365.25;
 const double kGridBehindDays = 400;
+// A request whose integrations stay within this span has the table built
+// for all of it at once (about 26 MB at most) and kept for the next request:
+// the bodies of a run, integrated one after another over the same centuries,
+// then evaluate the planetary theory once instead of once each.
+const double kGridWholeDays = 1200 * 365.25;
 
 // The bounds of one integration request, checked at every step.
 struct Run {
@@ -561,6 +582,9 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
         seed.push_back(start);
     }
     run.seed_nodes = seed.size();
+    // The span the integrations will pass (a day's reach either side).
+    const double pass_lo = std::min(lo, seed.front().t) - 2, pass_hi = std::max(hi, seed.back().t) + 2;
+    if (pass_hi - pass_lo <= kGridWholeDays && !store.grid.covers(pass_lo, pass_hi)) store.grid.build(pass_lo, pass_hi);
     std::vector<SmallBodyTrajectory::Node> before, after;
     State x;
     bool ok = true;

@@ -617,6 +617,55 @@ TEST_F(Precise, StoredPathsGrowEitherWayAndKeepWhatTheyHeld)
     ForgetSmallBodies();
 }
 
+// The planets' table an integration reads is built for a request's whole
+// passage when that is short enough, kept and partly taken over by the next
+// request, or built stretch by stretch as a long integration goes. The path
+// is the same to the last bit whichever way the table was made.
+TEST_F(Precise, APathIsTheSameWhicheverWayThePlanetsTableWasMade)
+{
+    OrbitElements el;
+    el.a_au = 2.77, el.e = 0.0785, el.i_deg = 10.6, el.node_deg = 80.3, el.peri_arg_deg = 73.6;
+    el.mean_anomaly_deg = 60.1, el.epoch_jd = 2459800.5, el.period_ratio = 4.61;
+    const double t0 = el.epoch_jd, year = 365.25;
+    const double from = t0 + 790 * year, to = t0 + 800 * year;
+    const SmallBodyLimits usual = SmallBodyLimitsInUse();
+
+    ForgetSmallBodies();
+    const auto whole = SmallBodyTrajectoryFor(el, from, to);  // a table over all of it
+    ASSERT_TRUE(whole);
+
+    // Another body's request leaves a table that starts a century earlier
+    // and reaches three centuries on: the next takes over those nodes.
+    ForgetSmallBodies();
+    OrbitElements other = el;
+    other.a_au = 2.36, other.period_ratio = 3.63, other.epoch_jd = t0 - 100 * year;
+    ASSERT_TRUE(SmallBodyTrajectoryFor(other, t0 + 300 * year, t0 + 310 * year));
+    const auto taken = SmallBodyTrajectoryFor(el, from, to);
+    ASSERT_TRUE(taken);
+
+    // Thirteen centuries at once: the table is built as the integration goes.
+    ForgetSmallBodies();
+    SmallBodyLimits longer = usual;
+    longer.keep_days = 2000 * year;
+    longer.max_nodes = 10000000;
+    SetSmallBodyLimits(longer);
+    const auto stretched = SmallBodyTrajectoryFor(el, t0 - 500 * year, to);
+    SetSmallBodyLimits(usual);
+    ASSERT_TRUE(stretched);
+
+    for (const auto *path : {taken.get(), stretched.get()}) {
+        const auto at = std::find_if(path->nodes.begin(), path->nodes.end(),
+                                     [&](const SmallBodyTrajectory::Node &n) { return n.t == whole->nodes.front().t; });
+        ASSERT_NE(at, path->nodes.end());
+        ASSERT_GE(size_t(path->nodes.end() - at), whole->nodes.size());
+        for (size_t n = 0; n < whole->nodes.size(); ++n) {
+            ASSERT_EQ(at[ptrdiff_t(n)].t, whole->nodes[n].t) << n;
+            for (int r = 0; r < 6; ++r) ASSERT_EQ(at[ptrdiff_t(n)].x[r], whole->nodes[n].x[r]) << n << " " << r;
+        }
+    }
+    ForgetSmallBodies();
+}
+
 }  // namespace
 
 namespace {
