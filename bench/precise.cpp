@@ -100,9 +100,11 @@ void BM_WindowTick_Precise(benchmark::State &state) { WindowTick(state, Ephemeri
 BENCHMARK(BM_WindowTick_Elements)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WindowTick_Precise)->Unit(benchmark::kMicrosecond);
 
-// The run start's background work for three small bodies: the planets'
-// table and the three integrations from their epochs over 100 years, from
-// 2026 and from the year 1100 (nine centuries before their epochs).
+// The run start's background work for three small bodies, as a run start
+// asks for it (queued, one after another on the shared pool; the process's
+// CPU time): the planets' table and the three integrations from their epochs
+// over 100 years, from 2026 and from the year 1100 (nine centuries before
+// their epochs).
 void BM_RunStartIntegration_3Bodies(benchmark::State &state)
 {
     const double start_tt = TerrestrialJd(state.range(0) == 0 ? 2461056.0 : GD2JD2(1100, 1, 1, 0, 0, 0, 0));
@@ -110,12 +112,19 @@ void BM_RunStartIntegration_3Bodies(benchmark::State &state)
         state.PauseTiming();
         ForgetSmallBodies();
         state.ResumeTiming();
-        for (int k = 9; k <= 11; ++k)
-            benchmark::DoNotOptimize(
-                SmallBodyTrajectoryFor(ElementsOf(k), start_tt - 30, start_tt + 100 * YEAR_DAYS + 30));
+        for (int k = 9; k <= 11; ++k) PrepareSmallBody(ElementsOf(k), start_tt - 30, start_tt + 100 * YEAR_DAYS + 30);
+        if (!WaitSmallBodiesIdle(600000)) state.SkipWithError("the integrations did not end");
     }
+    for (int k = 9; k <= 11; ++k)
+        if (SmallBodyRefused(ElementsOf(k)) != SmallBodyRefusal::None)
+            state.SkipWithError("an integration was refused");
 }
-BENCHMARK(BM_RunStartIntegration_3Bodies)->Arg(0)->Arg(1100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RunStartIntegration_3Bodies)
+    ->Arg(0)
+    ->Arg(1100)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Baseline: the elements model's forecast for the Earth and 1P/Halley
 // (slot 9) from the same start, the work a run start hands to the

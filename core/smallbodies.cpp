@@ -147,10 +147,12 @@ bool SameElements(const OrbitElements &a, const OrbitElements &b)
 // long the integration runs.
 const double kGridAheadDays = 50 * 365.25;
 const double kGridBehindDays = 400;
-// A request whose integrations stay within this span has the table built
-// for all of it at once (about 26 MB at most) and kept for the next request:
-// the bodies of a run, integrated one after another over the same centuries,
-// then evaluate the planetary theory once instead of once each.
+// A request whose integrations pass more than one stretch of the table, but
+// stay within this span, has the table built for all of its passage at once
+// (about 26 MB at most). The run's own requests, queued one after another,
+// keep it until the last of them is done: the bodies of a run, integrated
+// over the same centuries, then evaluate the planetary theory once instead of
+// once each. Then it is cut back to one stretch.
 const double kGridWholeDays = 1200 * 365.25;
 
 // The bounds of one integration request, checked at every step.
@@ -283,7 +285,18 @@ struct Store {
     std::mutex table;  // guards entries (held only to look up or publish)
     std::mutex build;  // one integration at a time
     std::vector<Entry> entries;
-    PlanetGrid grid;  // touched only under build
+    PlanetGrid grid;      // touched only under build
+    double grid_end = 0;  // where the last integration ended (under build)
+
+    // Cuts the planets' table back to one stretch around where the last
+    // integration ended, when a long passage left it larger. Under build.
+    void trimGrid()
+    {
+        const double half = kGridAheadDays / 2 + kGridBehindDays;
+        if (grid.pv[1].empty() || grid.last - grid.first <= 2 * half) return;
+        if (!(grid_end >= grid.first && grid_end <= grid.last)) return;
+        grid.build(std::max(grid.first, grid_end - half), std::min(grid.last, grid_end + half));
+    }
 
     Entry &entryFor(const OrbitElements &el)
     {
@@ -364,12 +377,23 @@ private:
     {
         CleanVectorState();
         std::unique_lock<std::mutex> lock(m_);
-        while (!jobs_.empty() && !promise.isCanceled()) {
-            std::function<void()> job = std::move(jobs_.front());
-            jobs_.pop_front();
+        for (;;) {
+            while (!jobs_.empty() && !promise.isCanceled()) {
+                std::function<void()> job = std::move(jobs_.front());
+                jobs_.pop_front();
+                lock.unlock();
+                job();
+                lock.lock();
+            }
+            // The jobs shared the planets' table; none is left to use it.
             lock.unlock();
-            job();
+            {
+                Store &store = TheStore();
+                std::lock_guard<std::mutex> build(store.build);
+                store.trimGrid();
+            }
             lock.lock();
+            if (jobs_.empty() || promise.isCanceled()) break;  // else one came meanwhile
         }
         draining_ = false;
         idle_.notify_all();
@@ -528,7 +552,13 @@ SmallBodyLimits SmallBodyLimitsInUse()
     return Limits();
 }
 
-std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt, double to_tt)
+namespace {
+
+// SmallBodyTrajectoryFor; with keep_table the planets' table is left as the
+// integration made it, for the next queued request (the queue cuts it back
+// when it is done), else it is cut back at once.
+std::shared_ptr<const SmallBodyTrajectory> PathFor(const OrbitElements &el, double from_tt, double to_tt,
+                                                   bool keep_table)
 {
     if (!(el.a_au > 0) || !(el.e >= 0 && el.e < 1)) return nullptr;
     if (!(el.epoch_jd >= PRECISE_FIRST_TT && el.epoch_jd <= PRECISE_LAST_TT)) return nullptr;
@@ -541,6 +571,14 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
     std::lock_guard<std::mutex> build(store.build);
     if (Generation().load() != run.generation) return nullptr;  // cancelled while waiting
     run.started = std::chrono::steady_clock::now();
+    struct CutBack {
+        Store &store;
+        bool keep;
+        ~CutBack()
+        {
+            if (!keep) store.trimGrid();
+        }
+    } cutBack{store, keep_table};
     std::shared_ptr<const SmallBodyTrajectory> old;
     {
         std::lock_guard<std::mutex> lock(store.table);
@@ -584,7 +622,9 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
     run.seed_nodes = seed.size();
     // The span the integrations will pass (a day's reach either side).
     const double pass_lo = std::min(lo, seed.front().t) - 2, pass_hi = std::max(hi, seed.back().t) + 2;
-    if (pass_hi - pass_lo <= kGridWholeDays && !store.grid.covers(pass_lo, pass_hi)) store.grid.build(pass_lo, pass_hi);
+    if (pass_hi - pass_lo > kGridAheadDays && pass_hi - pass_lo <= kGridWholeDays &&
+        !store.grid.covers(pass_lo, pass_hi))
+        store.grid.build(pass_lo, pass_hi);
     std::vector<SmallBodyTrajectory::Node> before, after;
     State x;
     bool ok = true;
@@ -593,9 +633,11 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
         ok = Integrate(store.grid, x, seed.front().t, lo, lo, hi, run, before);
         run.seed_nodes += before.size();
     }
+    store.grid_end = lo < seed.front().t ? lo : seed.front().t;
     if (ok && hi > seed.back().t) {
         std::copy(seed.back().x, seed.back().x + 6, x.begin());
         ok = Integrate(store.grid, x, seed.back().t, hi, lo, hi, run, after);
+        store.grid_end = hi;
     }
     if (!ok) {
         std::lock_guard<std::mutex> lock(store.table);
@@ -628,6 +670,13 @@ std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitEle
         store.prune(el);
     }
     return traj;
+}
+
+}  // namespace
+
+std::shared_ptr<const SmallBodyTrajectory> SmallBodyTrajectoryFor(const OrbitElements &el, double from_tt, double to_tt)
+{
+    return PathFor(el, from_tt, to_tt, false);
 }
 
 SmallBodyRefusal SmallBodyRefused(const OrbitElements &el)
@@ -701,7 +750,7 @@ bool SmallBodyPositionTT(const OrbitElements &el, double tt, double pos[3], doub
     }
     if (ask) {
         TheQueue().post([el, lo, hi] {
-            SmallBodyTrajectoryFor(el, lo, hi);
+            PathFor(el, lo, hi, true);
             std::lock_guard<std::mutex> lock(TheStore().table);
             TheStore().entryFor(el).pending = false;
         });
@@ -716,7 +765,7 @@ void PrepareSmallBody(const OrbitElements &el, double from_tt, double to_tt)
         TheStore().entryFor(el).pending = true;
     }
     TheQueue().post([el, from_tt, to_tt] {
-        SmallBodyTrajectoryFor(el, from_tt, to_tt);
+        PathFor(el, from_tt, to_tt, true);
         std::lock_guard<std::mutex> lock(TheStore().table);
         TheStore().entryFor(el).pending = false;
     });

@@ -10,6 +10,7 @@
 #include "core/run.h"
 #include "core/smallbodies.h"
 #include "core/state.h"
+#include "testutil.h"
 
 #include <cmath>
 
@@ -120,6 +121,19 @@ TEST_F(SmallBodyBounds, ExtremeOrbitsFallBackToTheirElementsAndTheForecastAnswer
         }
         EXPECT_LE(SmallBodyStoredBytes(), Bound());
     }
+}
+
+// A run from the year 1100 with three bodies of this century's epochs: the
+// three integrations pass nine centuries each and share one planets' table
+// for them, which is cut back to one stretch once the last is done.
+TEST_F(SmallBodyBounds, ARunsLongPassagesLeaveOneStretchOfTheTable)
+{
+    const double from = TerrestrialJd(2123000.5);  // 1100
+    for (double a : {1.9, 2.4, 3.1}) PrepareSmallBody(Orbit(a, 0.1), from - 30, from + 100 * 365.25);
+    ASSERT_TRUE(WaitSmallBodiesIdle(TestTimeLimitMs()));
+    double pos[3];
+    for (double a : {1.9, 2.4, 3.1}) EXPECT_TRUE(SmallBodyPositionTT(Orbit(a, 0.1), from + 50 * 365.25, pos)) << a;
+    EXPECT_LE(SmallBodyStoredBytes(), Bound());
 }
 
 TEST_F(SmallBodyBounds, TheEndOfARunStopsTheIntegrationAtOnce)
