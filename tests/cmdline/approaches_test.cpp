@@ -24,15 +24,19 @@ struct Outcome {
     QString err;
 };
 
-Outcome Plavorix(const QStringList &args)
+// Runs the program (the build's, or another copy) without a display, in a
+// fresh working folder, with any further environment variables.
+Outcome Plavorix(const QStringList &args, const QString &path = QStringLiteral(PLAVORIA_WORKDIR "/plavorix"),
+                 const QStringList &extraEnv = {})
 {
     QTemporaryDir work;
     QProcess program;
     program.setWorkingDirectory(work.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
+    for (const QString &e : extraEnv) env.insert(e.section(u'=', 0, 0), e.section(u'=', 1));
     program.setProcessEnvironment(env);
-    program.start(QStringLiteral(PLAVORIA_WORKDIR "/plavorix"), args);
+    program.start(path, args);
     Outcome r;
     if (!program.waitForFinished(TestTimeLimitMs())) return r;
     r.status = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
@@ -55,19 +59,7 @@ TEST(ApproachesCommand, AnsweredWithoutLoadingTheWindows)
     broken.write("not a library");
     broken.close();
     auto run = [&](const QStringList &args, bool listLibraries) {
-        QProcess p;
-        p.setWorkingDirectory(folder.path());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QLatin1String(name));
-        if (listLibraries) env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        Outcome r;
-        if (!p.waitForFinished(TestTimeLimitMs())) return r;
-        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = p.readAllStandardOutput();
-        r.err = QString::fromLocal8Bit(p.readAllStandardError());
-        return r;
+        return Plavorix(args, program, listLibraries ? QStringList{QStringLiteral("LD_DEBUG=libs")} : QStringList{});
     };
     const Outcome found = run({"--approaches", "地球,火星", "--from", "2026-01-01", "--to", "2030-12-31"}, true);
     ASSERT_EQ(found.status, 0) << found.err.toStdString();
