@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
 
 // ---- Pages ----------------------------------------------------------------
 
@@ -49,79 +47,6 @@ bool SearchTextValid(const QString &text)
 int32_t FindCatalogueName(const QString &text, int32_t from)
 {
     return ElementCatalogue.name.find(text, from, CatalogueCount());
-}
-
-namespace {
-
-// Records whose name contains the folded needle. The names lie in one
-// block, each followed by a NUL byte: the block's ASCII letters are lowered
-// at once and searched for the needle, which finds every match among names
-// of plain ASCII (most of a catalogue); names holding other characters go
-// through SearchFold one by one.
-std::vector<int32_t> LooseMatches(const QString &text)
-{
-    std::vector<int32_t> out;
-    const QString needle = SearchFold(text);
-    const int32_t count = CatalogueCount();
-    if (needle.isEmpty() || needle.contains(QChar(0)) || count == 0) return out;
-    const QByteArray needle8 = needle.toUtf8();
-
-    const char *first = ElementCatalogue.name.bytes(1).data();
-    const QByteArrayView lastName = ElementCatalogue.name.bytes(size_t(count));
-    std::string lowered(first, lastName.data() + lastName.size());
-    for (char &c : lowered)
-        if (c >= 'A' && c <= 'Z') c = char(c + ('a' - 'A'));
-    // The record whose name holds the block's byte at `offset`.
-    auto recordAt = [&](size_t offset) {
-        int32_t lo = 1, hi = count;
-        while (lo < hi) {
-            const int32_t mid = lo + (hi - lo + 1) / 2;
-            if (size_t(ElementCatalogue.name.bytes(size_t(mid)).data() - first) <= offset)
-                lo = mid;
-            else
-                hi = mid - 1;
-        }
-        return lo;
-    };
-    // The names with other characters than ASCII.
-    std::vector<int32_t> wide;
-    for (size_t at = 0; at < lowered.size(); ++at) {
-        if (!(lowered[at] & 0x80)) continue;
-        wide.push_back(recordAt(at));
-        const void *nul = memchr(lowered.data() + at, '\0', lowered.size() - at);
-        at = nul ? size_t(static_cast<const char *>(nul) - lowered.data()) : lowered.size();
-    }
-    const char *data = lowered.data();
-    const size_t size = lowered.size();
-    for (size_t at = 0; at < size;) {
-        const void *hit = memmem(data + at, size - at, needle8.constData(), size_t(needle8.size()));
-        if (!hit) break;
-        const size_t offset = size_t(static_cast<const char *>(hit) - data);
-        const int32_t r = recordAt(offset);
-        if (!std::binary_search(wide.begin(), wide.end(), r)) out.push_back(r);
-        // On to the next name: one match per name is enough.
-        const void *nul = memchr(data + offset, '\0', size - offset);
-        at = nul ? size_t(static_cast<const char *>(nul) - data) + 1 : size;
-    }
-    for (int32_t r : wide)
-        if (SearchFold(QString::fromUtf8(ElementCatalogue.name.bytes(size_t(r)))).contains(needle)) out.push_back(r);
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
-}  // namespace
-
-NameMatches FindAllCatalogueNames(const QString &text)
-{
-    NameMatches m;
-    const int32_t count = CatalogueCount();
-    for (int32_t j = FindCatalogueName(text, 1); j != 0; j = j < count ? FindCatalogueName(text, j + 1) : 0)
-        m.records.push_back(j);
-    if (m.records.empty()) {
-        m.records = LooseMatches(text);
-        m.loose = !m.records.empty();
-    }
-    return m;
 }
 
 SearchStep CatalogueSearchStep(const QString &text, int32_t from, int32_t page_size)

@@ -45,15 +45,6 @@ int32_t FindCatalogueName(const QString &text, int32_t from);
 // SearchFold (a name as the loose search compares it) comes with the name
 // matcher, core/namematch.h.
 
-// Every record whose name contains text, in record order. Exact characters
-// first; only when no name contains text exactly are the names compared
-// loosely (SearchFold on both sides), and `loose` says so.
-struct NameMatches {
-    bool loose = false;
-    std::vector<int32_t> records;
-};
-NameMatches FindAllCatalogueNames(const QString &text);
-
 struct SearchStep {
     enum Outcome { BadText, NotFound, Found } outcome;
     int32_t record = 0;        // the match

@@ -4,11 +4,14 @@
 #include "fixture.h"
 
 #include "core/elements.h"
+#include "core/namematch.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
 #include <QInputMethodEvent>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,11 +56,27 @@ void PressOnFocus(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     QTest::keyClick(focus, key, mods);
 }
 
-// The loose search folds whole ranges: the first and last letters of both
+// The catalogue records whose names the one name matcher finds for text,
+// in record order, and the way the best of them matches.
+struct Found {
+    std::vector<int32_t> records;
+    NameTier best = NameTier::Inside;
+};
+Found FoundFor(const QString &text)
+{
+    Found f;
+    const RankedNames ranked = RankNames(text, NameScope::Catalogue);
+    for (const NameHit &h : ranked.best) f.records.push_back(h.record);
+    std::sort(f.records.begin(), f.records.end());
+    if (!ranked.best.empty()) f.best = ranked.best.front().tier;
+    return f;
+}
+
+// The name matcher folds whole ranges: the first and last letters of both
 // cases, the first and last digits, their full-width forms and half-width
-// katakana (voiced marks included), in names read through the quick
-// ASCII-only way and through the one for other characters alike, and in the
-// first and the last name of the catalogue (the ends of the block of names).
+// katakana (voiced marks included), in names of plain ASCII and in names of
+// other characters alike, and in the first and the last name of the
+// catalogue.
 TEST(FindBody, LooseFoldingCoversTheEndsOfEveryRange)
 {
     const QString names[] = {
@@ -92,14 +111,14 @@ TEST(FindBody, LooseFoldingCoversTheEndsOfEveryRange)
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        const NameMatches m = FindAllCatalogueNames(text);
+        const Found m = FoundFor(text);
         if (text == QStringLiteral("ｶﾞﾝ")) {
-            EXPECT_FALSE(m.loose);
+            EXPECT_NE(m.best, NameTier::Folded);  // the name holds it as typed
             EXPECT_EQ(m.records, std::vector<int32_t>{3});
             continue;
         }
         EXPECT_EQ(m.records, c.records);
-        // The quick way and the plain rule agree: every name whose folded
+        // The matcher and the plain rule agree: every name whose folded
         // form contains the folded text, and no other.
         std::vector<int32_t> plain;
         for (int32_t r = 1; r <= int32_t(rows.size()); ++r)
@@ -113,7 +132,7 @@ TEST(FindBody, LooseFoldingCoversTheEndsOfEveryRange)
     }
 }
 
-TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
+TEST(FindBody, EveryNameHoldingTheTextIgnoringCaseAndWidth)
 {
     std::vector<CatalogueRow> rows(20);
     for (int r = 1; r <= 20; ++r) {
@@ -122,40 +141,31 @@ TEST(FindBody, ExactFirstThenIgnoringCaseAndWidth)
     }
     rows[18].name = QStringLiteral("HALLEY彗星");  // Latin letters beside others in one name
     ASSERT_TRUE(LoadCatalogue(rows));
+    // Every name that holds the text, ignoring case and width forms.
     struct Case {
         const char16_t *text;
-        bool loose;
         std::vector<int32_t> records;
     };
     const Case cases[] = {
-        {u"Vesta", false, {4}},
-        {u"vesta", true, {4}},
-        {u"ＶＥＳＴＡ", true, {4}},
-        {u"ｖｅｓｔａ", true, {4}},
-        {u"Halley", false, {9, 15}},  // exact: both, the asteroid first
-        {u"HALLEY", false, {19}},
-        {u"halley", true, {9, 15, 19}},
-        {u"ｈａｌｌｅｙ彗", true, {19}},
-        {u"ハレー", true, {16}},  // half-width katakana in the name
-        {u"sedna", true, {17}},   // full-width letters in the name
-        {u"neowise", true, {18}},
-        {u"Rec", false, {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 20}},
-        {u"Eris", false, {}},
+        {u"Vesta", {4}},
+        {u"vesta", {4}},
+        {u"ＶＥＳＴＡ", {4}},
+        {u"ｖｅｓｔａ", {4}},
+        {u"Halley", {9, 15, 19}},
+        {u"HALLEY", {9, 15, 19}},
+        {u"halley", {9, 15, 19}},
+        {u"ｈａｌｌｅｙ彗", {19}},
+        {u"ハレー", {16}},  // half-width katakana in the name
+        {u"sedna", {17}},   // full-width letters in the name
+        {u"neowise", {18}},
+        {u"Rec", {2, 3, 5, 6, 7, 8, 10, 11, 12, 13, 14, 20}},
+        {u"Eris", {}},
     };
     for (const Case &c : cases) {
         const QString text = QString::fromUtf16(c.text);
         SCOPED_TRACE(text.toStdString());
-        const NameMatches m = FindAllCatalogueNames(text);
-        EXPECT_EQ(m.records, c.records);
-        EXPECT_EQ(m.loose, c.loose);
+        EXPECT_EQ(FoundFor(text).records, c.records);
     }
-    // Exact matches win: "rec" loosely would also find "Rec n", but an exact
-    // "rec" elsewhere is all the search offers.
-    rows[0].name = QStringLiteral("precious");
-    ASSERT_TRUE(LoadCatalogue(rows));
-    const NameMatches rec = FindAllCatalogueNames(QStringLiteral("rec"));
-    EXPECT_FALSE(rec.loose);
-    EXPECT_EQ(rec.records, std::vector<int32_t>{1});
 
     // The step walks the ranking: the comet's shorter name first, then the
     // asteroid, then the name that only begins with the text; it counts
