@@ -46,15 +46,12 @@ double Squared(const double a[3], const double b[3])
     return dx * dx + dy * dy + dz * dz;
 }
 
-// The turns of an orbit, none for the Sun.
-OrbitTurns TurnsOf(const OrbitElements &el) { return el.a_au == 0 ? OrbitTurns{} : OrbitTurnsFor(el); }
-
 // The squared distance of the pair at an instant, AU². Each orbit is turned
 // once, here, for all the instants a search asks.
 struct PairDistance {
     const OrbitElements &a;
     const OrbitElements &b;
-    OrbitTurns ta = TurnsOf(a), tb = TurnsOf(b);
+    OrbitTurns ta = OrbitTurnsFor(a), tb = OrbitTurnsFor(b);
     PairDistance(const OrbitElements &a_, const OrbitElements &b_) : a(a_), b(b_) {}
     double operator()(double jd) const
     {
@@ -158,7 +155,7 @@ private:
 
     int k_;
     OrbitElements el_;
-    OrbitTurns turns_ = TurnsOf(el_);
+    OrbitTurns turns_ = OrbitTurnsFor(el_);
     bool wait_ = true;
     bool fixed_ = false;
     mutable std::shared_ptr<const SmallBodyTrajectory> traj_;
