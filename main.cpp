@@ -7,10 +7,10 @@
 // windows' work, in plavorix-window.so beside the program, loaded here.
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include "core/approachcli.h"
 #include "core/cmdline.h"
+#include "core/programplace.h"
 
 #include <dlfcn.h>
 
@@ -19,23 +19,15 @@
 
 namespace {
 
-// The folder of the program itself (its working folder in a build).
-QString ProgramFolder() { return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath(); }
-
 // Where ast_com.csv is looked for: the working folder, the program's folder,
 // the installed seed data.
 QStringList CataloguePlaces()
 {
     QStringList places = {QDir::current().filePath(QStringLiteral("ast_com.csv"))};
     const QString program = ProgramFolder();
-    if (!program.isEmpty()) {
-        places << program + QStringLiteral("/ast_com.csv");
-#ifdef PLAVORIA_INSTALLED_DATA_RELDIR
-        // Installed, the seed data lie at a fixed place relative to the program.
-        const QString data = QDir(program).absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
-        if (QFileInfo(data).isDir()) places << QDir::cleanPath(data) + QStringLiteral("/ast_com.csv");
-#endif
-    }
+    if (!program.isEmpty()) places << program + QStringLiteral("/ast_com.csv");
+    const QString data = InstalledDataFolderOf(program);
+    if (!data.isEmpty()) places << data + QStringLiteral("/ast_com.csv");
     return places;
 }
 

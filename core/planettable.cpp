@@ -2,6 +2,7 @@
 
 #include "core/constants.h"
 #include "core/planettheory.h"
+#include "core/programplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -303,13 +304,10 @@ std::shared_ptr<PiecesFile> OpenPieces(const std::string &path)
 std::string FoundPiecesFile()
 {
     QStringList folders;
-    const QString program = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
-    if (!program.isEmpty()) {
-        folders << program;
-#ifdef PLAVORIA_INSTALLED_DATA_RELDIR
-        folders << QDir(program).absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
-#endif
-    }
+    const QString program = ProgramFolder();
+    if (!program.isEmpty()) folders << program;
+    const QString data = InstalledDataFolderOf(program);
+    if (!data.isEmpty()) folders << data;
     folders << QDir::currentPath();
     for (const QString &folder : folders) {
         const QString path = QDir(folder).absoluteFilePath(QString::fromLatin1(kPlanetPiecesFileName));

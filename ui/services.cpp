@@ -1,6 +1,7 @@
 #include "ui/services.h"
 
 #include "version.h"
+#include "core/programplace.h"
 #include "ui/placement.h"
 
 #include <QApplication>
@@ -183,13 +184,7 @@ QString WorkPath(const QString &name) { return QDir::current().filePath(name); }
 QString InstalledDataFolder()
 {
     if (g_dataFolderSet) return g_dataFolder;
-#ifdef PLAVORIA_INSTALLED_DATA_RELDIR
-    // Installed, the seed data lie at a fixed place relative to the program.
-    const QString folder =
-        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(PLAVORIA_INSTALLED_DATA_RELDIR));
-    if (QFileInfo(folder).isDir()) return QDir::cleanPath(folder);
-#endif
-    return QString();
+    return InstalledDataFolderOf(QCoreApplication::applicationDirPath());
 }
 
 void SetInstalledDataFolder(const QString &folder)
