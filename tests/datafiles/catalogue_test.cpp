@@ -458,3 +458,21 @@ TEST(CatalogueNamesCopy, KeepsItsNamesWhileTheOriginalChanges)
     EXPECT_EQ(copy[1], QStringLiteral("1 Ceres"));
     EXPECT_EQ(second[3], QStringLiteral("3 Juno"));
 }
+
+// The exact name search looks at the names from..to and no other: a match
+// just before from or just after to is not one.
+TEST(CatalogueNamesFind, KeepsWithinItsRange)
+{
+    CatalogueNames names;
+    for (const char *n : {"1 Ceres", "2 Pallas", "3 Juno", "4 Vesta", "5 Astraea"}) names.append(n);
+    const struct {
+        const char *text;
+        int32_t from, to, found;
+    } cases[] = {
+        {"Juno", 1, 2, 0},  {"Juno", 3, 3, 3},    {"Juno", 4, 5, 0},  {"a", 2, 4, 2},
+        {"Ceres", 2, 5, 0}, {"Astraea", 1, 5, 5}, {"Vesta", 1, 3, 0}, {"Pallas", 2, 2, 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(names.find(QString::fromUtf8(c.text), c.from, c.to), c.found)
+            << c.text << " " << c.from << ".." << c.to;
+}
