@@ -384,8 +384,13 @@ TEST(SbdbConvert, AnAnswerConvertedAsItIsReadGivesTheSameCatalogue)
     const QByteArray good = Fixture("sbdb_comets.json");
     QByteArray miscounted = good;
     miscounted.replace("\"count\":", "\"count\":1");
-    for (const QByteArray &bad : {good.left(good.size() - 40), miscounted, QByteArray("{\"fields\":[\"full_name\"]}"),
-                                  QByteArray("{\"data\":[[\"x\"]],\"fields\":[\"full_name\"]}"), QByteArray("{")}) {
+    // A member passed over is JSON all the same (a key without its colon).
+    QByteArray brokenOther = good;
+    brokenOther.replace("\"version\":\"1.0\"", "\"version\"\"1.0\"");
+    ASSERT_NE(brokenOther, good);
+    for (const QByteArray &bad :
+         {good.left(good.size() - 40), miscounted, brokenOther, QByteArray("{\"fields\":[\"full_name\"]}"),
+          QByteArray("{\"data\":[[\"x\"]],\"fields\":[\"full_name\"]}"), QByteArray("{")}) {
         SCOPED_TRACE(bad.left(60).toStdString());
         QByteArray out;
         QString error;

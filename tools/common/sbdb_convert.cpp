@@ -682,13 +682,15 @@ bool StreamSbdb(ByteStream &in, const std::function<bool(const QString &)> &put,
         if (name == QLatin1String("data")) {
             dataAt = in.offset();
             ok = in.value(nullptr, std::numeric_limits<qint64>::max());
-        } else if (name == QLatin1String("fields") || name == QLatin1String("count")) {
+        } else {
+            // Every other member is read whole and must be JSON, as the
+            // whole answer must be when it is read at once; "data" alone is
+            // checked row by row below.
+            const bool wanted = name == QLatin1String("fields") || name == QLatin1String("count");
             raw.clear();
             QJsonValue v;
-            ok = in.value(&raw, kMemberLimit) && ParseValue(raw, v);
-            (name == QLatin1String("fields") ? fields : count) = v;
-        } else {
-            ok = in.value(nullptr, std::numeric_limits<qint64>::max());
+            ok = in.value(&raw, wanted ? kMemberLimit : std::numeric_limits<qint64>::max()) && ParseValue(raw, v);
+            if (wanted) (name == QLatin1String("fields") ? fields : count) = v;
         }
         in.skipBlanks();
         const int c = in.get();
